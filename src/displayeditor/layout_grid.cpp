@@ -295,6 +295,19 @@ void LayoutGridModel::recolour(quint32 colour)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
+void LayoutGridModel::takeRow(int row, const LayoutGridModel& from)
+{
+    if (row < 0 || row >= rows_.size() || row >= from.rows_.size())
+        return;
+    for (const QString& name : rows_.columns()) {
+        const int to = rows_.column(name);
+        const int source = from.rows_.column(name);
+        if (!name.isEmpty() && rows_.isStored(to) && source >= 0)
+            rows_.set(row, to, from.rows_.value(row, source));
+    }
+    emitRow(row);
+}
+
 void LayoutGridModel::writeRow(int row, const LayoutRow& v, bool coloursOnly)
 {
     if (row < 0 || row >= rows_.size())

@@ -131,6 +131,8 @@ public:
     // Writes a factory row into a grid row: its place, size, style, font, visibility and
     // colours (an empty value where the factory row has none), or its two colours only.
     void writeRow(int row, const LayoutRow& values, bool coloursOnly = false);
+    // Takes every field of one row as another grid of the same table holds it.
+    void takeRow(int row, const LayoutGridModel& from);
 
     // --- Editing rules ---
     // GridRules. Right, Left and Tab pressed in "U." to "Font" set the navigation flag, other

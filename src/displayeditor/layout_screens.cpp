@@ -38,18 +38,23 @@ std::optional<int> seconds(const QString& text)
     return v;
 }
 
-// Stores a factory layout: the table is read as it stands in the file, `write` puts the factory
-// values into it, and only the rows it names (`written`) are checked; every other row (the free
-// texts) is kept as stored, whatever the grid of the editor holds for it. One transaction.
-SaveOutcome storeFactory(const QString& path, LayoutGridShape shape, const std::function<void(LayoutGridModel&)>& write,
+// Stores a factory layout as a save of the editor's grid would, with the factory rows in it: the
+// table is read as it stands in the file, each row `written` leaves untouched (the free texts)
+// takes what the editor's grid holds for it, and `write` puts the factory values in. A free text
+// the editor would refuse to save (a text on show without a font size) is kept as stored rather
+// than stopping the reset; only the factory rows are checked. One transaction.
+SaveOutcome storeFactory(const QString& path, const LayoutGridModel& editor, const std::function<void(LayoutGridModel&)>& write,
                          const std::function<bool(int)>& written, const std::function<QString(int)>& rowLabel)
 {
     try {
         auto db = openLayouts(path, Database::Mode::ReadWrite);
         if (!db)
             return {saveFailed(QDir::toNativeSeparators(path))};
-        LayoutGridModel stored(std::move(shape));
+        LayoutGridModel stored(editor.shape());
         stored.read(*db);
+        for (int r = 0; r < editor.rowCount() && r < stored.tableRows(); ++r)
+            if (!written(r) && !editor.check(rowLabel, [r](int row) { return row == r; }))
+                stored.takeRow(r, editor);
         write(stored);
         if (const auto refused = stored.check(rowLabel, written))
             return {refused};
@@ -173,7 +178,7 @@ SaveOutcome ScoreboardLayout::saveFactory(int proportion, const QString& path, L
     if (proportion < Proportion4x3 || proportion > Proportion16x10)
         return saveAndApply(path, display); // no factory layout: the grid as it stands
     const SaveOutcome outcome = storeFactory(
-        path, scoreboardGridShape(),
+        path, grid_,
         [this, proportion](LayoutGridModel& stored) {
             writeFactoryScoreboard(stored, proportion);
             putBoxes(stored);
@@ -281,12 +286,26 @@ SaveOutcome ClockLayout::saveFactory(const QString& path, LayoutEditorPort& disp
     display.setTempsCrono(length);
     if (!QFileInfo::exists(path))
         return {}; // no layout to store, as a save of the clock without rows
-    const SaveOutcome outcome = storeFactory(path, clockGridShape(), writeFactoryClock,
-                                             [](int row) { return row < ClockFreeTextRow; }, &ClockLayout::rowLabel);
+    const SaveOutcome outcome = storeFactory(
+        path, grid_,
+        [this](LayoutGridModel& stored) {
+            writeFactoryClock(stored);
+            putFreeText(stored);
+        },
+        [](int row) { return row < ClockFreeTextRow; }, &ClockLayout::rowLabel);
     if (!outcome.ok())
         return outcome;
     display.applyStoredClock();
     return {};
+}
+
+void ClockLayout::putFreeText(LayoutGridModel& rows)
+{
+    if (rows.tableRows() <= ClockFreeTextRow)
+        return;
+    if (freeText.isEmpty())
+        freeText = freeTextCaption(0);
+    rows.setName(ClockFreeTextRow, freeText);
 }
 
 SaveOutcome ClockLayout::saveAndApply(const QString& path, LayoutEditorPort& display)
@@ -302,11 +321,7 @@ SaveOutcome ClockLayout::saveAndApply(const QString& path, LayoutEditorPort& dis
         auto db = openLayouts(path, Database::Mode::ReadWrite);
         if (!db)
             return {saveFailed(QDir::toNativeSeparators(path))};
-        if (grid_.tableRows() > ClockFreeTextRow) {
-            if (freeText.isEmpty())
-                freeText = freeTextCaption(0);
-            grid_.setName(ClockFreeTextRow, freeText);
-        }
+        putFreeText(grid_);
         Transaction t(*db);
         grid_.save(*db);
         t.commit();

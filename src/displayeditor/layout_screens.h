@@ -64,8 +64,9 @@ public:
     SaveOutcome saveAndApply(const QString& path, LayoutEditorPort& display);
     // The factory command's save: the factory rows of the proportion, the default background,
     // the four free-text boxes (as a save stores them) and the "Time Go" countdown are stored
-    // and the display's scoreboard laid out again; the other cells of the free texts stay as
-    // stored, unchecked (an edit of them in the grid waits for a save).
+    // and the display's scoreboard laid out again; the other cells of the free texts are stored
+    // as the grid holds them, a row the grid would refuse (a text on show without a font size)
+    // kept as stored.
     // A proportion outside 0 to 2 saves the grid as saveAndApply does.
     SaveOutcome saveFactory(int proportion, const QString& path, LayoutEditorPort& display);
 
@@ -101,11 +102,14 @@ public:
     // then the table, and lays the display's clock out again.
     SaveOutcome saveAndApply(const QString& path, LayoutEditorPort& display);
     // The factory command's save: the countdown, the first three rows and the free text's two
-    // colours are stored and the clock laid out again; the rest of the free text stays as
-    // stored, unchecked.
+    // colours are stored with the rest of the free text as the grid and its box hold it (kept as
+    // stored when the grid's row would be refused), and the clock laid out again.
     SaveOutcome saveFactory(const QString& path, LayoutEditorPort& display);
 
 private:
+    // The free-text box (an empty one as its caption) into the free text's row.
+    void putFreeText(LayoutGridModel& rows);
+
     LayoutGridModel grid_;
 };
 

@@ -887,9 +887,9 @@ void OrganizerSide::TbPanelLlist_ButtonClick(int index)
         if (QAction* b = startListButton())
             b->setChecked(false);
     // The ranking screens take the category of this tab; with automatic paging the focus stays
-    // on the display.
-    if (!word.isEmpty())
-        showScreen(word, index >= 4 && index <= 9);
+    // on the display. Buttons 10 and 13 leave no word: the display is merely activated (it
+    // follows the organizer's gymnast) and the thumbnail is refreshed.
+    showScreen(word, index >= 4 && index <= 9);
 }
 
 void OrganizerSide::showScreen(const QString& word, bool ranking)

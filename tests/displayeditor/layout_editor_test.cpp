@@ -1298,8 +1298,33 @@ TEST_F(LayoutEditorTest, AClockResetSetsOnlyTheFreeTextsColours)
     EXPECT_EQ(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("IntervalCrono")), QStringLiteral("30"));
 }
 
-// A free text on show with no font size (as stored, or as typed and not saved) is the user's
-// own: the factory command stores its rows and leaves that text as stored.
+// The factory command saves the grid as it stands with the factory rows in it: a free text's
+// place and style typed and not saved are stored with them. A free text on show with no font
+// size (as stored, or as typed and not saved) would be refused by a save: the reset goes on
+// and leaves that text as stored.
+TEST_F(LayoutEditorTest, AResetStoresTheFreeTextsAsTheGridHoldsThem)
+{
+    for (const bool clock : {false, true}) {
+        SCOPED_TRACE(clock);
+        const char* table = clock ? "Crono" : "Notes";
+        display.screen = clock ? Screen::Clock : Screen::Scoreboard;
+        auto w = editor();
+        LayoutGridModel& g = clock ? w->clock().grid() : w->scoreboard().grid();
+        const int freeRow = clock ? ClockFreeTextRow : ScoreboardFreeTextRow + 2;
+        edit(g, freeRow, LayoutColumn::Left, QStringLiteral("4321"));
+        edit(g, freeRow, LayoutColumn::Size, QStringLiteral("33"));
+        prompter.script({Answer::Yes});
+        w->BtDefecte_Click();
+        EXPECT_EQ(stored(table, freeRow, "Left").toInt(), 4321);
+        EXPECT_EQ(stored(table, freeRow, "Tamany").toInt(), 33);
+        EXPECT_EQ(stored(table, 1, "Left").toInt(), clock ? 3900 : 3060);
+        if (clock) {
+            EXPECT_EQ(stored(table, freeRow, "CFons").toLongLong(), qint64(DarkBlue));
+            EXPECT_EQ(stored(table, freeRow, "NomObjecte").toString(), freeTextCaption(0));
+        }
+    }
+}
+
 TEST_F(LayoutEditorTest, TheFactoryLayoutIsStoredWhateverAFreeTextHolds)
 {
     for (const bool clock : {false, true}) {
@@ -1321,7 +1346,7 @@ TEST_F(LayoutEditorTest, TheFactoryLayoutIsStoredWhateverAFreeTextHolds)
         ASSERT_EQ(prompter.asked().size(), asked + 1) << "the question only, no refusal";
         EXPECT_EQ(stored(table, 1, "Left").toInt(), clock ? 3900 : 3060);
         EXPECT_EQ(stored(table, freeRow, "Tamany").toInt(), 0);
-        EXPECT_EQ(stored(table, freeRow, "Left").toInt(), 555) << "the typed value waits for a save";
+        EXPECT_EQ(stored(table, freeRow, "Left").toInt(), 555) << "a row a save would refuse stays as stored";
         EXPECT_EQ(clock ? display.clockApplied : display.scoreboardApplied, applied + 1);
         // The editor's own save still checks the free text it would write.
         prompter.script({});

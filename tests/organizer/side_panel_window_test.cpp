@@ -649,6 +649,15 @@ TEST_F(SidePanelWindowTest, EveryScreenButtonEndsTheTrainingCountdownTheLayoutEd
         EXPECT_FALSE(side->Timer2->isActive()) << c.button;
         EXPECT_FALSE(side->timing().countdownRunning()) << c.button;
     }
+    // Buttons 10 and 13 leave no word: the display is merely activated, which refreshes it and
+    // its thumbnail.
+    for (const int button : {10, 13}) {
+        side->timingButton(3);
+        words.clear();
+        side->TbPanelLlist_ButtonClick(button);
+        EXPECT_EQ(words, QStringList{QString()}) << button;
+        EXPECT_FALSE(side->Timer2->isActive()) << button;
+    }
 }
 
 TEST_F(SidePanelWindowTest, TheResultCheckOpensWithTheLogAndTheClassificationsOff)
