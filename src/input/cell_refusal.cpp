@@ -1,6 +1,7 @@
 #include "input/cell_refusal.h"
 
 #include "input/focus_return.h"
+#include "input/grid_cursor.h"
 #include "common/prompter.h"
 
 #include <QAbstractItemView>
@@ -43,9 +44,10 @@ void setEditorText(QWidget* editor, const QString& text)
 // open again. While it lives, the editor's loss of focus does not reach its delegate.
 class Refusal : public QObject {
 public:
-    Refusal(QAbstractItemView* view, QWidget* editor, const QModelIndex& index, QString title, QString text)
+    Refusal(QAbstractItemView* view, QWidget* editor, const QModelIndex& index, QString title, QString text,
+            Keeps keeps)
         : QObject(view), view_(view), editor_(editor), index_(index), typed_(editorText(editor)),
-          title_(std::move(title)), text_(std::move(text))
+          title_(std::move(title)), text_(std::move(text)), keeps_(keeps)
     {
         setObjectName(QString::fromLatin1(GuardName));
         if (editor_)
@@ -72,9 +74,24 @@ private:
         setObjectName(QString()); // told: a refusal from here on is a new one
         if (editor_)
             editor_->removeEventFilter(this);
-        if (view_)
+        if (view_ && keeps_ == Keeps::Stored)
+            cancel();
+        else if (view_)
             reopen();
         deleteLater();
+    }
+
+    // The change is given up: the cell's editor, when still open, closes unstored, and the cell
+    // is current again, showing its stored value.
+    void cancel()
+    {
+        if (editor_ && index_.isValid() && view_->indexWidget(index_) == editor_) {
+            if (QAbstractItemDelegate* delegate = view_->itemDelegateForIndex(index_))
+                emit delegate->closeEditor(editor_, QAbstractItemDelegate::NoHint);
+        }
+        if (index_.isValid() && view_->currentIndex() != index_)
+            moveCursor(view_, index_);
+        takeBackFocus(view_);
     }
 
     void reopen()
@@ -105,6 +122,7 @@ private:
     QString typed_;
     QString title_;
     QString text_;
+    Keeps keeps_;
 };
 
 // Keeps an editor's loss of focus from its delegate.
@@ -118,7 +136,7 @@ protected:
 
 } // namespace
 
-void refuse(QWidget* editor, const QModelIndex& index, const QString& title, const QString& text)
+void refuse(QWidget* editor, const QModelIndex& index, const QString& title, const QString& text, Keeps keeps)
 {
     QAbstractItemView* view = viewOf(editor);
     if (!view) {
@@ -129,7 +147,7 @@ void refuse(QWidget* editor, const QModelIndex& index, const QString& title, con
     if (pending(view))
         return;
     const QModelIndex cell = index.isValid() ? index : view->currentIndex();
-    auto* refusal = new Refusal(view, editor, cell, title, text);
+    auto* refusal = new Refusal(view, editor, cell, title, text, keeps);
     QMetaObject::invokeMethod(refusal, [refusal] { refusal->tell(); }, Qt::QueuedConnection);
 }
 
@@ -156,10 +174,10 @@ CommitScope::~CommitScope()
     committingIndex = previousIndex_;
 }
 
-void tell(const QString& title, const QString& text)
+void tell(const QString& title, const QString& text, Keeps keeps)
 {
     if (committingEditor)
-        refuse(committingEditor, committingIndex, title, text);
+        refuse(committingEditor, committingIndex, title, text, keeps);
     else
         Prompter::current().error(title, text);
 }

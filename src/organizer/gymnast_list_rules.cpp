@@ -76,7 +76,7 @@ void GymnastListRules::checkCell(CellEdit& e)
                 return;
             }
             if (v != old && nameTaken(db, v, stored ? key : -1)) {
-                cellRefusal::tell(t(ControlOfName), nameTakenText(v));
+                cellRefusal::tell(t(ControlOfName), nameTakenText(v), cellRefusal::Keeps::Stored);
                 e.cancel = true;
                 return;
             }
@@ -104,7 +104,7 @@ void GymnastListRules::checkCell(CellEdit& e)
             // Her rows of the order of passage follow her new number when the row is saved.
             const int wanted = e.value.toInt();
             if (numberTaken(db, wanted, stored ? key : -1)) {
-                cellRefusal::tell(t(ControlOfNumber), numberTakenText(wanted));
+                cellRefusal::tell(t(ControlOfNumber), numberTakenText(wanted), cellRefusal::Keeps::Stored);
                 e.cancel = true;
                 return;
             }

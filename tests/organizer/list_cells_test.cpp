@@ -1,6 +1,7 @@
 // Typing in the gymnast list's cells: which cells this computer may type into, the characters
 // each column takes, the pick lists, and a licence typed in the name cell.
 #include "app/message_box_prompter.h"
+#include "input/cell_refusal.h"
 #include "common/paths.h"
 #include "common/row_table_model.h"
 #include "common/settings.h"
@@ -17,6 +18,7 @@
 #include "typed_ahead.h"
 
 #include <QApplication>
+#include <functional>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -911,9 +913,10 @@ TEST_F(ListCellsTest, TheBirthDateColumnIsAsWideAsADate)
 }
 
 // A number another gymnast has, typed in the number cell and ended by Enter, Tab or a click on
-// another row, with the program's own message boxes: one box, closed with Return, and the cell
-// open again on the number typed, selected; the gymnast keeps her number.
-TEST_F(ListCellsTest, ATakenNumberIsToldInOneRealMessageBoxAndTheCellStaysOpen)
+// another row, with the program's own message boxes: one box, closed with Return; the change is
+// cancelled: the cell, current again, shows her own number (no editor left on the number typed)
+// and the gymnast keeps it.
+TEST_F(ListCellsTest, ATakenNumberIsToldInOneRealMessageBoxAndTheCellKeepsHerNumber)
 {
     gymnast(10, QStringLiteral("PUIG, Anna"));
     gymnast(11, QStringLiteral("ROCA, Berta"));
@@ -942,11 +945,12 @@ TEST_F(ListCellsTest, ATakenNumberIsToldInOneRealMessageBoxAndTheCellStaysOpen)
         endCellEdit(line, ending, list, w->gymnasts().index(1 - row, ColName));
         ASSERT_EQ(boxes.told.size(), 1);
         EXPECT_EQ(boxes.mostAtOnce, 1);
-        auto* reopened = qobject_cast<QLineEdit*>(list->indexWidget(at));
-        ASSERT_TRUE(reopened) << "the cell is open";
-        EXPECT_EQ(reopened->text(), QStringLiteral("11"));
-        EXPECT_EQ(reopened->selectedText(), QStringLiteral("11"));
-        QTest::keyClick(reopened, Qt::Key_Escape);
+        if (auto* open = qobject_cast<QLineEdit*>(list->indexWidget(at))) {
+            EXPECT_EQ(open->text(), QStringLiteral("10")) << "the cell open on a number not hers";
+        }
+        EXPECT_EQ(list->currentIndex(), at);
+        EXPECT_EQ(w->gymnasts().value(at.row(), ColNumber).toInt(), 10);
+        list->setCurrentIndex(w->gymnasts().index(1 - row, ColName));
         QApplication::processEvents();
         EXPECT_EQ(text(QStringLiteral("SELECT Dorsal FROM gim WHERE cognoms = 'PUIG, Anna'")), QStringLiteral("10"));
         EXPECT_EQ(boxes.told.size(), 1);
@@ -1019,4 +1023,86 @@ TEST_F(ListCellsTest, TheTeamListShowsTheFederationBesideEachClub)
         typed.key(Qt::Key_Escape);
         typed.arrive();
     }
+}
+
+// A change of a stored gymnast's cell that the list refuses or that its question gives up, typed
+// and ended by Tab with the keys as the desktop hands them, the program's own message box
+// answered by a key: the change is cancelled. Once the answer is in, the cell shows its old value
+// (its editor closed, or holding that value), a refusal's column is the current one, and nothing
+// is stored, in her row nor in her rows of the order of passage.
+TEST_F(ListCellsTest, ARefusedOrGivenUpChangeLeavesTheCellItsOldValue)
+{
+    pickListEntries();
+    gymnast(10, QStringLiteral("PUIG, Anna"), {{"Categoria", QStringLiteral("Aleví")}});
+    gymnast(11, QStringLiteral("ROCA, Berta"), {{"Categoria", QStringLiteral("Aleví")}});
+    rot(10, QStringLiteral("PUIG, Anna"), 1, 1, {{"Categoria", QStringLiteral("Aleví")}});
+    state().HiHaOrdrePas = 1;
+    MessageBoxPrompter boxes;
+    PrompterScope scope(boxes);
+    LateDesktop desktop;
+    Form2* w = Form2::open(nullptr);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::qWait(50); // its activation done
+    QTableView* list = w->SgGim();
+    const struct {
+        const char* what;
+        int column;
+        const char* typed;
+        Qt::Key answer;  // Return: OK; Escape: Cancel
+        int currentColumn; // -1: any
+    } cases[] = {
+        {"a number another gymnast has", ColNumber, "11", Qt::Key_Return, ColNumber},
+        {"a name another gymnast has", ColName, "ROCA, Berta", Qt::Key_Return, ColName},
+        {"a rename given up", ColName, "PUIG, Anna Maria", Qt::Key_Escape, -1},
+        {"a category change given up", ColCategory, "Infantil", Qt::Key_Escape, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int row = w->gymnasts().findRow(ColNumber, QVariant(10));
+        ASSERT_GE(row, 0);
+        const QModelIndex at = w->gymnasts().index(row, c.column);
+        const QString old = w->gymnasts().value(row, c.column).toString();
+        list->setFocus();
+        list->setCurrentIndex(at);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        int asked = 0;
+        std::function<void(int)> answer = [&](int triesLeft) {
+            QTimer::singleShot(10, [&, triesLeft] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || !box->isActiveWindow()) {
+                    if (triesLeft > 0)
+                        answer(triesLeft - 1);
+                    return;
+                }
+                ++asked;
+                DesktopKeys keys;
+                keys.key(c.answer);
+            });
+        };
+        answer(300);
+        DesktopKeys keys;
+        keys.type(QString::fromUtf8(c.typed));
+        keys.key(Qt::Key_Tab);
+        ASSERT_TRUE(DesktopKeys::arrive());
+        QTest::qWait(100);
+        ASSERT_TRUE(DesktopKeys::arrive());
+        ASSERT_EQ(QApplication::activeModalWidget(), nullptr) << "a message is left open";
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(w->gymnasts().value(row, c.column).toString(), old);
+        if (const QWidget* open = list->indexWidget(at)) {
+            EXPECT_EQ(cellRefusal::editorText(open), old) << "the cell open on a value not hers";
+        }
+        if (c.currentColumn >= 0) {
+            EXPECT_EQ(list->currentIndex(), w->gymnasts().index(row, c.currentColumn));
+        }
+        list->setCurrentIndex(w->gymnasts().index(1 - row, ColName)); // her row left: saved
+        QApplication::processEvents();
+    }
+    w->gymnasts().submit();
+    EXPECT_EQ(text(QStringLiteral("SELECT Dorsal || '/' || cognoms || '/' || Categoria FROM gim WHERE Dorsal = 10")),
+              QStringLiteral("10/PUIG, Anna/Aleví"));
+    EXPECT_EQ(text(QStringLiteral("SELECT Num || '/' || Nom || '/' || Categoria FROM Rot")), QStringLiteral("10/PUIG, Anna/Aleví"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim")).toInt(), 2);
 }
