@@ -1,11 +1,13 @@
 #include "queries/query_build.h"
 
+#include "app/open_file.h"
 #include "app/upgrade.h"
 #include "common/database.h"
 #include "common/failure_guard.h"
 #include "common/program_files.h"
 #include "common/row_table.h"
 #include "common/paths.h"
+#include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/score.h"
 #include "common/settings.h"
@@ -16,6 +18,7 @@
 #include "queries/query_scores.h"
 #include "queries/selection.h"
 #include "ranking/individual_ranks.h"
+#include "ranking/stored_ranks.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -155,7 +158,21 @@ void Builder::gather(const QueryEntry& entry, int index, Statement& compe, State
     compe.exec();
 
     const bool perCategory = dades.value(QStringLiteral("RanquinCat")).toInt() != 0;
-    if (perCategory != o_.ChPuntsCate) {
+    if (perCategory == o_.ChPuntsCate) {
+        // The copy's ranks are read as stored: when its mark says they are behind the scores (a
+        // program killed, a computer that does not rank, a validation on another computer), they
+        // are first ranked again as the competition itself ranks them.
+        ProgramState own;
+        own.EsFitxerConsulta = isQuery ? 1 : 0;
+        applyDadesOptions(readDadesOptions(*db), own);
+        StoredRanksOptions ranks = StoredRanksOptions::of(own);
+        ranks.finalists = false; // the query reads no finalists
+        const RankingResult ranked = bringStoredRanksUpToDate(*db, ranks);
+        if (!ranked.ok)
+            throw DbError(DbErrorKind::Other, ranked.error);
+        if (ranked.written > 0)
+            gim = db->select(gimSelect);
+    } else {
         db->updateFirstRow(QStringLiteral("Dades"), {QStringLiteral("RanquinCat")}, {o_.ChPuntsCate ? 1 : 0});
         RankingOptions ro;
         ro.perCategory = o_.ChPuntsCate;

@@ -184,8 +184,14 @@ void Selector::entry(qint64 licence, const Rows& rows, std::optional<int> k)
         Milli sum = 0;
         int counted = 0; // values the result is made of
         int real = 0;    // of them, present values
+        int all = 0;     // results over all the group's rows, counted or not (missing ones too
+                         // when they count as zero): the number the query shows beside it
     };
     std::array<Apparatus, 4> app{};
+    for (int row : rows)
+        for (size_t a = 0; a < 4; ++a)
+            if (o_.ChValor || present(row, cResult0 + static_cast<int>(a)))
+                ++app[a].all;
     std::array<std::optional<double>, 4> pts{};
     std::optional<double> ptsTotal;
 
@@ -306,7 +312,7 @@ void Selector::entry(qint64 licence, const Rows& rows, std::optional<int> k)
         }
         const qint64 den = o_.average() ? app[a].counted : 1;
         total.add(app[a].sum, den);
-        g << queryResultText(roundedQuotient(app[a].sum, den)) << app[a].counted;
+        g << queryResultText(roundedQuotient(app[a].sum, den)) << app[a].all;
     }
     g << queryTotalText(roundedQuotient(total.num, total.den)) << static_cast<int>(rows.size());
     // Points

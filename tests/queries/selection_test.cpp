@@ -122,9 +122,10 @@ TEST_F(SelectionTest, AverageDividesByTheValuesCounted)
     ASSERT_TRUE(select(options(QStringLiteral("2"), 0)).ok);
     const Row g = gim().front();
     EXPECT_EQ(g.text(QStringLiteral("TotalSalt")), QStringLiteral("08.000"));
-    EXPECT_EQ(g.value(QStringLiteral("NumSal")).toInt(), 1);
+    // Beside it, her vaults over all three competitions.
+    EXPECT_EQ(g.value(QStringLiteral("NumSal")).toInt(), 2);
     EXPECT_EQ(g.text(QStringLiteral("Parale")), QStringLiteral("08.500"));
-    EXPECT_EQ(g.value(QStringLiteral("NumPar")).toInt(), 2);
+    EXPECT_EQ(g.value(QStringLiteral("NumPar")).toInt(), 3);
     EXPECT_EQ(g.text(QStringLiteral("Total")), QStringLiteral(" 33.500"));
     EXPECT_EQ(g.value(QStringLiteral("NumCom")).toInt(), 3);
     // The third competition's row is not counted.
