@@ -957,9 +957,12 @@ ScoreDesk::StoredScore ScoreDesk::storeValidation(int newControl, std::optional<
                                                                 values.rows[1].total, contest, scoring_, formula);
                 const QString fresh[] = {res.salt1, res.salt2, res.parale,    res.barra,
                                          res.terra, res.total, res.totalSalt, res.totalSalt2};
+                bool resultsChanged = false;
                 for (int c = 0; c < 8; ++c)
-                    if (fresh[c] != g.text(0, c))
+                    if (fresh[c] != g.text(0, c)) {
                         g.set(0, c, stored(fresh[c]));
+                        resultsChanged = true;
+                    }
                 g.saveRow(db_, 0);
                 out.allAroundChanged = all.changed;
                 gim.salt1 = res.salt1;
@@ -972,7 +975,10 @@ ScoreDesk::StoredScore ScoreDesk::storeValidation(int newControl, std::optional<
                 gim.totalSalt2 = res.totalSalt2;
                 gim.categoria = g.text(0, 9);
 
-                if (all.changed)
+                // Any result of hers that changed moves the ranks, not only her all-around
+                // total: a second vault under a vault final, an apparatus left out of a best-N
+                // total, a correction that leaves the sum as it was.
+                if (resultsChanged)
                     out.reranked = rankSharedResults(gim.categoria, p.num);
             }
         }

@@ -1356,3 +1356,101 @@ TEST_F(OrganizerSharedJuryTest, TheNextGymnastCountdownStandsOverTheValidatedSco
     settle();
     EXPECT_EQ(beamOf10("Control"), QStringLiteral("1"));
 }
+
+// With a clone beside the competition a validation ranks the category again whenever it changed
+// any result of the gymnast, not only her all-around total: the second vault under a vault
+// final (the all-around counts the first vault only), an apparatus left out of an all-around of
+// her best apparatus, a correction whose all-around total was already the stored one. The rank
+// stored right after the validation is the right one, for her and for the gymnast she passes.
+TEST_F(OrganizerNetworkTest, AValidationThatLeavesTheAllAroundTotalStillRanksTheCategory)
+{
+    for (const char* role : {"D-1", "E-1", "E-2"})
+        insert(QStringLiteral("Jutges"), {{"Nom", QStringLiteral("Jutgessa salt %1").arg(QLatin1String(role))},
+                                          {"NumJut", QString::fromLatin1(role)},
+                                          {"NumAparell", 1}});
+    rot(10, QStringLiteral("Puig, Anna"), 1, 5, {{"Control", 1}});
+    rot(11, QStringLiteral("Roca, Berta"), 1, 6, {{"Control", 1}});
+    makeClone();
+    struct Case {
+        const char* what;
+        bool vaultFinal;
+        int bestOf; // 0: the all-around adds every apparatus
+        int aparell; // where gymnast 10's pending performance stands
+        QStringList setUp;
+        const char* rankField;
+        QStringList ranks; // of gymnasts 10 and 11 after her 13.400 (13.200 in the vault final)
+    };
+    const Case cases[] = {
+        {"second vault under a vault final", true, 0, 1,
+         {QStringLiteral("UPDATE Rot SET Control = 2, DosSalts = 1, EXPEXE = '04.000', J1EXE = '01.000', "
+                         "J2EXE = '01.000', TOTALEXE = '13.000', TOTAL = '13.000' WHERE Num = 10 AND Aparell = 1"),
+          QStringLiteral("UPDATE gim SET DosSalts = 1, Salt1 = '13.000', TotalSalt = '13.000', RanSal = '1', "
+                         "Total = ' 13.000', RanTot = '1' WHERE Dorsal = 10"),
+          QStringLiteral("UPDATE gim SET DosSalts = 1, Salt1 = '12.000', Salt2 = '12.000', TotalSalt = '12.000', "
+                         "TotalSalt2 = '12.000', RanSal = '2', RanSal2 = '1', Total = ' 12.000', RanTot = '2' "
+                         "WHERE Dorsal = 11")},
+         "RanSal2", {QStringLiteral("1"), QStringLiteral("2")}},
+        {"an apparatus left out of her best one", false, 1, 4,
+         {QStringLiteral("UPDATE gim SET Barra = '14.000', RanBar = '1', Total = ' 14.000', RanTot = '1' "
+                         "WHERE Dorsal = 10"),
+          QStringLiteral("UPDATE gim SET Terra = '12.000', RanTer = '1', Total = ' 12.000', RanTot = '2' "
+                         "WHERE Dorsal = 11")},
+         "RanTer", {QStringLiteral("1"), QStringLiteral("2")}},
+        {"a correction whose total was already stored", false, 0, 4,
+         {QStringLiteral("UPDATE gim SET Terra = '15.000', RanTer = '1', Total = ' 13.400', RanTot = '2' "
+                         "WHERE Dorsal = 10"),
+          QStringLiteral("UPDATE gim SET Terra = '14.000', RanTer = '2', Total = ' 14.000', RanTot = '1' "
+                         "WHERE Dorsal = 11")},
+         "RanTer", {QStringLiteral("2"), QStringLiteral("1")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("UPDATE Rot SET Control = 1, DosSalts = 0, EXPEXE = NULL, J1EXE = NULL, J2EXE = NULL, "
+                                "TOTALEXE = NULL, TOTAL = NULL"));
+        db->exec(QStringLiteral("UPDATE Rot SET Control = 0 WHERE Num = 10 AND Aparell = ?"), {c.aparell});
+        db->exec(QStringLiteral("UPDATE gim SET DosSalts = 0, Salt1 = NULL, Salt2 = NULL, TotalSalt = NULL, "
+                                "TotalSalt2 = NULL, Parale = NULL, Barra = NULL, Terra = NULL, Total = NULL, "
+                                "RanSal = NULL, RanSal2 = NULL, RanPar = NULL, RanBar = NULL, RanTer = NULL, "
+                                "RanTot = NULL"));
+        for (const QString& sql : c.setUp)
+            db->exec(sql);
+        state().OpcioGlobalConcurs = c.vaultFinal ? 1 : 0;
+        state().OpcioSelNotesIndividual = c.bestOf > 0;
+        state().OpcioNumNotesIndividual = static_cast<qint16>(c.bestOf);
+        state().OpcioRanquinCat = true;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer());
+        ASSERT_TRUE(w->HiHaClon);
+        const QString totalBefore = text(QStringLiteral("SELECT Total FROM gim WHERE Dorsal = 10"));
+
+        TypedAhead keys;
+        keys.click([this] { return panel->TxNum; });
+        keys.key(Qt::Key_Home);
+        keys.key(Qt::Key_End, Qt::ShiftModifier);
+        keys.type(QStringLiteral("10"));
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        ASSERT_EQ(panel->desk().performance().aparell, c.aparell);
+        for (const char* typed : {"4,5", "1.2", "1"}) {
+            keys.type(QString::fromLatin1(typed));
+            keys.key(Qt::Key_Return);
+        }
+        keys.arrive();
+        for (int i = 0; i < 6 && value(QStringLiteral("SELECT Control FROM Rot WHERE Num = 10 AND Aparell = ?"),
+                                       {c.aparell}).toInt() != 1; ++i) {
+            keys.key(Qt::Key_Return);
+            keys.arrive();
+        }
+        ASSERT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE Num = 10 AND Aparell = ?"), {c.aparell}).toInt(), 1);
+        ASSERT_EQ(text(QStringLiteral("SELECT Total FROM gim WHERE Dorsal = 10")), totalBefore)
+            << "her all-around total stays as it was";
+
+        const QString rank = QString::fromLatin1(c.rankField);
+        EXPECT_EQ(text(QStringLiteral("SELECT ") + rank + QStringLiteral(" FROM gim WHERE Dorsal = 10")), c.ranks[0]);
+        EXPECT_EQ(text(QStringLiteral("SELECT ") + rank + QStringLiteral(" FROM gim WHERE Dorsal = 11")), c.ranks[1]);
+        w->close();
+        settle();
+        if (Form2::instance() == w)
+            delete w;
+        settle();
+    }
+}
