@@ -147,6 +147,13 @@ void Form2::closeIfLeft()
     for (QWidget* x = active; x; x = x->parentWidget() ? x->parentWidget()->window() : nullptr)
         if (x == w)
             return;
+    // The operator refused to leave the score being typed and the desktop gave the main window
+    // the activation as the question closed: the same leave, not a new one.
+    if (w->keptOpen_) {
+        w->raise();
+        takeBackActivation(w);
+        return;
+    }
     w->close();
 }
 
@@ -858,7 +865,8 @@ bool Form2::event(QEvent* e)
     }
     if (e->type() == QEvent::WindowActivate)
         everActive_ = true;
-    if (e->type() == QEvent::WindowActivate && loaded_ && !closing_ && backFromMessageBox_) {
+    if (e->type() == QEvent::WindowActivate && loaded_ && !closing_ && (backFromMessageBox_ || keptOpen_)) {
+        keptOpen_ = false;
         // Qt activates a window again whenever a message box over it closes; that is no change
         // of window. The activation would put the focus in the number box, whose focus
         // validates the score being typed (a validation just cancelled, a score half typed
@@ -1917,6 +1925,7 @@ void Form2::closeEvent(QCloseEvent* e)
     if (entry_ && !entry_->closing()) {
         Tag = TagWord::None;
         e->ignore();
+        keepOpen();
         return;
     }
     closing_ = true;
@@ -1956,6 +1965,18 @@ void Form2::closeEvent(QCloseEvent* e)
     Tag = TagWord::None;
     emit closingDown();
     e->accept();
+}
+
+// The closing was refused for the score being typed (a No or a Cancel to its question): the
+// window comes back in front with the score still pending. Until it is active again the main
+// window's activation does not close it, so the question is not asked again for the same leave.
+void Form2::keepOpen()
+{
+    if (isActiveWindow())
+        return;
+    keptOpen_ = true;
+    raise();
+    takeBackActivation(this);
 }
 
 void Form2::saveLayout()

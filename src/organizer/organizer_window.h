@@ -170,6 +170,7 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keepOpen();
     bool eventFilter(QObject* watched, QEvent* event) override;
     // A click on an empty part of the command band (the toolbars above the entry area).
     void mousePressEvent(QMouseEvent* event) override;
@@ -318,6 +319,9 @@ private:
     bool activationQueued_ = false;
     bool everActive_ = false;     // the desktop has made the window active since it opened
     bool backFromMessageBox_ = false; // deactivated by a message box over the window
+    // A closing refused for the score being typed: the window stays, and the desktop's
+    // activations of the main window on the way back from that question are no leave.
+    bool keptOpen_ = false;
     bool closing_ = false;
     QString webServiceTried_;     // the password and network type the web service was last tried with
     bool webServiceOn_ = false;   // the answer of that last try (or of the toolbar's)

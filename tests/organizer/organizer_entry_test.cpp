@@ -11,6 +11,8 @@
 #include "organizer/organizer_window.h"
 #include "organizer/passage_filters.h"
 #include "organizer/side_panel.h"
+#include "scoring/scoring_texts.h"
+#include "shell/main_window.h"
 #include "scoring/organizer_texts.h"
 #include "message_boxes.h"
 #include "scoring_window_fixture.h"
@@ -24,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QCursor>
+#include <QPointer>
 #include <QEnterEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -2202,4 +2205,148 @@ TEST_F(OrganizerEntryTest, ADatabaseErrorWhileCallingOrWalkingIsTrappedAndAskedA
     }
     EXPECT_TRUE(logged.contains(QStringLiteral(" Evento : BUSCAR NUM: "))) << logged.toStdString();
     EXPECT_TRUE(logged.contains(QStringLiteral(" Evento : PASSARGIMNASTAORDREDEPAS "))) << logged.toStdString();
+}
+
+namespace {
+
+// The scripted answers, each question shown as a window over the window that was active, as the
+// program's own boxes are: when it closes, the desktop gives that window the activation back.
+// After `shownAtMost` questions they are answered unseen (a question that keeps coming back
+// ends the test, not the run).
+class QuestionsOverTheActiveWindow : public ScriptedPrompter {
+public:
+    int shownAtMost = 4;
+    Answer yesNo(const QString& title, const QString& text, Answer defaultAnswer) override
+    {
+        const Answer a = ScriptedPrompter::yesNo(title, text, defaultAnswer);
+        shown();
+        return a;
+    }
+    Answer okCancel(const QString& title, const QString& text, Answer defaultAnswer) override
+    {
+        const Answer a = ScriptedPrompter::okCancel(title, text, defaultAnswer);
+        shown();
+        return a;
+    }
+
+private:
+    void shown()
+    {
+        if (asked().size() > shownAtMost)
+            return;
+        QPointer<QWidget> under = QApplication::activeWindow();
+        QMessageBox box(under);
+        QTimer::singleShot(0, &box, [&box] {
+            (void)QTest::qWaitForWindowActive(&box);
+            box.reject();
+        });
+        box.exec();
+        if (under)
+            under->activateWindow();
+    }
+};
+
+} // namespace
+
+// A score typed and not validated, and the operator leaves the organizer for the main window and
+// refuses its question: No to the missing E, or Cancel to the confirmation. The
+// organizer stays open and comes back in front with the score still pending; nothing is stored,
+// and the main window made active again as the question closes does not ask again. Leaving
+// again once back in the organizer asks again.
+TEST_F(OrganizerEntryTest, ARefusedQuestionOnLeavingKeepsTheOrganizerOpenAndAsksOnce)
+{
+    copyProgramFiles(QStringLiteral(QUORIX_SHIPPED_DIR));
+    Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
+    QuestionsOverTheActiveWindow questions;
+    PrompterScope scope(questions);
+    MDIForm1 main;
+    main.load();
+    ASSERT_TRUE(shownActive(&main));
+    main.activate(); // the first activation's start-up work
+    enum class Leave { MainWindow };
+    struct Case {
+        const char* what;
+        int language;
+        Leave leave;
+        bool withE;  // the E judges' deductions typed: the confirmation is the question
+        Answer refusal;
+    };
+    const Case cases[] = {
+        {"the main window, No to the missing E (English)", 3, Leave::MainWindow, false, Answer::No},
+        {"the main window, No to the missing E (Catalan)", 1, Leave::MainWindow, false, Answer::No},
+        {"the main window, Cancel to the confirmation", 1, Leave::MainWindow, true, Answer::Cancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Texts::setLanguage(c.language);
+        state().setLanguage(c.language);
+        setting("Solicitar", c.withE ? QStringLiteral("1") : QStringLiteral("0"));
+        db->exec(QStringLiteral("UPDATE Rot SET Control = 0, EXPEXE = NULL, J1EXE = NULL, J2EXE = NULL, "
+                                "TOTALEXE = NULL, TOTAL = NULL"));
+        db->exec(QStringLiteral("UPDATE gim SET Barra = NULL, Total = NULL"));
+        Form2* w = Form2::open(&main);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        settle();
+        auto* panel = w->findChild<EntryPanel*>();
+        ASSERT_NE(panel, nullptr);
+        DesktopKeys keys(w->windowHandle());
+        keys.click(panel->TxNum);
+        keys.key(Qt::Key_Home);
+        keys.key(Qt::Key_End, Qt::ShiftModifier);
+        keys.type(QStringLiteral("11"));
+        keys.key(Qt::Key_Return);
+        keys.type(QStringLiteral("4,5"));
+        keys.key(Qt::Key_Return);
+        if (c.withE) {
+            keys.type(QStringLiteral("1.2"));
+            keys.key(Qt::Key_Return);
+            keys.type(QStringLiteral("1"));
+            keys.key(Qt::Key_Return);
+        }
+        ASSERT_TRUE(DesktopKeys::arrive());
+        settle();
+        ASSERT_EQ(panel->desk().performance().num, 11);
+        ASSERT_TRUE(panel->hasPendingScore());
+        const QString total = panel->TxNota[0]->text();
+
+        questions.clear();
+        questions.script({c.refusal, c.refusal, c.refusal, c.refusal, c.refusal, c.refusal});
+        if (c.leave == Leave::MainWindow)
+            main.activateWindow();
+        QTest::qWait(3 * MDIForm1::TransientWindowsSettleMs);
+        settle();
+        ASSERT_EQ(Form2::instance(), w) << "the organizer closed, questions: " << questions.asked().size();
+        EXPECT_EQ(questions.asked().size(), 1) << "the question came back";
+        ASSERT_FALSE(questions.asked().isEmpty());
+        EXPECT_EQ(questions.asked()[0].given, c.refusal);
+        if (!c.withE) {
+            EXPECT_EQ(questions.asked()[0].text, Texts::get(text::ExerciseLacksE));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }))
+            << "the organizer is not back in front";
+        EXPECT_TRUE(panel->hasPendingScore());
+        EXPECT_EQ(panel->TxNota[0]->text(), total);
+        EXPECT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE Num = 11 AND Aparell = 3")).toInt(), 0);
+        EXPECT_TRUE(value(QStringLiteral("SELECT TOTAL FROM Rot WHERE Num = 11 AND Aparell = 3")).isNull());
+        EXPECT_TRUE(value(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")).isNull());
+
+        // Back in the organizer, a new leave is a new question; Yes validates and the organizer
+        // goes.
+        questions.clear();
+        questions.script({c.withE ? Answer::Ok : Answer::Yes});
+        main.activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return Form2::instance() == nullptr;
+        })) << "the next leave did not close the organizer";
+        EXPECT_FALSE(questions.asked().isEmpty()) << "the next leave did not ask";
+        EXPECT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE Num = 11 AND Aparell = 3")).toInt(), 1);
+        if (Form2* left = Form2::instance())
+            delete left;
+        settle();
+        ASSERT_TRUE(shownActive(&main));
+    }
+    Texts::setLanguage(1);
+    state().setLanguage(1);
 }
