@@ -250,6 +250,8 @@ bool OrganizerEntry::takeFocusFromList() { return panel_->takeFocusFromList(); }
 
 bool OrganizerEntry::scorePanelShown() const { return panel_->FrNotes->isVisibleTo(&window_); }
 
+QWidget* OrganizerEntry::scorePanel() const { return panel_->FrNotes; }
+
 void OrganizerEntry::stationChanged() { panel_->setStation(StationOptions::fromSettings(state())); }
 
 void OrganizerEntry::showExtraApparatusName(const QString& name, const QString& caption)

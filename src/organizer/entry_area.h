@@ -51,6 +51,7 @@ public:
     bool focusBackToEntry() override;
     bool takeFocusFromList() override;
     bool scorePanelShown() const override;
+    QWidget* scorePanel() const override;
     void stationChanged() override;
     void showExtraApparatusName(const QString& name, const QString& caption) override;
 

@@ -104,7 +104,7 @@ Permissions OCULTARLLISTAT(const PermissionInputs& in)
         for (int i = 0; i < 6; ++i)
             set(orders[i], 16 + i, true);
         set("MnuOpcionsTasques", 27, true);
-        p.editingOff = in.refreshOn;
+        // Following a shared competition, the gymnasts are edited on the controlling computer only.
         p.editing = !in.refreshOn;
     }
 

@@ -34,8 +34,9 @@ struct Permissions {
     bool switchOffClassifications = false; // the classifications are switched off
     bool listUnderNavigation = false;      // restricted without an order or jury: the entry bands stay shown
     bool focusNumberBox = false;
-    bool editingOff = false;     // EditarOcultar; otherwise EditarMostrar (full mode only)
-    std::optional<bool> editing; // the list's editing commands, decided in full mode
+    // The list's editing commands, decided in full mode only: on (EditarMostrar) or off
+    // (EditarOcultar) together.
+    std::optional<bool> editing;
     bool mainWindowShown = true; // "OcultarSortir" hides and disables the main window
 
     std::optional<bool> item(const QString& name) const;

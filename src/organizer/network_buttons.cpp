@@ -57,6 +57,30 @@ void NetworkButtons::setAnchor(QWidget* anchor)
     place();
 }
 
+void NetworkButtons::belongTo(QWidget* owner)
+{
+    if (owner_)
+        owner_->removeEventFilter(this);
+    owner_ = owner;
+    if (owner_)
+        owner_->installEventFilter(this);
+    followOwner();
+}
+
+void NetworkButtons::setVisible(bool visible)
+{
+    wanted_ = visible;
+    const bool shown = visible && (!owner_ || owner_->isVisibleTo(parentWidget()));
+    if (shown != !isHidden())
+        QFrame::setVisible(shown);
+}
+
+void NetworkButtons::followOwner()
+{
+    if (owner_)
+        setVisible(wanted_);
+}
+
 void NetworkButtons::keepClearOf(QWidget* other)
 {
     if (clear_)
@@ -99,8 +123,16 @@ bool NetworkButtons::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Show:
     case QEvent::Hide:
     case QEvent::LayoutRequest:
+        // Its panel shown or hidden itself (ShowToParent, HideToParent) or with a widget around it.
+        if (watched == owner_ || watched == parentWidget())
+            followOwner();
         if (watched == anchor_ || watched == clear_ || watched == parentWidget())
             place();
+        break;
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+        if (watched == owner_)
+            followOwner();
         break;
     default: break;
     }

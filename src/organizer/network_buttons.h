@@ -31,6 +31,10 @@ public:
     // The widget whose right edge and top the block follows; with none (or hidden) the
     // parent's right edge and top.
     void setAnchor(QWidget* anchor);
+    // The panel the block belongs to (a widget of the parent): it shows only while that shows.
+    void belongTo(QWidget* owner);
+    // Shown as asked, and while the panel it belongs to shows.
+    void setVisible(bool visible) override;
     // A widget of the parent the block never covers: when the anchor is too short for the block
     // to end above it, the block stands left of it.
     void keepClearOf(QWidget* other);
@@ -41,6 +45,7 @@ protected:
 
 private:
     void relayout();
+    void followOwner();
 
     QGridLayout* grid_ = nullptr;
     QStringList keys_;
@@ -49,6 +54,8 @@ private:
     QStringList shown_;
     QPointer<QWidget> anchor_;
     QPointer<QWidget> clear_;
+    QPointer<QWidget> owner_;
+    bool wanted_ = true; // shown with its parent until told otherwise
 };
 
 } // namespace kta

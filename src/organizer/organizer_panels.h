@@ -132,6 +132,8 @@ public:
     virtual bool takeFocusFromList() { return false; }
     // The score-entry panel (the score boxes) is shown.
     virtual bool scorePanelShown() const { return false; }
+    // The score-entry panel itself: the network buttons belong to it and show with it.
+    virtual QWidget* scorePanel() const { return nullptr; }
     // This computer's options changed (the score log shown or hidden): the entry reads them.
     virtual void stationChanged() {}
     // The competition's added apparatus, at the opening: its whole name and the caption of its

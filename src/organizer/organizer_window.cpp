@@ -765,9 +765,9 @@ void Form2::buildToolbars()
         guarded(QStringLiteral("TbSWResult"), FailureReport::TellUser, [this] { network_->publishResults(); });
     });
 
-    // The network buttons: a block right-aligned to the entry area, over its empty right part;
-    // the captions are padded to one width, the activation sets which buttons show. The local
-    // network and the web service show whether they are on in their pictures.
+    // The network buttons: a block of the score-entry panel, shown and hidden with it,
+    // right-aligned to the entry area over its empty right part; the captions are padded to one width, the activation sets which buttons
+    // show. The local network and the web service show whether they are on in their pictures.
     xarxa_ = new NetworkButtons(centralWidget());
     for (const char* key : {"PC", "SW", "Op", "Key", "Us", "Exp", "Des", "Imp", "Kil"}) {
         const QByteArray k(key);
@@ -778,6 +778,8 @@ void Form2::buildToolbars()
         xarxaButtons_.insert(QString::fromLatin1(key), xarxa_->addButton(QString::fromLatin1(key), twoState, picture));
     }
     xarxa_->setAnchor(entryHost_);
+    if (entry_)
+        xarxa_->belongTo(entry_->scorePanel());
     xarxa_->keepClearOf(sideHost_);
     // The network library answers every button.
     for (auto it = xarxaButtons_.cbegin(); it != xarxaButtons_.cend(); ++it)
@@ -1638,12 +1640,8 @@ void Form2::OCULTARLLISTAT()
     // number band, the entry panel and the navigation band shown, the layout fixed.
     if (p.listUnderNavigation)
         applyListLayout(false, true);
-    if (p.editing) {
-        if (p.editingOff)
-            EditarOcultar();
-        else
-            EditarMostrar();
-    }
+    if (p.editing)
+        setEditing(*p.editing);
     // Without the exit the main window is out of reach too, until the switch is turned back on.
     if (mainWindow_)
         setMainWindowReach(*mainWindow_, p.mainWindowShown, this);
@@ -1651,24 +1649,19 @@ void Form2::OCULTARLLISTAT()
         entry_->focusNumberBox();
 }
 
-void Form2::EditarOcultar()
+void Form2::EditarOcultar() { setEditing(false); }
+
+void Form2::EditarMostrar() { setEditing(true); }
+
+void Form2::setEditing(bool allowed)
 {
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Off, one row at most is selected (the current one stays shown); on, several can. The
+    // gymnast dialog stays off while the program has none.
+    list_->setSelectionMode(allowed ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    const bool dialog = organizerWindows().gymnastDialog != nullptr;
     for (const auto& [item, button] : {std::pair{"MnuEditarAfegir", 1}, {"MnuEditarEditar", 2}, {"MnuEditarEsborrar", 3},
                                        {"MnuEditarRenumerar", 0}, {"MnuBlocAfegir", 23}, {"MnuBlocVisual", 24}})
-        setCommand(QString::fromLatin1(item), button, false);
-}
-
-void Form2::EditarMostrar()
-{
-    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    const OrganizerWindows& h = organizerWindows();
-    setCommand(QStringLiteral("MnuEditarAfegir"), 1, true);
-    setCommand(QStringLiteral("MnuEditarEditar"), 2, h.gymnastDialog != nullptr);
-    setCommand(QStringLiteral("MnuEditarEsborrar"), 3, true);
-    setCommand(QStringLiteral("MnuEditarRenumerar"), 0, true);
-    setCommand(QStringLiteral("MnuBlocAfegir"), 23, true);
-    setCommand(QStringLiteral("MnuBlocVisual"), 24, true);
+        setCommand(QString::fromLatin1(item), button, allowed && (button != 2 || dialog));
 }
 
 void Form2::TimerRefresh()

@@ -220,6 +220,8 @@ private:
     void markOrderMenu();
     void saveLayout();
     void setCommand(const QString& menuItem, int button, bool enabled);
+    // EditarMostrar (allowed) and EditarOcultar.
+    void setEditing(bool allowed);
     // Turns a ticked view item off as its own click does (the score log, the classifications).
     void switchOffItem(const char* item);
     void openWindow(const std::function<void(QWidget*)>& window);

@@ -523,3 +523,50 @@ TEST_F(OrganizerLayoutTest, AStoredRowHeightBelowTheSmallestOpensAtTheSmallest)
     ASSERT_EQ(Form2::instance(), nullptr);
     EXPECT_EQ(setting("RowH"), QStringLiteral("240"));
 }
+
+// The network buttons belong to the entry panel: they show and hide with it, in the normal
+// layout (F5 back) and over the maximised list with or without the number band (F5, F9); shown,
+// they stand right-aligned to it.
+TEST_F(OrganizerLayoutTest, TheNetworkButtonsShowAndHideWithTheEntryPanel)
+{
+    struct Step {
+        Qt::Key key;
+        bool panelShown;
+    };
+    const struct {
+        const char* what;
+        const char* missing;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"with an order and a jury", nullptr, {{Qt::Key_F5, false}, {Qt::Key_F9, false}, {Qt::Key_F5, true}, {Qt::Key_F5, false}}},
+        {"without a jury", "jury", {{Qt::Key_F9, false}, {Qt::Key_F9, false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.missing) {
+            ASSERT_NO_FATAL_FAILURE(takeAway(c.missing));
+        }
+        setting("Localitzar", QStringLiteral("True"));
+        ASSERT_NO_FATAL_FAILURE(openOrganizer());
+        QWidget* block = w->networkToolbar();
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block->isVisible(), panel->FrNotes->isVisible());
+        for (const Step& s : c.steps) {
+            SCOPED_TRACE(QKeySequence(s.key).toString().toStdString());
+            test::TypedAhead typed;
+            typed.key(s.key);
+            typed.arrive();
+            settle();
+            ASSERT_EQ(panel->FrNotes->isVisible(), s.panelShown);
+            EXPECT_EQ(block->isVisible(), s.panelShown);
+            if (s.panelShown) {
+                const QRect notes(panel->FrNotes->mapTo(w, QPoint(0, 0)), panel->FrNotes->size());
+                const QRect at(block->mapTo(w, QPoint(0, 0)), block->size());
+                EXPECT_EQ(at.right(), notes.right());
+            }
+        }
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
+}

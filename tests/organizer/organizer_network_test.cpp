@@ -40,6 +40,8 @@
 #include <QToolBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QTableView>
+#include <map>
 
 using namespace kta;
 using namespace kta::test;
@@ -1452,5 +1454,70 @@ TEST_F(OrganizerNetworkTest, AValidationThatLeavesTheAllAroundTotalStillRanksThe
         if (Form2::instance() == w)
             delete w;
         settle();
+    }
+}
+
+// A computer following a shared competition ("Actualitzar" 1, the competition control) is
+// offered no command that edits the gymnasts: the activation takes the six menu entries and the
+// five list buttons away, each button drawn as off, and the list selects one row at most. With the
+// refresh off again the next activation gives them all back, whatever they were before.
+TEST_F(OrganizerNetworkTest, FollowingASharedCompetitionTakesTheEditingCommandsAway)
+{
+    const char* const items[] = {"MnuEditarAfegir", "MnuEditarEditar", "MnuEditarEsborrar",
+                                 "MnuEditarRenumerar", "MnuBlocAfegir", "MnuBlocVisual"};
+    const int buttons[] = {1, 2, 3, 23, 24};
+    auto bar = [this] { return w->findChild<QToolBar*>(QStringLiteral("TbManten")); };
+    auto look = [&](int b) { return bar()->widgetForAction(w->mantenButton(b))->grab().toImage(); };
+    std::map<int, QImage> shownOn;
+    int dialogs = 0;
+    organizerWindows().gymnastDialog = [&dialogs](QWidget*, const GymnastDialogRequest&) {
+        ++dialogs;
+        return GymnastDialogResult{};
+    };
+    setting("Terminal", QStringLiteral("1"));
+    setting("Actualitzar", QStringLiteral("0"));
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+    for (int b : buttons) {
+        ASSERT_TRUE(w->mantenButton(b)->isEnabled()) << b;
+        shownOn[b] = look(b);
+    }
+    w->close();
+    settle();
+    ASSERT_EQ(Form2::instance(), nullptr);
+
+    struct Case {
+        int language;
+        const char* refresh;
+        bool offered;
+    };
+    const Case cases[] = {{3, "1", false}, {3, "0", true}, {1, "1", false}, {1, "0", true}};
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("language ") + std::to_string(c.language) + ", Actualitzar " + c.refresh);
+        Texts::setLanguage(c.language);
+        state().setLanguage(c.language);
+        setting("Actualitzar", QString::fromLatin1(c.refresh));
+        // Another state beforehand does not count: the activation decides them all.
+        w->menuItem(QStringLiteral("MnuBlocVisual"))->setEnabled(!c.offered);
+        w->mantenButton(2)->setEnabled(!c.offered);
+        ASSERT_NO_FATAL_FAILURE(reactivateWindow(w));
+        for (const char* item : items)
+            EXPECT_EQ(w->menuItem(QString::fromLatin1(item))->isEnabled(), c.offered) << item;
+        for (int b : buttons) {
+            QWidget* drawn = bar()->widgetForAction(w->mantenButton(b));
+            ASSERT_NE(drawn, nullptr);
+            EXPECT_EQ(w->mantenButton(b)->isEnabled(), c.offered) << b;
+            EXPECT_EQ(drawn->isEnabled(), c.offered) << b;
+            // Drawn as it stands: as when it was offered at the opening, or otherwise.
+            EXPECT_EQ(look(b) == shownOn[b], c.offered) << b;
+        }
+        EXPECT_EQ(w->SgGim()->selectionMode(),
+                  c.offered ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+        // Ctrl+M, typed as a platform hands it, opens nothing while it is taken away.
+        dialogs = 0;
+        test::TypedAhead typed;
+        typed.key(Qt::Key_M, Qt::ControlModifier);
+        typed.arrive();
+        EXPECT_EQ(dialogs, c.offered ? 1 : 0);
     }
 }
