@@ -1931,24 +1931,7 @@ void Form2::closeEvent(QCloseEvent* e)
             RecalcularOrdredePas();
     });
     ProgramState& s = state();
-    QString rankingError;
-    try {
-        const BusyCursor busy;
-        const ClosingRanking ranked =
-            rankAtClosing(s, settings_.role, settings_.bloqueigNotes, organizerWindows().rewriteTeamPenalties,
-                          [this](int percent) { PnSelec->setText(QString::number(percent) + QStringLiteral(" %")); });
-        if (!ranked.ranks.ok)
-            rankingError = ranked.ranks.error;
-        else if (!ranked.finalists.ok)
-            rankingError = ranked.finalists.error;
-    } catch (const std::exception& ex) {
-        rankingError = QString::fromUtf8(ex.what());
-    }
-    if (!rankingError.isEmpty()) {
-        // The scores are stored; only the ranks are behind them. Said, and kept in the error log.
-        writeErrorLog(QDateTime::currentDateTime(), QString(), QStringLiteral("Form2_Unload"), 0, rankingError);
-        Prompter::current().error(windowTitle(), Texts::join({Texts::get(otext::ClosingRanksFailed), rankingError}));
-    }
+    bringRanksUpToDate(settings_.role, settings_.bloqueigNotes, QStringLiteral("Form2_Unload"));
     if (list_->currentIndex().isValid())
         s.PosicioLlistat = list_->currentIndex().row();
     saveLayout();
@@ -1970,6 +1953,31 @@ void Form2::keepOpen()
     keptOpen_ = true;
     raise();
     takeBackActivation(this);
+}
+
+bool Form2::bringRanksUpToDate(int role, bool bloqueigNotes, const QString& where)
+{
+    QString rankingError;
+    try {
+        const BusyCursor busy;
+        const ClosingRanking ranked =
+            rankAtClosing(state(), role, bloqueigNotes, organizerWindows().rewriteTeamPenalties,
+                          [this](int percent) { PnSelec->setText(QString::number(percent) + QStringLiteral(" %")); });
+        if (!ranked.ranks.ok)
+            rankingError = ranked.ranks.error;
+        else if (!ranked.finalists.ok)
+            rankingError = ranked.finalists.error;
+    } catch (const std::exception& ex) {
+        rankingError = QString::fromUtf8(ex.what());
+    }
+    // The progress gives the label back to the selection it names.
+    updateSelectionCaption();
+    if (rankingError.isEmpty())
+        return true;
+    // The scores are stored; only the ranks are behind them. Said, and kept in the error log.
+    writeErrorLog(QDateTime::currentDateTime(), QString(), where, 0, rankingError);
+    Prompter::current().error(windowTitle(), Texts::join({Texts::get(otext::RanksNotComputed), rankingError}));
+    return false;
 }
 
 void Form2::saveLayout()

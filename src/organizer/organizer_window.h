@@ -150,6 +150,11 @@ public:
     // The public display hands the focus back to the score entry (the word "1"): it goes where
     // the role says, without the settings being read again.
     void displayHandsBack();
+    // Brings the ranks up to date as the closing does: whether they are run at all follows the
+    // role and the lock (rankAtClosing), the progress shows in the selection label meanwhile.
+    // A failing run leaves the ranks as they were, is told and kept in the error log under
+    // `where`; false then.
+    bool bringRanksUpToDate(int role, bool bloqueigNotes, const QString& where);
     // The organizer's options were confirmed: the list columns and the results button follow
     // them, the number box takes the next performance, and the next activation hands the word
     // "VincOpcions" to the public display.

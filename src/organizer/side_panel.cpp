@@ -5,7 +5,6 @@
 #include "app/census.h"
 #include "app/main_window_port.h"
 #include "app/toolbar_pictures.h"
-#include "common/busy_cursor.h"
 #include "common/database.h"
 #include "common/failure_guard.h"
 #include "common/paths.h"
@@ -575,19 +574,19 @@ void OrganizerSide::openTask(int task)
         break;
     case TaskWindow::Print:
         if (enabled("MnuFitxerImprimir")) {
-            if (task == 15) {
+            if (task == 15 && !window_.settings().bloqueigNotes) {
                 // The ranks brought up to date first, unless the scores are locked here.
                 // Results changed before, or on another computer, count as the file says.
+                // The ranking windows open in the main window follow the new ranks.
+                if (MainWindowPort* main = MainWindowPort::current())
+                    main->RefrescarLlistats = 1;
                 const int role = window_.settings().role;
-                if (!window_.settings().bloqueigNotes) {
-                    // The ranking windows open in the main window follow the new ranks.
-                    if (MainWindowPort* main = MainWindowPort::current())
-                        main->RefrescarLlistats = 1;
-                    const BusyCursor busy;
-                    if (role == 1 || role == 2)
-                        s.CanviResultats = 1;
-                    rankAtClosing(s, 0, false, h.rewriteTeamPenalties);
-                }
+                if (role == 1 || role == 2)
+                    s.CanviResultats = 1;
+                // Ranks that could not be brought up to date are not printed as current: the
+                // failure is told and the print window stays closed.
+                if (!window_.bringRanksUpToDate(0, false, QStringLiteral("LsTareas_DblClick")))
+                    break;
             }
             window_.TbManten_ButtonClick(26);
         }

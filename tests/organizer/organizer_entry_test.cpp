@@ -468,7 +468,7 @@ TEST_F(OrganizerEntryTest, ClosingWithATypedScoreStoresItBeforeTheClosingRanks)
         } else {
             ASSERT_EQ(prompter.asked().size(), 1);
             EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
-            EXPECT_TRUE(prompter.asked()[0].text.contains(Texts::get(otext::ClosingRanksFailed)))
+            EXPECT_TRUE(prompter.asked()[0].text.contains(Texts::get(otext::RanksNotComputed)))
                 << prompter.asked()[0].text.toStdString();
         }
     }

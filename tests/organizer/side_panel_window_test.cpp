@@ -13,6 +13,7 @@
 #include "organizer/side_panel.h"
 #include "organizer/window_activation.h"
 #include "scoring/organizer_captions.h"
+#include "scoring/organizer_texts.h"
 #include "scoring_window_fixture.h"
 #include "scripted_entry.h"
 #include "typed_ahead.h"
@@ -52,6 +53,14 @@ protected:
             settle();
         }
         return w;
+    }
+    // The row of that task in the tasks list (-1 when the list does not show it).
+    static int taskRow(const QListWidget* tasks, int task)
+    {
+        for (int i = 0; i < tasks->count(); ++i)
+            if (tasks->item(i)->data(Qt::UserRole).toInt() == task)
+                return i;
+        return -1;
     }
     // An organizer with its display tab shown: its side panel.
     OrganizerSide* openDisplayTab()
@@ -917,16 +926,80 @@ TEST_F(SidePanelWindowTest, ReturnOnATaskOpensIt)
     auto* tasks = w->findChild<QListWidget*>(QStringLiteral("LsTareas"));
     ASSERT_NE(tasks, nullptr);
     ASSERT_TRUE(tasks->isVisible());
-    int row = -1;
-    for (int i = 0; i < tasks->count(); ++i)
-        if (tasks->item(i)->data(Qt::UserRole).toInt() == 14)
-            row = i;
+    const int row = taskRow(tasks, 14);
     ASSERT_GE(row, 0);
     tasks->setFocus();
     tasks->setCurrentRow(row);
     QTest::keyClick(tasks, Qt::Key_Return);
     settle();
     EXPECT_EQ(opened, 1);
+}
+
+// The classification print task brings the ranks up to date first. A ranking run that fails (ranks
+// that cannot be written, finalists that cannot be marked) is told as the closing tells it, and
+// the print window does not open on the old ranks as if they were current; a run that works
+// opens it on the new ones.
+TEST_F(SidePanelWindowTest, ThePrintTaskOpensThePrintWindowOnlyOnRanksBroughtUpToDate)
+{
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("ControlTareas"), QStringLiteral("True"));
+    db->exec(QStringLiteral("UPDATE gim SET Barra = '12.000', Total = ' 12.000' WHERE Dorsal = 10"));
+    db->exec(QStringLiteral("UPDATE gim SET Barra = '11.000', Total = ' 11.000' WHERE Dorsal = 11"));
+    int printed = 0;
+    organizerWindows().print = [&printed](QWidget*, const PrintRequest&) { ++printed; };
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    auto* tasks = w->findChild<QListWidget*>(QStringLiteral("LsTareas"));
+    ASSERT_NE(tasks, nullptr);
+    ASSERT_TRUE(tasks->isVisible());
+    const int row = taskRow(tasks, 15);
+    ASSERT_GE(row, 0);
+
+    struct Case {
+        const char* what;
+        const char* refusal; // the trigger that makes the run fail, or none
+        bool finalists;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"the ranks are written", nullptr, false, true},
+        {"the ranks cannot be written", "BEFORE UPDATE OF RanTot ON gim", false, false},
+        {"the finalists cannot be marked", "BEFORE UPDATE OF QTot ON gim WHEN NEW.QTot IS NOT OLD.QTot", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("DROP TRIGGER IF EXISTS refused"));
+        db->exec(QStringLiteral("UPDATE gim SET RanTot = NULL, QTot = 'X'"));
+        if (c.refusal)
+            db->exec(QStringLiteral("CREATE TRIGGER refused %1 BEGIN SELECT RAISE(ABORT, 'file locked'); END")
+                         .arg(QLatin1String(c.refusal)));
+        state().CanviResultats = 1;
+        state().OpcioQualificacio = c.finalists;
+        printed = 0;
+        prompter.clear();
+        tasks->setFocus();
+        tasks->setCurrentRow(row);
+        TypedAhead keys;
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        settle();
+        EXPECT_EQ(printed, c.opens ? 1 : 0);
+        EXPECT_EQ(state().TascaActual, 0);
+        if (c.opens) {
+            EXPECT_TRUE(prompter.asked().isEmpty());
+            EXPECT_EQ(text(QStringLiteral("SELECT RanTot FROM gim WHERE Dorsal = 10")), QStringLiteral("1"));
+        } else {
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+            EXPECT_EQ(prompter.asked()[0].title, w->windowTitle());
+            EXPECT_TRUE(prompter.asked()[0].text.startsWith(Texts::get(otext::RanksNotComputed)))
+                << prompter.asked()[0].text.toStdString();
+            EXPECT_TRUE(prompter.asked()[0].text.contains(QStringLiteral("file locked")))
+                << prompter.asked()[0].text.toStdString();
+        }
+        // The progress gave the status label back to the selection it names.
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("PnSelec"))->text(), Texts::get(otext::NoSelectedValue));
+    }
+    db->exec(QStringLiteral("DROP TRIGGER IF EXISTS refused"));
 }
 
 // The options change the contest so that two vaults are no longer ranked: the organizer's next
