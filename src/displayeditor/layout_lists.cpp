@@ -347,9 +347,10 @@ void ListsLayout::fill(const QString& path, bool team)
     freeText.clear();
     swatch.reset();
     percents = {};
-    // The settings as the display takes them when they are missing.
+    // The settings when they are missing: the editor's paging of 15 s (the display itself pages
+    // every 10 s until one is stored), both ticks set.
     const QString interval = Settings::get(Pantalla, QStringLiteral("IntervalAuto"));
-    paging = whole(interval) && *whole(interval) > 0 ? QString::number(*whole(interval)) : QStringLiteral("10");
+    paging = whole(interval) && *whole(interval) > 0 ? QString::number(*whole(interval)) : QStringLiteral("15");
     const QString category = Settings::get(Pantalla, QStringLiteral("SiPassarCate"));
     changeCategory = category.isEmpty() || boolFromText(category);
     const QString centred = Settings::get(Pantalla, QStringLiteral("CentrarElements"));
@@ -429,6 +430,10 @@ void ListsLayout::factory(int proportion)
 
 SaveOutcome ListsLayout::save(const QString& path)
 {
+    // The paging and the two ticks are kept even when the grids are refused.
+    Settings::set(Pantalla, QStringLiteral("IntervalAuto"), paging);
+    Settings::set(Pantalla, QStringLiteral("SiPassarCate"), changeCategory ? QStringLiteral("1") : QStringLiteral("0"));
+    Settings::set(Pantalla, QStringLiteral("CentrarElements"), centre ? QStringLiteral("1") : QStringLiteral("0"));
     if (const auto refused = grid_.check(&ListsLayout::rowLabel))
         return {refused};
     if (const auto refused = sizes_.check([this](int r) { return sizeRowLabel(sizes_.rowKind(r)); }))
@@ -437,9 +442,6 @@ SaveOutcome ListsLayout::save(const QString& path)
     for (int i = 0; i < boxes; ++i)
         if (!whole(percents[static_cast<std::size_t>(i)].isEmpty() ? QStringLiteral("0") : percents[static_cast<std::size_t>(i)]))
             return {Texts::get(detext::WholeNumberNeeded).arg(QStringLiteral("%"), QString::number(i + 1))};
-    Settings::set(Pantalla, QStringLiteral("IntervalAuto"), paging);
-    Settings::set(Pantalla, QStringLiteral("SiPassarCate"), changeCategory ? QStringLiteral("1") : QStringLiteral("0"));
-    Settings::set(Pantalla, QStringLiteral("CentrarElements"), centre ? QStringLiteral("1") : QStringLiteral("0"));
     if (grid_.tableRows() == 0)
         return {}; // nothing more to store
     try {

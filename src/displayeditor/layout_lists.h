@@ -108,7 +108,8 @@ public:
     // "5" and the dark blue swatch. Nothing is stored.
     void factory(int proportion);
 
-    // GUARDARIAPLICARLLISTAT: checks, stores the three settings and the table.
+    // GUARDARIAPLICARLLISTAT: stores the three settings (kept with refused grids), checks, stores
+    // the table.
     SaveOutcome save(const QString& path);
 
 private:

@@ -165,11 +165,13 @@ void ScoreboardLayout::chooseBackgroundColour(quint32 colour)
 
 void ScoreboardLayout::factory(int proportion)
 {
+    // An unknown proportion (stored by another version) has no factory rows, but the background
+    // picture and the countdown are set back all the same.
+    background = QDir::cleanPath(QDir(Paths::parentFolder()).filePath(Paths::fromStoredPath(defaultBackground())));
+    timeGo = QStringLiteral("30");
     if (proportion < Proportion4x3 || proportion > Proportion16x10)
         return;
     writeFactoryScoreboard(grid_, proportion);
-    background = QDir::cleanPath(QDir(Paths::parentFolder()).filePath(Paths::fromStoredPath(defaultBackground())));
-    timeGo = QStringLiteral("30");
     swatch = DarkBlue;
 }
 
@@ -177,6 +179,7 @@ SaveOutcome ScoreboardLayout::saveFactory(int proportion, const QString& path, L
 {
     if (proportion < Proportion4x3 || proportion > Proportion16x10)
         return saveAndApply(path, display); // no factory layout: the grid as it stands
+    Settings::set(Pantalla, QStringLiteral("IntervalTimeGo"), timeGo);
     const SaveOutcome outcome = storeFactory(
         path, grid_,
         [this, proportion](LayoutGridModel& stored) {
@@ -188,7 +191,6 @@ SaveOutcome ScoreboardLayout::saveFactory(int proportion, const QString& path, L
         [](int row) { return row < ScoreboardFreeTextRow; }, &ScoreboardLayout::rowLabel);
     if (!outcome.ok())
         return outcome;
-    Settings::set(Pantalla, QStringLiteral("IntervalTimeGo"), timeGo);
     display.applyStoredScoreboard();
     return {};
 }
@@ -211,9 +213,10 @@ void ScoreboardLayout::putBoxes(LayoutGridModel& rows)
 
 SaveOutcome ScoreboardLayout::saveAndApply(const QString& path, LayoutEditorPort& display)
 {
+    // The countdown length is kept even when the grid is refused.
+    Settings::set(Pantalla, QStringLiteral("IntervalTimeGo"), timeGo);
     if (const auto refused = grid_.check(&ScoreboardLayout::rowLabel))
         return {refused};
-    Settings::set(Pantalla, QStringLiteral("IntervalTimeGo"), timeGo);
     try {
         auto db = openLayouts(path, Database::Mode::ReadWrite);
         if (!db)
@@ -281,9 +284,7 @@ void ClockLayout::factory()
 
 SaveOutcome ClockLayout::saveFactory(const QString& path, LayoutEditorPort& display)
 {
-    const int length = seconds(countdown).value_or(30);
-    Settings::set(Pantalla, QStringLiteral("IntervalCrono"), QString::number(length));
-    display.setTempsCrono(length);
+    storeCountdown(display);
     if (!QFileInfo::exists(path))
         return {}; // no layout to store, as a save of the clock without rows
     const SaveOutcome outcome = storeFactory(
@@ -299,6 +300,13 @@ SaveOutcome ClockLayout::saveFactory(const QString& path, LayoutEditorPort& disp
     return {};
 }
 
+void ClockLayout::storeCountdown(LayoutEditorPort& display)
+{
+    const int length = seconds(countdown).value_or(30);
+    Settings::set(Pantalla, QStringLiteral("IntervalCrono"), QString::number(length));
+    display.setTempsCrono(length);
+}
+
 void ClockLayout::putFreeText(LayoutGridModel& rows)
 {
     if (rows.tableRows() <= ClockFreeTextRow)
@@ -310,11 +318,10 @@ void ClockLayout::putFreeText(LayoutGridModel& rows)
 
 SaveOutcome ClockLayout::saveAndApply(const QString& path, LayoutEditorPort& display)
 {
+    // The countdown length is kept even when the grid is refused.
+    storeCountdown(display);
     if (const auto refused = grid_.check(&ClockLayout::rowLabel))
         return {refused};
-    const int length = seconds(countdown).value_or(30);
-    Settings::set(Pantalla, QStringLiteral("IntervalCrono"), QString::number(length));
-    display.setTempsCrono(length);
     if (grid_.tableRows() == 0)
         return {}; // nothing more to store
     try {

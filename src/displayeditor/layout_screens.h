@@ -55,11 +55,11 @@ public:
     void chooseBackgroundColour(quint32 colour);
 
     // The factory layout of a proportion (0 4:3, 1 16:9, 2 16:10; another runs none) into
-    // the fifteen element rows (the free texts stay), with the default background, a "Time Go"
-    // countdown of 30 seconds and the dark blue swatch. Nothing is stored.
+    // the fifteen element rows (the free texts stay), with the dark blue swatch; whatever the
+    // proportion, the default background and a "Time Go" countdown of 30 seconds. Nothing is stored.
     void factory(int proportion);
 
-    // GUARDARIAPLICAR: checks, stores "IntervalTimeGo" and the table, lays the display's
+    // GUARDARIAPLICAR: stores "IntervalTimeGo" (kept with a refused grid), checks, stores the table, lays the display's
     // scoreboard out again. An emptied free text is saved (and shown) as its caption.
     SaveOutcome saveAndApply(const QString& path, LayoutEditorPort& display);
     // The factory command's save: the factory rows of the proportion, the default background,
@@ -98,8 +98,8 @@ public:
     // of 30 seconds and the dark blue swatch. Nothing is stored.
     void factory();
 
-    // GUARDARIAPLICARCRONO: checks, stores "IntervalCrono" and TempsCrono (also without rows),
-    // then the table, and lays the display's clock out again.
+    // GUARDARIAPLICARCRONO: stores "IntervalCrono" and TempsCrono (also without rows or with a
+    // refused grid), checks, then the table, and lays the display's clock out again.
     SaveOutcome saveAndApply(const QString& path, LayoutEditorPort& display);
     // The factory command's save: the countdown, the first three rows and the free text's two
     // colours are stored with the rest of the free text as the grid and its box hold it (kept as
@@ -107,6 +107,8 @@ public:
     SaveOutcome saveFactory(const QString& path, LayoutEditorPort& display);
 
 private:
+    // The countdown length into the settings store and the organizer's running value.
+    void storeCountdown(LayoutEditorPort& display);
     // The free-text box (an empty one as its caption) into the free text's row.
     void putFreeText(LayoutGridModel& rows);
 

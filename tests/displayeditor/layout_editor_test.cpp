@@ -93,6 +93,16 @@ protected:
         return w;
     }
 
+    // Where a cell's tick box shows in the view's viewport.
+    static QPoint tickBoxAt(QAbstractItemView* v, const QModelIndex& cell)
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(v);
+        option.rect = v->visualRect(cell);
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        return v->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, v).center();
+    }
+
     // The editor window, shown and active.
     std::unique_ptr<RestringPanel> shownEditor()
     {
@@ -207,7 +217,8 @@ TEST_F(LayoutEditorTest, ARefusedCellWritesNothing)
         EXPECT_TRUE(out.error->contains(ScoreboardLayout::rowLabel(c.row).trimmed())) << out.error->toStdString();
         EXPECT_EQ(stored("Notes", 2, "Left").toInt(), 5000);
         EXPECT_EQ(display.scoreboardApplied, 0);
-        EXPECT_TRUE(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("IntervalTimeGo")).isEmpty());
+        // Only the countdown chosen is kept.
+        EXPECT_EQ(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("IntervalTimeGo")), QStringLiteral("45"));
     }
     // The line's size 0 is no font size.
     ScoreboardLayout s;
@@ -621,13 +632,7 @@ TEST_F(LayoutEditorTest, AClickOnATickBoxPutsTheCursorOnItsCell)
         ASSERT_TRUE(tick.isValid());
         const QVariant numberBefore = m->data(number);
         const int tickBefore = m->data(tick, Qt::CheckStateRole).toInt();
-        const auto onBox = [v, tick](QWidget*) {
-            QStyleOptionViewItem option;
-            option.initFrom(v);
-            option.rect = v->visualRect(tick);
-            option.features |= QStyleOptionViewItem::HasCheckIndicator;
-            return v->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, v).center();
-        };
+        const auto onBox = [v, tick](QWidget*) { return tickBoxAt(v, tick); };
         v->setFocus();
         v->setCurrentIndex(number);
         TypedAhead keys;
@@ -771,6 +776,67 @@ TEST_F(LayoutEditorTest, TheClockSaveWritesItsRowsAndTheFreeText)
     EXPECT_TRUE(stored("Crono", 0, "Font").isNull());
     EXPECT_EQ(stored("Crono", 0, "Llarg").toInt(), 1875);
     EXPECT_TRUE(stored("Crono", 2, "Llarg").isNull());
+}
+
+// A grid refused by its check (here the free text put on show with its shipped font size 0)
+// keeps the window open and its rows as stored, but the seconds chosen in the tab's box are
+// stored all the same: the clock's also become the organizer's running countdown. (The lists'
+// paging kept with refused rows per page is in AListSaveWithNoRowsPerPageWritesNothing.)
+TEST_F(LayoutEditorTest, ARefusedGridStillStoresTheSecondsChosen)
+{
+    const struct {
+        const char* tab;
+        Screen screen;
+        LayoutGridView* RestringPanel::*view;
+        QComboBox* RestringPanel::*seconds;
+        QPushButton* RestringPanel::*save;
+        const char* table;
+        int freeTextRow;
+        const char* setting;
+    } cases[] = {
+        {"clock", Screen::Clock, &RestringPanel::SgLlistatC, &RestringPanel::CbTimeC, &RestringPanel::BtAplicarCrono,
+         "Crono", ClockFreeTextRow, "IntervalCrono"},
+        {"scoreboard", Screen::Scoreboard, &RestringPanel::SgNotes, &RestringPanel::CbTime, &RestringPanel::BtAplicar,
+         "Notes", ScoreboardFreeTextRow, "IntervalTimeGo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab);
+        Settings::set(QStringLiteral("Pantalla"), QString::fromLatin1(c.setting), QString());
+        display.screen = c.screen;
+        display.crono = 30;
+        prompter.clear();
+        auto w = shownEditor();
+        LayoutGridView* v = (*w).*c.view;
+        QComboBox* seconds = (*w).*c.seconds;
+        QPushButton* save = (*w).*c.save;
+        QAbstractItemModel* m = v->model();
+        QModelIndex tick;
+        for (int col = 0; col < m->columnCount() && !tick.isValid(); ++col)
+            if (!v->isColumnHidden(col) && m->headerData(col, Qt::Horizontal).toString() == QLatin1String("V."))
+                tick = m->index(c.freeTextRow, col);
+        ASSERT_TRUE(tick.isValid());
+        ASSERT_EQ(m->data(tick, Qt::CheckStateRole).toInt(), Qt::Unchecked);
+        const auto onBox = [v, tick](QWidget*) { return tickBoxAt(v, tick); };
+        TypedAhead keys;
+        keys.click([v] { return v->viewport(); }, onBox);
+        keys.queue([seconds] { seconds->setFocus(); });
+        keys.type(QStringLiteral("45"));
+        keys.click([save] { return save; });
+        keys.arrive();
+        ASSERT_EQ(m->data(tick, Qt::CheckStateRole).toInt(), Qt::Checked);
+        ASSERT_EQ(seconds->currentText(), QStringLiteral("45"));
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked().at(0).text,
+                  Texts::get(detext::FontSizeAtLeastOne).arg(freeTextCaption(0)));
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(stored(c.table, c.freeTextRow, "Visible").toInt(), 0);
+        EXPECT_EQ(Settings::get(QStringLiteral("Pantalla"), QString::fromLatin1(c.setting)), QStringLiteral("45"));
+        if (c.screen == Screen::Clock)
+            EXPECT_EQ(display.crono, 45);
+        else
+            EXPECT_EQ(display.crono, 30);
+        EXPECT_EQ(display.clockApplied + display.scoreboardApplied, 0);
+    }
 }
 
 // --- The window ---
@@ -984,11 +1050,13 @@ TEST_F(LayoutEditorTest, ARefillShowsTheFileAsItIsNow)
 
 // --- The lists ---
 
-TEST_F(LayoutEditorTest, TheListsTabShowsWhatTheDisplayDoesWhenSettingsAreMissing)
+// With no paging stored the editor offers 15 s (the display, until one is stored, pages every
+// 10 s), and both ticks set as the display takes them.
+TEST_F(LayoutEditorTest, TheListsTabShowsItsDefaultsWhenSettingsAreMissing)
 {
     display.screen = Screen::Lists;
     auto w = editor();
-    EXPECT_EQ(w->TxPan->currentText(), QStringLiteral("10"));
+    EXPECT_EQ(w->TxPan->currentText(), QStringLiteral("15"));
     EXPECT_TRUE(w->ChSiCat->isChecked());
     EXPECT_TRUE(w->ChCentrar->isChecked());
     EXPECT_EQ(w->TxPrede->text(), QStringLiteral("Free Text"));
@@ -996,9 +1064,9 @@ TEST_F(LayoutEditorTest, TheListsTabShowsWhatTheDisplayDoesWhenSettingsAreMissin
     EXPECT_EQ(w->LbSuma->text(), QStringLiteral("100 %"));
     EXPECT_EQ(w->LbSuma->palette().color(QPalette::WindowText), QColor(0, 128, 0));
     EXPECT_EQ(w->lists().sizes().rowCount(), 3);
-    // OK stores the settings as shown: the display's paging does not change.
+    // OK stores the settings as shown.
     w->BtSortir_Click();
-    EXPECT_EQ(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("IntervalAuto")), QStringLiteral("10"));
+    EXPECT_EQ(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("IntervalAuto")), QStringLiteral("15"));
     EXPECT_EQ(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("SiPassarCate")), QStringLiteral("1"));
     EXPECT_EQ(display.words.last(), QStringLiteral("VincOpcionsLlistat2"));
 }
@@ -1132,7 +1200,8 @@ TEST_F(LayoutEditorTest, AListSaveWithNoRowsPerPageWritesNothing)
     EXPECT_TRUE(w->isVisible());
     ASSERT_EQ(prompter.asked().size(), 1);
     EXPECT_EQ(stored("Llistats", listRowOf("Llistat2"), "Tamany").toInt(), 7);
-    EXPECT_TRUE(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("IntervalAuto")).isEmpty());
+    // The paging shown is kept all the same.
+    EXPECT_EQ(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("IntervalAuto")), QStringLiteral("15"));
 }
 
 TEST_F(LayoutEditorTest, AListResetIsTheFactoryLayoutOfTheProportion)
@@ -1245,6 +1314,35 @@ TEST_F(LayoutEditorTest, AScoreboardResetStoresTheFreeTextsAsTyped)
     EXPECT_EQ(stored("Notes", ScoreboardFreeTextRow + 1, "NomObjecte").toString(), freeTextCaption(1));
     EXPECT_EQ(second->text(), freeTextCaption(1));
     EXPECT_EQ(stored("Notes", ScoreboardBackgroundRow, "NomObjecte").toString(), defaultBackground());
+}
+
+// A stored proportion this version does not know (another version's) runs no factory rows, but
+// the factory command still sets the background picture back to the wallpaper and the "Time Go"
+// countdown to 30 s, and saves and applies the scoreboard with them.
+TEST_F(LayoutEditorTest, AnUnknownStoredProportionStillResetsTheBackgroundAndTheCountdown)
+{
+    Settings::set(QStringLiteral("Pantalla"), QStringLiteral("ResolucioNotes"), QStringLiteral("5"));
+    Settings::set(QStringLiteral("Pantalla"), QStringLiteral("IntervalTimeGo"), QStringLiteral("45"));
+    store("Notes", 8, "Left", 1234);
+    store("Notes", ScoreboardBackgroundRow, "NomObjecte", QStringLiteral("(none)"));
+    auto w = shownEditor();
+    ASSERT_EQ(w->CbTime->currentText(), QStringLiteral("45"));
+    ASSERT_EQ(w->LbDirFons->text(), QStringLiteral("(none)"));
+    prompter.script({Answer::Yes});
+    TypedAhead keys;
+    keys.click([&w] { return w->BtDefecte; });
+    keys.arrive();
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked().at(0).text, Texts::get(detext::ChangeScreenLayout));
+    EXPECT_EQ(stored("Notes", 8, "Left").toInt(), 1234); // no factory rows
+    EXPECT_EQ(stored("Notes", ScoreboardBackgroundRow, "NomObjecte").toString(), defaultBackground());
+    EXPECT_EQ(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("IntervalTimeGo")), QStringLiteral("30"));
+    EXPECT_EQ(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("ResolucioNotes")), QStringLiteral("5"));
+    EXPECT_EQ(w->CbTime->currentText(), QStringLiteral("30"));
+    EXPECT_TRUE(QDir::fromNativeSeparators(w->LbDirFons->text()).endsWith(QStringLiteral("Flags/Wallpaper/Wallpaper_1.jpg")))
+        << w->LbDirFons->text().toStdString();
+    EXPECT_EQ(display.scoreboardApplied, 1);
+    EXPECT_EQ(display.thumbnails, 1);
 }
 
 TEST_F(LayoutEditorTest, AProportionAnsweredNoIsUsedByTheNextCommand)
