@@ -18,6 +18,8 @@
 #include <QtCore/private/qthread_p.h>
 #include <QtGui/private/qguiapplication_p.h>
 #include <deque>
+#include <map>
+#include <set>
 #include <memory>
 #include <qpa/qwindowsysteminterface.h>
 #include <qpa/qwindowsysteminterface_p.h>
@@ -282,6 +284,8 @@ int loopLevel() { return QThreadData::get2(qApp->thread())->loopLevel; }
 
 // How long keys wait for the desktop to make their window active before the program does it.
 constexpr int PatienceMs = 400;
+// The soonest a keyboard repeats a key held down (X11's shortest repeat delay is far longer).
+constexpr unsigned long SoonestRepeatMs = 100;
 // How long keys typed after an answer wait at most for the program to be back from the question.
 constexpr int ReturnPatienceMs = 2000;
 // How long keys typed after a click wait at most for the click the desktop holds back. A window
@@ -350,6 +354,8 @@ public:
             }
             return true;
         }
+        if (e->type == QWindowSystemInterfacePrivate::Key)
+            keepQuickPressesApart(static_cast<QWindowSystemInterfacePrivate::KeyEvent*>(e));
         if (e->type == QWindowSystemInterfacePrivate::Mouse)
             toWindowUnderClosedList(static_cast<QWindowSystemInterfacePrivate::MouseEvent*>(e));
         // A click the desktop announced and holds back: the keys typed after it wait for it.
@@ -470,6 +476,39 @@ private:
         activation->activated = backWindow;
         giveKeyboardTo(back);
         backWindow->requestActivate();
+    }
+
+    // A key released and pressed again at once is two presses, not a key held down. On X11 Qt takes
+    // a release followed within a few milliseconds by a press of the same key for the keyboard's
+    // own repeat: the release comes marked as a repeat (a button then is not pressed by it) and so
+    // does the next press (a button takes it for the first one still held), and a key typed twice
+    // in a row (Space on one button, then Space on the button its command focuses) acted once. The
+    // keyboard repeats a key only once it has been held for a while: a repeat that soon after the
+    // key's own press is a new press.
+    void keepQuickPressesApart(QWindowSystemInterfacePrivate::KeyEvent* k)
+    {
+        if (k->timestamp == 0)
+            return;
+        if (!k->repeat) {
+            if (k->keyType == QEvent::KeyPress)
+                pressedAt_[k->key] = k->timestamp;
+            else
+                pressedAgain_.erase(k->key);
+            return;
+        }
+        if (k->keyType == QEvent::KeyRelease) {
+            const auto pressed = pressedAt_.find(k->key);
+            if (pressed != pressedAt_.end() && k->timestamp - pressed->second < SoonestRepeatMs) {
+                k->repeat = false;
+                pressedAgain_.insert(k->key);
+            }
+            return;
+        }
+        if (pressedAgain_.erase(k->key) != 0) {
+            k->repeat = false;
+            k->repeatCount = 1;
+            pressedAt_[k->key] = k->timestamp;
+        }
     }
 
     // Whether `window` is one that `over` belongs to (stands over, as a window of its own).
@@ -837,6 +876,9 @@ private:
     };
 
     std::deque<std::unique_ptr<SystemEvent>> held_;
+    // When each key was last pressed (not repeated), and the keys whose release was a new press's.
+    std::map<int, unsigned long> pressedAt_;
+    std::set<int> pressedAgain_;
     std::vector<Handling> handling_;
     bool heldWhileBusy_ = false;
     Press press_;

@@ -7,10 +7,13 @@
 #include "common/settings.h"
 #include "common/texts.h"
 #include "creation_fixture.h"
+#include "typed_ahead.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace kta;
 
@@ -470,6 +474,60 @@ TEST_F(WizardTest, ALocationTypedWithoutTheEndingGetsIt)
     }
     ASSERT_EQ(prompter.asked().size(), 2);
     EXPECT_EQ(prompter.asked()[1].text, QStringLiteral("La Competició TAKEN.MDB ja existeix."));
+}
+
+} // namespace
+
+namespace {
+
+// Space on Next, then at once Space on the location button that page 1 focuses, the file's name
+// and Enter, handed over as X11 does: the second Space comes so soon after the first that Qt marks
+// the first's release and the second's press as the keyboard's repeat. Both are presses all the
+// same, and the name reaches the save dialog. A Space held down (its repeat comes late) presses
+// Next once, and no dialog opens.
+TEST_F(WizardTest, SpaceTypedTwiceAtOnceIsTwoPresses)
+{
+    const QString folder = QFileInfo(path(QStringLiteral("x"))).absolutePath();
+    struct Case {
+        ulong repeatAfterMs;
+        const char* location; // the location taken, "" for none
+    };
+    const Case cases[] = {{2, "Later.mdb"}, {600, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.repeatAfterMs);
+        Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Competicio"), folder);
+        Form5 w(s_);
+        w.TxTitol->setText(QStringLiteral("Spring Cup"));
+        ASSERT_TRUE(test::shownActive(&w));
+        w.BtAceptar->setFocus();
+        // A dialog left open with keys lost is closed after a while, so that the test ends.
+        bool dialogLeftOpen = false;
+        QElapsedTimer clock;
+        clock.start();
+        QTimer rescue;
+        QObject::connect(&rescue, &QTimer::timeout, [&] {
+            auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (clock.elapsed() > 5000 && open && open != &w) {
+                dialogLeftOpen = true;
+                open->reject();
+            }
+        });
+        rescue.start(100);
+        test::DesktopKeys keys(w.windowHandle());
+        keys.twiceAsRepeat(Qt::Key_Space, c.repeatAfterMs);
+        if (*c.location) {
+            keys.type(QStringLiteral("Later"));
+            keys.key(Qt::Key_Return);
+        }
+        test::DesktopKeys::arrive(10000);
+        for (int i = 0; i < 200 && QApplication::activeModalWidget() != &w; ++i)
+            QTest::qWait(50);
+        rescue.stop();
+        EXPECT_FALSE(dialogLeftOpen);
+        EXPECT_EQ(w.page(), 1);
+        EXPECT_EQ(w.TxUbicacio->text(), *c.location ? path(QString::fromUtf8(c.location)) : QString());
+        EXPECT_TRUE(prompter.asked().empty());
+    }
 }
 
 } // namespace

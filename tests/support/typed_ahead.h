@@ -214,6 +214,26 @@ public:
         for (QChar c : text)
             key(TypedAhead::keyOf(c), Qt::NoModifier, QString(c));
     }
+    // A key pressed and released twice, the second press `afterMs` after the first, as X11 hands
+    // them over: Qt takes a release followed at once by a press of the same key for the keyboard's
+    // repeat of a key held down, and marks that release and that press as repeats.
+    void twiceAsRepeat(Qt::Key key, ulong afterMs)
+    {
+        QWindow* window = window_ ? window_.data() : TypedAhead::focusWindow();
+        if (!window)
+            return;
+        const QString typed = TypedAhead::textOf(key);
+        const auto hand = [&](ulong at, QEvent::Type type, bool repeat) {
+            QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
+                window, at, type, key, Qt::NoModifier, typed, repeat);
+        };
+        const ulong pressed = stamp();
+        hand(pressed, QEvent::KeyPress, false);
+        last_ = pressed + afterMs;
+        hand(last_, QEvent::KeyRelease, true);
+        hand(last_, QEvent::KeyPress, true);
+        hand(stamp(), QEvent::KeyRelease, false);
+    }
 
     // A left click in the middle of the widget, handed at once to its window. The clicks held back
     // go first, the pointer now over this widget.
