@@ -5,6 +5,7 @@
 #include "common/row_table.h"
 #include "common/texts.h"
 #include "inscription/inscription_texts.h"
+#include "masterlists/master_lists.h"
 
 #include <QHash>
 
@@ -51,9 +52,11 @@ QString categoryFieldName(CategoryField field)
 QStringList ruleCategories(Database& general, const QString& noneEntry)
 {
     QStringList out;
+    const SqlCondition noNone = noValueRowLeftOut(QStringLiteral("Categoria"), noneEntry);
     for (const Row& r : general.select(QStringLiteral("SELECT Categoria FROM Categoria WHERE Grup = 0 AND Fem <> 0 AND "
-                                                      "Categoria IS NOT NULL AND Categoria <> ? ORDER BY Categoria COLLATE UNOCASE"),
-                                       {noneEntry}))
+                                                      "Categoria IS NOT NULL AND ") +
+                                           noNone.sql + QStringLiteral(" ORDER BY Categoria COLLATE UNOCASE"),
+                                       noNone.values))
         out << r[0].toString();
     return out;
 }

@@ -3,6 +3,7 @@
 #include "common/database.h"
 #include "common/texts.h"
 #include "inscription/inscription_texts.h"
+#include "masterlists/master_lists.h"
 
 namespace kta {
 
@@ -114,10 +115,11 @@ QStringList newValues(Database& general, int list, const QString& field, const Q
     if (source == QLatin1String("Categoria"))
         condition = QStringLiteral("Grup = 0 AND Fem <> 0");
     QStringList out;
+    const SqlCondition noNone = noValueRowLeftOut(source, noneEntry);
     for (const Row& r : general.select(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + column +
-                                           QStringLiteral(" WHERE ") + condition + QStringLiteral(" AND ") + column +
-                                           QStringLiteral(" <> ? ORDER BY ") + column,
-                                       {noneEntry}))
+                                           QStringLiteral(" WHERE ") + condition + QStringLiteral(" AND ") + noNone.sql +
+                                           QStringLiteral(" ORDER BY ") + column + QStringLiteral(" COLLATE UNOCASE"),
+                                       noNone.values))
         out << r[0].toString();
     return out;
 }

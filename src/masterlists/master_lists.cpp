@@ -14,19 +14,24 @@ QString q(const QString& identifier) { return Database::quoted(identifier); }
 
 QString textOrder(const QString& field) { return q(field) + QStringLiteral(" COLLATE UNOCASE"); }
 
-// The term that leaves out the no-value row: its name in the current language and in every
-// other, so that a row the change of language has not renamed is never shown either.
 void leaveOutNoValueRow(const QString& field, const QString& noneName, QStringList& terms, QVariantList& values)
 {
-    QStringList names{noneName};
-    for (int language = 1; language <= Texts::Languages; ++language)
-        names << Texts::get(mltext::None, language);
-    terms << q(field) + QStringLiteral(" COLLATE UNOCASE NOT IN (?, ?, ?, ?, ?)");
-    for (const QString& n : names)
-        values << n;
+    const SqlCondition c = noValueRowLeftOut(field, noneName);
+    terms << c.sql;
+    values << c.values;
 }
 
 } // namespace
+
+// Its name in the current language and in every other, so that a row the change of language has
+// not renamed is never shown either.
+SqlCondition noValueRowLeftOut(const QString& field, const QString& noneName)
+{
+    SqlCondition out{q(field) + QStringLiteral(" COLLATE UNOCASE NOT IN (?, ?, ?, ?, ?)"), {noneName}};
+    for (int language = 1; language <= Texts::Languages; ++language)
+        out.values << Texts::get(mltext::None, language);
+    return out;
+}
 
 MasterListQuery masterListQuery(int list, int sortEntry, const QString& filter, const QString& noneName)
 {

@@ -24,6 +24,10 @@ struct MasterListQuery {
 // the no-value rows (text 0008 of the current language), which no list shows.
 MasterListQuery masterListQuery(int list, int sortEntry, const QString& filter, const QString& noneName);
 
+// The condition that leaves out a table's no-value row by its name field `field`: the row named
+// `noneName` (text 0008 of the current language) or the none text of any language.
+SqlCondition noValueRowLeftOut(const QString& field, const QString& noneName);
+
 // The values offered by the list's filter box after its first entry, in order: the distinct
 // non-blank values of the filter field among the list's rows.
 QStringList masterFilterValues(Database& db, int list);

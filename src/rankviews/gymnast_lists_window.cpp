@@ -222,8 +222,8 @@ void DosSalts::done(int result)
 
 // --- Left out of teams ---
 
-NoEquip::NoEquip(const QString& proposedCategory, std::function<void()> changed, QWidget* parent)
-    : TickListWindow(parent), changed_(std::move(changed)), proposed_(proposedCategory)
+NoEquip::NoEquip(const QString& proposedCategory, std::function<void()> changed, QWidget* parent, Opener opener)
+    : TickListWindow(parent), changed_(std::move(changed)), opener_(opener), proposed_(proposedCategory)
 {
     setObjectName(QStringLiteral("NoEquip"));
     auto* layout = new QGridLayout(this);
@@ -315,7 +315,8 @@ void NoEquip::BuscarClub()
 void NoEquip::GravarClub()
 {
     if (saveShown() > 0) {
-        state().CanviResultats = 1;
+        if (opener_ != Opener::RankingOptions)
+            state().CanviResultats = 1;
         if (changed_)
             changed_();
     }

@@ -81,10 +81,17 @@ private:
 class NoEquip : public TickListWindow {
     Q_OBJECT
 public:
+    // Who opened the window, which decides how a change is signalled: the full ranking options
+    // window learns of it through `changed` alone (its Apply computes again); its reduced copy
+    // through `changed` and the program-wide CanviResultats; any other window through
+    // CanviResultats.
+    enum class Opener { RankingOptions, ReducedOptions, Other };
+
     // proposedCategory: the category the first club's list opens on when the club has it (the
     // main window's chooser). changed: called after a save that changed a gymnast (the options
     // windows then offer to apply).
-    explicit NoEquip(const QString& proposedCategory, std::function<void()> changed = {}, QWidget* parent = nullptr);
+    explicit NoEquip(const QString& proposedCategory, std::function<void()> changed = {}, QWidget* parent = nullptr,
+                     Opener opener = Opener::Other);
     ~NoEquip() override;
 
     QComboBox* CbEquip = nullptr;
@@ -108,6 +115,7 @@ private:
     void closing();
     std::unique_ptr<LeftOutList> list_;
     std::function<void()> changed_;
+    Opener opener_;
     QString proposed_;
     bool closed_ = false;
 };

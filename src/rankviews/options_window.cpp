@@ -599,7 +599,9 @@ void OptionsPages::leaveOutOfTeams()
 {
     const QString proposed = MainWindowPort::current() ? MainWindowPort::current()->categoryChooser()->currentText()
                                                   : state().CategoriaSeleccionada;
-    checks::NoEquip window(proposed, [this] { form_.leftOutChanged(); }, this);
+    checks::NoEquip window(proposed, [this] { form_.leftOutChanged(); }, this,
+                           kind_ == OptionsWindow::Full ? checks::NoEquip::Opener::RankingOptions
+                                                        : checks::NoEquip::Opener::ReducedOptions);
     window.exec();
 }
 

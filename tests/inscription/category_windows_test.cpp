@@ -6,6 +6,9 @@
 #include "common/row_table_model.h"
 #include "inscription_fixture.h"
 #include "input/beep.h"
+#include "masterlists/master_list_model.h"
+#include "masterlists/master_lists_window.h"
+#include "masterlists/masterlists_hooks.h"
 #include "box_routes.h"
 #include "dropped_list.h"
 #include "message_boxes.h"
@@ -21,6 +24,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 using namespace kta;
 using namespace kta::test;
@@ -424,4 +428,114 @@ TEST_F(CategoryWindowsTest, GroupMembersWindow)
         EXPECT_FALSE(window.hasMembers());
     }
     EXPECT_TRUE(column(*general, QStringLiteral("SELECT categoria FROM CategoriaGrup")).isEmpty());
+}
+
+namespace {
+
+QStringList listed(const QListWidget* list, Qt::CheckState state)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == state)
+            out << list->item(i)->text();
+    return out;
+}
+
+} // namespace
+
+// The group window in every language: the no-value row is offered in none of them, whichever
+// language named it ("(Cap)" made in Catalan, "(None)" in English), and members and candidates
+// each come in the master lists' name order, blind to letter case and accents.
+TEST_F(CategoryWindowsTest, TheGroupWindowOffersNoNoValueRowAndListsNamesInTheListsOrder)
+{
+    for (const char* c : {"benjamí", "Élite", "Zeta", "(None)"})
+        master(QStringLiteral("Categoria"), {{"Categoria", c}, {"Fem", 1}});
+    for (const int language : {1, 2, 3, 4}) {
+        SCOPED_TRACE(language);
+        state().setLanguage(language);
+        state().TextCap = Texts::get(8);
+        Form29 window(QStringLiteral("Grup A"));
+        EXPECT_TRUE(listed(window.LsImSeleccio, Qt::Checked).isEmpty());
+        EXPECT_EQ(listed(window.LsImSeleccio, Qt::Unchecked),
+                  (QStringList{"Aleví", "benjamí", "Cadet", "Élite", "Infantil", "Zeta"}));
+        window.reject();
+    }
+
+    // Members ticked by keys (Zeta, Élite, benjamí) come back first, in name order.
+    state().setLanguage(3);
+    state().TextCap = Texts::get(8);
+    {
+        Form29 window(QStringLiteral("Grup A"));
+        ASSERT_TRUE(test::shownActive(&window));
+        window.LsImSeleccio->setFocus();
+        test::TypedAhead typed;
+        for (const Qt::Key k : {Qt::Key_Down, Qt::Key_Return, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return, Qt::Key_Down,
+                                Qt::Key_Down, Qt::Key_Return})
+            typed.key(k);
+        typed.arrive();
+        ASSERT_TRUE(window.store());
+    }
+    EXPECT_EQ(column(*general, QStringLiteral("SELECT categoria FROM CategoriaGrup WHERE Grup = 'Grup A' ORDER BY rowid")),
+              (QStringList{"benjamí", "Élite", "Zeta"}));
+    Form29 window(QStringLiteral("Grup A"));
+    EXPECT_EQ(listed(window.LsImSeleccio, Qt::Checked), (QStringList{"benjamí", "Élite", "Zeta"}));
+    EXPECT_EQ(listed(window.LsImSeleccio, Qt::Unchecked), (QStringList{"Aleví", "Cadet", "Infantil"}));
+    EXPECT_EQ(window.LsImSeleccio->item(0)->text(), QStringLiteral("benjamí"));
+    window.reject();
+    state().setLanguage(1);
+}
+
+// A category made a group from the master lists' Tools menu is no candidate of its own: the grid
+// has not stored its group mark when the group window reads the candidates. Every candidate
+// ticked stores the others only, and the category is a group.
+TEST_F(CategoryWindowsTest, ANewGroupIsNoCandidateOfItself)
+{
+    masterListsHooks().groupEditor = [](QWidget* parent, const QString& group) {
+        Form29 window(group, parent);
+        window.exec();
+        return window.hasMembers();
+    };
+    for (const int language : {3, 1}) {
+        SCOPED_TRACE(language);
+        state().setLanguage(language);
+        state().TextCap = Texts::get(8);
+        general->exec(QStringLiteral("DELETE FROM CategoriaGrup"));
+        general->exec(QStringLiteral("UPDATE Categoria SET Grup = 0 WHERE Categoria = 'Cadet'"));
+        Form7 lists;
+        ASSERT_TRUE(lists.isOpen());
+        lists.show();
+        lists.showList(ListCategories);
+        int cadet = -1;
+        for (int r = 0; r < lists.model()->rowCount(); ++r)
+            if (lists.model()->name(r) == QLatin1String("Cadet"))
+                cadet = r;
+        ASSERT_GE(cadet, 0);
+        lists.moveTo(cadet, 1);
+        QStringList offered;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* window = qobject_cast<Form29*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(window);
+            seen = true;
+            offered = listed(window->LsImSeleccio, Qt::Unchecked);
+            ASSERT_TRUE(QTest::qWaitFor([window] { return window->isActiveWindow(); }));
+            window->LsImSeleccio->setFocus();
+            test::TypedAhead typed;
+            for (int i = 0; i < window->LsImSeleccio->count(); ++i) {
+                typed.key(Qt::Key_Return);
+                typed.key(Qt::Key_Down);
+            }
+            typed.click([window] { return window->BtImSortir; });
+            typed.arrive();
+        });
+        lists.MnuEinesCrear_Click();
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(offered, (QStringList{"Aleví", "Infantil"}));
+        EXPECT_EQ(column(*general, QStringLiteral("SELECT Grup || '|' || categoria FROM CategoriaGrup ORDER BY categoria")),
+                  (QStringList{"Cadet|Aleví", "Cadet|Infantil"}));
+        EXPECT_EQ(column(*general, QStringLiteral("SELECT Grup FROM Categoria WHERE Categoria = 'Cadet'")),
+                  QStringList{"1"});
+    }
+    masterListsHooks() = {};
+    state().setLanguage(1);
 }

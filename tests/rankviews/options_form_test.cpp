@@ -12,6 +12,7 @@
 #include "common/texts.h"
 #include "rankviews/contest_table.h"
 #include "rankviews/contest_window.h"
+#include "rankviews/gymnast_lists_window.h"
 #include "rankviews/grid_view.h"
 #include "rankviews/options_form.h"
 #include "rankviews/options_window.h"
@@ -28,6 +29,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 
 using namespace kta;
@@ -657,4 +660,59 @@ TEST_F(OptionsForm, AKeyAPageTabSharesWithAButtonPressesTheButtonOnceThePageIsSh
         EXPECT_EQ(db->scalar(QStringLiteral("SELECT Desempat FROM Dades")).toInt(), 1);
     }
     state().setLanguage(1);
+}
+
+// A gymnast left out of her team from the options windows: the full window learns of it alone
+// (its Apply is offered and computes again), the organizer's reduced copy and the program both
+// learn of it (the results are to be computed again).
+TEST_F(OptionsForm, ALeftOutGymnastIsSignalledAsTheOpenerWants)
+{
+    gymnasts();
+    const struct {
+        const char* opener;
+        std::function<std::unique_ptr<QWidget>()> open;
+        std::function<OptionsPages*(QWidget*)> pages;
+        int canviResultats;
+    } cases[] = {
+        {"ranking options", []() -> std::unique_ptr<QWidget> { return std::make_unique<Form10>(); },
+         [](QWidget* w) { return static_cast<Form10*>(w)->pages(); }, 0},
+        {"organizer's reduced options", []() -> std::unique_ptr<QWidget> { return std::make_unique<Form100>(3, true); },
+         [](QWidget* w) { return static_cast<Form100*>(w)->pages(); }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opener);
+        db->exec(QStringLiteral("UPDATE gim SET NoEquip = 0"));
+        state().CanviResultats = 0;
+        std::unique_ptr<QWidget> window = c.open();
+        ASSERT_TRUE(test::shownActive(window.get()));
+        OptionsPages* p = c.pages(window.get());
+        p->TbOpcions->setCurrentIndex(3);
+        ASSERT_TRUE(p->BtExcloure->isVisible());
+        ASSERT_FALSE(p->form().marks().leftOutChanged);
+        bool seen = false;
+        QTimer watch; // drives the window once it is shown, modal over its opener
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&seen, &watch] {
+            auto* leftOut = qobject_cast<checks::NoEquip*>(QApplication::activeModalWidget());
+            if (!leftOut || !leftOut->isVisible())
+                return;
+            watch.stop();
+            ASSERT_TRUE(test::shownActive(leftOut));
+            seen = true;
+            ASSERT_GT(leftOut->LsImSeleccio->topLevelItemCount(), 0);
+            leftOut->tick(0, true); // the first gymnast of Egara left out
+            leftOut->BtImSortir->click();
+        });
+        watch.start();
+        test::TypedAhead typed;
+        typed.click([p] { return p->BtExcloure; });
+        typed.arrive();
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM gim WHERE NoEquip <> 0")).toInt(), 1);
+        EXPECT_TRUE(p->form().marks().leftOutChanged);
+        EXPECT_EQ(state().CanviResultats, c.canviResultats);
+        if (auto* full = dynamic_cast<Form10*>(window.get())) {
+            EXPECT_EQ(full->ModificacioNoEquip(), 2);
+        }
+    }
 }
