@@ -1,5 +1,6 @@
 #include "common/shared_competition.h"
 
+#include "common/account.h"
 #include "common/common_texts.h"
 #include "common/prompter.h"
 #include "common/server_copy.h"
@@ -23,15 +24,7 @@ QString title() { return t(ctext::Control); }
 
 QString thisComputer() { return QSysInfo::machineHostName().trimmed().toUpper(); }
 
-QString thisLogin()
-{
-    for (const char* name : {"USER", "LOGNAME", "USERNAME"}) {
-        const QString login = qEnvironmentVariable(name).trimmed();
-        if (!login.isEmpty())
-            return login.toUpper();
-    }
-    return {};
-}
+QString thisLogin() { return accountLogin().toUpper(); }
 
 // The server refused the login for want of the right password (libpq's own words, which the
 // server does not translate for a refused login).

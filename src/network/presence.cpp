@@ -1,5 +1,7 @@
 #include "network/presence.h"
 
+#include "common/account.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -59,12 +61,7 @@ QString Presence::thisComputer() { return presenceName(QSysInfo::machineHostName
 
 QString Presence::thisLogin()
 {
-    QString login = qEnvironmentVariable("USER");
-    if (login.isEmpty())
-        login = qEnvironmentVariable("LOGNAME");
-    if (login.isEmpty())
-        login = qEnvironmentVariable("USERNAME");
-    return presenceName(login);
+    return presenceName(accountLogin());
 }
 
 Presence::Presence(QString competitionFile, QString computer, QString login, int intervalMs)
