@@ -1,5 +1,6 @@
 #include "network/network_windows.h"
 
+#include "app/window_place.h"
 #include "common/busy_cursor.h"
 #include "common/common_texts.h"
 #include "common/settings.h"
@@ -170,19 +171,34 @@ Buscar::Buscar(Mode mode, int intervalMs, QWidget* parent)
         TbPas->setVisible(true);
         Label1->setText(Texts::get(netText::Next) + QLatin1Char(' ') + Texts::get(netText::Gymnast).toLower() +
                         QStringLiteral(" ..."));
-        setFixedSize(twipsToPixels(4500), twipsToPixels(1200));
     } else {
         TbPas->setVisible(false);
-        setFixedSize(twipsToPixels(4500), twipsToPixels(700));
     }
+    fit();
 }
 
-void Buscar::setMessage(const QString& text) { Label1->setText(text); }
+void Buscar::fit()
+{
+    // 4500 twips across, 1200 (countdown) or 700 (message) down, grown to what the message,
+    // the bar and the button ask for in the language and font in use: a fixed box never cuts
+    // a control in half.
+    const int down = mode_ == Mode::Countdown ? 1200 : 700;
+    fixDialogSize(this, QSize(twipsToPixels(4500), twipsToPixels(down)));
+}
+
+void Buscar::setMessage(const QString& text)
+{
+    Label1->setText(text);
+    fit();
+}
 
 void Buscar::setProgress(int percent)
 {
     ProgressBar1->setValue(std::clamp(percent, 0, 100));
-    ProgressBar1->setVisible(true);
+    if (!ProgressBar1->isVisibleTo(this)) {
+        ProgressBar1->setVisible(true);
+        fit();
+    }
 }
 
 int Buscar::shownPercent() const { return ProgressBar1->value(); }
@@ -190,14 +206,13 @@ int Buscar::shownPercent() const { return ProgressBar1->value(); }
 void Buscar::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (mode_ == Mode::Countdown && !started_) {
+        started_ = true;
+        clock_.start();
+        setProgress(countdown_.percent(0));
+        Timer1->start(1000);
+    }
     placeBox(this);
-    if (mode_ != Mode::Countdown || started_)
-        return;
-    started_ = true;
-    clock_.start();
-    ProgressBar1->setValue(countdown_.percent(0));
-    ProgressBar1->setVisible(true);
-    Timer1->start(1000);
 }
 
 void Buscar::tick()

@@ -79,6 +79,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The box's fixed size: its own size, or more when its contents ask for it.
+    void fit();
+
     Mode mode_;
     Countdown countdown_;
     QElapsedTimer clock_;

@@ -1,9 +1,12 @@
 // The connected-users window and the countdown box.
 
+#include "common/account.h"
 #include "common/common_texts.h"
 #include "common/databases.h"
 #include "common/shared_competition.h"
 #include "common/texts.h"
+#include "common/units.h"
+#include "network/network_texts.h"
 #include "network/network_windows.h"
 #include "network/presence.h"
 #include "pg_cluster.h"
@@ -19,6 +22,13 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <tuple>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <pwd.h>
+#include <unistd.h>
+#endif
 
 using namespace kta;
 
@@ -83,6 +93,133 @@ TEST_F(NetworkWindowsTest, TheWaitBoxShowsWhatItsCallerWrites)
     box.setProgress(40);
     EXPECT_TRUE(box.ProgressBar1->isVisible());
     EXPECT_EQ(box.shownPercent(), 40);
+}
+
+namespace {
+
+// Every control the box shows lies whole inside it: not pushed below its edge, not squeezed
+// under the height it needs.
+void expectWholeInside(const Buscar& box, int controls, const std::string& where)
+{
+    const QRect inside = box.rect();
+    int seen = 0;
+    for (const QWidget* child : box.findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(&box))
+            continue;
+        ++seen;
+        const QRect at(child->mapTo(&box, QPoint(0, 0)), child->size());
+        EXPECT_TRUE(inside.contains(at)) << where << ' ' << child->metaObject()->className() << ' '
+                                         << child->objectName().toStdString() << " at " << at.y() << '+'
+                                         << at.height() << " in a box " << inside.height() << " high";
+        const QSize needs = child->minimumSizeHint();
+        if (needs.isValid()) {
+            EXPECT_GE(child->height(), needs.height()) << where << ' ' << child->metaObject()->className();
+        }
+    }
+    EXPECT_GE(seen, controls) << where;
+}
+
+} // namespace
+
+TEST_F(NetworkWindowsTest, EveryControlOfTheBoxShowsWholeInEachLanguageAndFontSize)
+{
+    const QFont before = QApplication::font();
+    for (const int language : {1, 2, 3, 4}) {
+        for (const int points : {8, 9, 10, 12}) {
+            Texts::setLanguage(language);
+            QFont font = before;
+            font.setPointSize(points);
+            QApplication::setFont(font);
+            const std::string where = "language " + std::to_string(language) + ", " + std::to_string(points) + " pt";
+
+            Buscar countdown(Buscar::Mode::Countdown, 5000);
+            countdown.show();
+            QApplication::processEvents();
+            EXPECT_TRUE(countdown.TbPas->isVisible());
+            EXPECT_TRUE(countdown.ProgressBar1->isVisible());
+            EXPECT_GE(countdown.width(), twipsToPixels(4500)) << where;
+            EXPECT_GE(countdown.height(), twipsToPixels(1200)) << where;
+            expectWholeInside(countdown, 3, "countdown, " + where); // the message, the bar, the toolbar
+            // The button itself: its whole caption shows.
+            const QWidget* ok = countdown.TbPas->widgetForAction(countdown.TbPas->actions().front());
+            ASSERT_NE(ok, nullptr);
+            EXPECT_GE(ok->height(), ok->sizeHint().height()) << where;
+
+            // The wait box grows with what its caller writes and with the bar shown after.
+            Buscar wait(Buscar::Mode::Wait, 0);
+            wait.setMessage(Texts::get(netText::Next) + QStringLiteral(" ... ") + QString(60, QLatin1Char('W')));
+            wait.show();
+            wait.setProgress(40);
+            QApplication::processEvents();
+            EXPECT_GE(wait.height(), twipsToPixels(700)) << where;
+            expectWholeInside(wait, 2, "wait, " + where); // the message and the bar
+        }
+    }
+    QApplication::setFont(before);
+}
+
+namespace {
+
+// The login variables of the environment, put back as they were when the test ends.
+class LoginVariables {
+public:
+    LoginVariables()
+    {
+        for (const char* name : Names)
+            saved_.emplace_back(name, qEnvironmentVariableIsSet(name), qgetenv(name));
+    }
+    ~LoginVariables()
+    {
+        for (const auto& [name, set, value] : saved_)
+            set ? qputenv(name, value) : qunsetenv(name);
+    }
+    void clear()
+    {
+        for (const char* name : Names)
+            qunsetenv(name);
+    }
+
+    static constexpr const char* Names[] = {"USER", "LOGNAME", "USERNAME"};
+
+private:
+    std::vector<std::tuple<const char*, bool, QByteArray>> saved_;
+};
+
+} // namespace
+
+TEST_F(NetworkWindowsTest, ThisComputersRowNamesItsLoginWithOrWithoutTheLoginVariables)
+{
+#ifndef Q_OS_UNIX
+    GTEST_SKIP() << "the system's account name is asked only on POSIX systems";
+#else
+    const passwd* account = ::getpwuid(::geteuid());
+    ASSERT_NE(account, nullptr);
+    const QString system = QString::fromLocal8Bit(account->pw_name).toUpper();
+    struct Case {
+        const char* variable; // the one login variable set, or none
+        QByteArray value;
+        QString shown;
+    };
+    const Case cases[] = {
+        {nullptr, {}, system},                       // a session started without any of them
+        {"LOGNAME", "  jutge7 ", QStringLiteral("JUTGE7")}, // the environment's name still comes first
+        {"USERNAME", "arbitre", QStringLiteral("ARBITRE")},
+    };
+    for (const Case& c : cases) {
+        LoginVariables variables;
+        variables.clear();
+        if (c.variable)
+            qputenv(c.variable, c.value);
+        const QString file = path(QStringLiteral("compe.mdb"));
+        QFile(file).open(QIODevice::WriteOnly);
+        Presence here(file, Presence::thisComputer(), Presence::thisLogin(), 5000);
+        ASSERT_TRUE(here.beat());
+        ConectBD window(file, QStringLiteral("Open"), QStringLiteral("Users"));
+        ASSERT_EQ(window.ListView1->topLevelItemCount(), 1) << c.variable;
+        EXPECT_EQ(window.ListView1->topLevelItem(0)->text(1), c.shown) << (c.variable ? c.variable : "none");
+        EXPECT_EQ(accountLogin().toUpper(), c.shown);
+    }
+#endif
 }
 
 TEST_F(NetworkWindowsTest, ConnectedUsersListsEachComputerAndUpdatesFromScratch)
