@@ -29,6 +29,7 @@
 #include "organizer/network_buttons.h"
 #include "organizer/organizer_session.h"
 #include "organizer/side_panel.h"
+#include "ranking/stored_ranks.h"
 #include "scoring/organizer_texts.h"
 #include "scoring/score_desk.h"
 
@@ -1974,9 +1975,7 @@ bool Form2::bringRanksUpToDate(int role, bool bloqueigNotes, const QString& wher
     updateSelectionCaption();
     if (rankingError.isEmpty())
         return true;
-    // The scores are stored; only the ranks are behind them. Said, and kept in the error log.
-    writeErrorLog(QDateTime::currentDateTime(), QString(), where, 0, rankingError);
-    Prompter::current().error(windowTitle(), Texts::join({Texts::get(otext::RanksNotComputed), rankingError}));
+    tellRanksNotComputed(windowTitle(), where, rankingError);
     return false;
 }
 

@@ -32,7 +32,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDebug>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -902,14 +901,14 @@ void Form19::print()
     m.TxCopia = copiesLeft(TxCopia->text());
     TxCopia->setText(m.TxCopia);
     // A ranking printout reads stored ranks and finalists: those behind the scores are brought
-    // up to date first.
+    // up to date first. Ranks that could not be are not printed as current: the failure is told
+    // and nothing is printed (nor previewed, nor written to a file).
     if (m.tab() == PrintTab::Rankings && !m.query() && competition_) {
-        ProgramState& st = state();
-        const RankingResult ranked = bringStoredRanksUpToDate(*competition_, StoredRanksOptions::of(st));
-        if (ranked.ok)
-            st.CanviResultats = 0;
-        else
-            qWarning().noquote() << QStringLiteral("Print: the stored ranks were not brought up to date:") << ranked.error;
+        if (const RankingResult ranked = bringStoredRanksUpToDate(*competition_, state()); !ranked.ok) {
+            tellRanksNotComputed(windowTitle(), QStringLiteral("BtImprimir_Click"), ranked.error);
+            printing_ = false;
+            return;
+        }
     }
     // The timetable printout needs every competition time: the timetable comes first.
     if (m.tab() == PrintTab::CompetitionLists && m.listKind() == ListTiming && competition_) {

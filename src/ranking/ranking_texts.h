@@ -5,5 +5,6 @@ namespace kta::rankingText {
 
 constexpr int AllCategories = 9; // "(All)"
 constexpr int AllClubs = 10;     // "(All)"
+constexpr int RanksNotComputed = 91900; // "The rankings could not be computed. The scores are saved."
 
 } // namespace kta::rankingText

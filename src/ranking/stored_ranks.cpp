@@ -1,8 +1,13 @@
 #include "ranking/stored_ranks.h"
 
 #include "common/database.h"
+#include "common/errorlog.h"
+#include "common/program_state.h"
+#include "common/prompter.h"
+#include "common/texts.h"
 #include "common/ranks_mark.h"
 #include "ranking/qualification.h"
+#include "ranking/ranking_texts.h"
 #include "ranking/run.h"
 
 #include <QDebug>
@@ -82,6 +87,20 @@ RankingResult bringStoredRanksUpToDate(ProgramState& state, const Progress& prog
     return onOpenCompetition(state, [&](Database& db) {
         return bringStoredRanksUpToDate(db, StoredRanksOptions::of(state), progress);
     });
+}
+
+RankingResult bringStoredRanksUpToDate(Database& db, ProgramState& state)
+{
+    const RankingResult ranked = bringStoredRanksUpToDate(db, StoredRanksOptions::of(state));
+    if (ranked.ok)
+        state.CanviResultats = 0;
+    return ranked;
+}
+
+void tellRanksNotComputed(const QString& title, const QString& where, const QString& error)
+{
+    writeErrorLog(QDateTime::currentDateTime(), QString(), where, 0, error);
+    Prompter::current().error(title, Texts::join({Texts::get(rankingText::RanksNotComputed), error}));
 }
 
 } // namespace kta

@@ -7,6 +7,8 @@
 
 #include "ranking/individual_ranks.h"
 
+#include <QString>
+
 namespace kta {
 
 class Database;
@@ -36,5 +38,15 @@ RankingResult bringStoredRanksUpToDate(Database& db, const StoredRanksOptions& o
 // The same on the open competition of the program-wide state (on the server when it is shared
 // there); CanviResultats goes back to 0 once its ranks are up to date.
 RankingResult bringStoredRanksUpToDate(ProgramState& state, const Progress& progress = {});
+
+// The same on db, the open competition of the program-wide state as one who reads its ranks next
+// holds it (a ranking window, a ranking printout): CanviResultats goes back to 0 once they are up
+// to date.
+RankingResult bringStoredRanksUpToDate(Database& db, ProgramState& state);
+
+// A ranking run that failed (a locked file, a database error) leaves the stored ranks behind
+// their scores, which are kept: the failure goes to the error log under `where` and is told in
+// an error box titled `title`, so that no one takes the old ranks for current ones.
+void tellRanksNotComputed(const QString& title, const QString& where, const QString& error);
 
 } // namespace kta

@@ -21,7 +21,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -294,6 +293,14 @@ void RankingWindow::Strings()
     }
 }
 
+namespace {
+
+// A ranking window told the operator that the stored ranks it shows are behind their scores,
+// and they have not been up to date since.
+bool behindToldByAWindow = false;
+
+} // namespace
+
 void RankingWindow::present()
 {
     const BusyCursor busy;
@@ -303,15 +310,21 @@ void RankingWindow::present()
     const QString shownFile = db_ ? db_->path() : QString();
     openFile();
     const bool otherFile = db_ && db_->path() != shownFile;
+    const bool opening = !presented_ || otherFile;
+    presented_ = true;
     // The window shows stored ranks and finalists beside the places it works out: those behind
-    // the scores are brought up to date first.
+    // the scores are brought up to date first. Ranks that could not be are still shown (the
+    // window only reads), and the operator is told so once: on the window's opening, and on a
+    // refresh only when no window has said it since the ranks were last up to date, so that
+    // the windows refreshed together, and the refreshes that follow, do not say it again.
+    std::optional<QString> notComputed;
     if (db_ && kind_ == FileKind::Competition) {
-        const RankingResult ranked = bringStoredRanksUpToDate(*db_, StoredRanksOptions::of(s));
-        if (ranked.ok)
-            s.CanviResultats = 0;
-        else
-            qWarning().noquote() << QStringLiteral("Ranking window: the stored ranks were not brought up to date:")
-                                 << ranked.error;
+        if (const RankingResult ranked = bringStoredRanksUpToDate(*db_, s); ranked.ok) {
+            behindToldByAWindow = false;
+        } else if (opening || !behindToldByAWindow) {
+            behindToldByAWindow = true;
+            notComputed = ranked.error;
+        }
     }
     const int interval = refreshIntervalMs(Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("Actualitzar")),
                                            Settings::get(QStringLiteral("LlistatCompe"),
@@ -334,6 +347,11 @@ void RankingWindow::present()
     // them again, as it fitted the first file's when it was first shown.
     if (otherFile && placed_)
         fitToGrid();
+    // Told once the window stands with its list, over it.
+    if (notComputed)
+        QTimer::singleShot(0, this, [this, error = *notComputed] {
+            tellRanksNotComputed(windowTitle(), objectName(), error);
+        });
 }
 
 void RankingWindow::selectRecords()

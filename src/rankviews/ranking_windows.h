@@ -181,6 +181,7 @@ private:
     FileKind kind_ = FileKind::Competition;
     bool pointsOrder_ = false;
     bool placed_ = false;
+    bool presented_ = false; // set up once at least (the opening is the first)
     bool closed_ = false;
 };
 

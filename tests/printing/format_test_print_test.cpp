@@ -10,12 +10,15 @@
 #include "printing/print_window.h"
 #include "printing/print_window_model.h"
 #include "print_fixture.h"
+#include "ranking/ranking_texts.h"
+#include "typed_ahead.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTimer>
 
 using namespace kta;
@@ -31,6 +34,29 @@ class BrokenTarget : public DocumentTarget {
 public:
     Canvas* begin(bool) override { return nullptr; }
     bool end() override { return false; }
+};
+
+// A print of the window to a PDF file watched: a preview window that opens is noted and closed,
+// and the file name asked for is the one given (the file removed first), each asking counted.
+struct PdfPrintWatch {
+    PdfPrintWatch(Form19& w, const QString& file)
+    {
+        QObject::connect(&closer, &QTimer::timeout, [this, &w] {
+            if (QWidget* shown = QApplication::activeModalWidget(); shown && shown != &w) {
+                previewShown = true;
+                shown->close();
+            }
+        });
+        closer.start(50);
+        QFile::remove(file);
+        w.setPdfChooser([this, file] {
+            ++asked;
+            return file;
+        });
+    }
+    bool previewShown = false;
+    int asked = 0;
+    QTimer closer;
 };
 
 class FormatTestPrint : public test::IsolatedTest {
@@ -237,26 +263,11 @@ TEST_F(FormatTestPrint, APdfPrintWithNothingToPrintSaysSoBeforeAskingForTheFile)
         Form19 w(r);
         ASSERT_TRUE(w.model().pdfChosen());
         w.model().preview = c.preview;
-        // A preview window that opens is noted and closed.
-        bool previewShown = false;
-        QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [&] {
-            if (QWidget* shown = QApplication::activeModalWidget(); shown && shown != &w) {
-                previewShown = true;
-                shown->close();
-            }
-        });
-        closer.start(50);
         const QString file = path(QStringLiteral("llistat.pdf"));
-        QFile::remove(file);
-        int asked = 0;
-        w.setPdfChooser([&] {
-            ++asked;
-            return file;
-        });
+        PdfPrintWatch watch(w, file);
         w.print();
-        EXPECT_FALSE(previewShown);
-        EXPECT_EQ(asked, c.asked ? 1 : 0);
+        EXPECT_FALSE(watch.previewShown);
+        EXPECT_EQ(watch.asked, c.asked ? 1 : 0);
         EXPECT_EQ(QFile::exists(file), c.asked);
         if (c.told) {
             ASSERT_EQ(prompter.asked().size(), 1);
@@ -288,6 +299,82 @@ TEST_F(FormatTestPrint, ARankingPrintoutBringsTheStoredRanksUpToDateFirst)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT RanTot FROM gim WHERE Dorsal = 1")).toString(), QStringLiteral("1"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT RanTer FROM gim WHERE Dorsal = 1")).toString(), QStringLiteral("1"));
     EXPECT_FALSE(readRanksMark(*db)->ranksBehind);
+}
+
+// A ranking run that fails before a ranking printout (ranks that cannot be written: a locked
+// file, a database error) is told, and nothing is printed, previewed or
+// written to a file on the old ranks; a run that works prints the new ranks, and a printout
+// that reads no ranks goes on whatever the ranks.
+TEST_F(FormatTestPrint, ARankingPrintoutIsNotPrintedOnRanksThatCouldNotBeBroughtUpToDate)
+{
+    {
+        auto f = Database::open(formatsPath);
+        settings(*f, QStringLiteral("FormatIndividual"), 1, true);
+        insert(*f, QStringLiteral("CosIndividual"), {{"Id", 1}, {"NomCamp", QStringLiteral("cognoms")}, {"LiniaFinal", 60}});
+    }
+    state().CategoriaSeleccionada = QStringLiteral("(Totes)");
+    state().ClubSeleccionat = QStringLiteral("(Tots)");
+    struct Case {
+        const char* what;
+        PrintRequest::From from;
+        bool preview;
+        bool refused; // a trigger refuses every write of the ranks
+        bool printed;
+    };
+    const Case cases[] = {
+        {"a ranking whose ranks cannot be written", PrintRequest::From::MainWindow, false, true, false},
+        {"its preview", PrintRequest::From::MainWindow, true, true, false},
+        {"a ranking whose ranks are written", PrintRequest::From::MainWindow, false, false, true},
+        {"the gymnast list, the ranks refused", PrintRequest::From::Organizer, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            auto db = Database::open(openPath);
+            installRanksMark(*db); // raised: the scores are newer than any ranking run
+            db->exec(QStringLiteral("DROP TRIGGER IF EXISTS refused"));
+            db->exec(QStringLiteral("UPDATE gim SET Terra = '10.000', Total = ' 10.000', RanTot = NULL"));
+            if (c.refused)
+                db->exec(QStringLiteral("CREATE TRIGGER refused BEFORE UPDATE OF RanTot ON gim "
+                                        "BEGIN SELECT RAISE(ABORT, 'file locked'); END"));
+        }
+        state().CanviResultats = 1;
+        prompter.clear();
+        PrintRequest r = fromOrganizer();
+        r.from = c.from;
+        Form19 w(r);
+        ASSERT_TRUE(test::shownActive(&w));
+        ASSERT_TRUE(w.model().pdfChosen());
+        w.model().preview = c.preview;
+        const QString file = path(QStringLiteral("classificacio.pdf"));
+        PdfPrintWatch watch(w, file);
+        test::TypedAhead typed;
+        typed.click([&] { return static_cast<QWidget*>(w.BtImprimir); });
+        typed.arrive();
+        EXPECT_EQ(QFile::exists(file) || watch.previewShown, c.printed);
+        auto db = Database::open(openPath);
+        if (c.printed) {
+            EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
+        } else {
+            EXPECT_EQ(watch.asked, 0) << "no file is asked for";
+            EXPECT_FALSE(watch.previewShown);
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+            EXPECT_EQ(prompter.asked()[0].title, w.windowTitle());
+            EXPECT_TRUE(prompter.asked()[0].text.startsWith(Texts::get(rankingText::RanksNotComputed)))
+                << prompter.asked()[0].text.toStdString();
+            EXPECT_TRUE(prompter.asked()[0].text.contains(QStringLiteral("file locked")))
+                << prompter.asked()[0].text.toStdString();
+            EXPECT_TRUE(readRanksMark(*db)->ranksBehind) << "the ranks are still said to be behind";
+        }
+        if (c.from == PrintRequest::From::MainWindow && !c.refused) {
+            EXPECT_EQ(db->scalar(QStringLiteral("SELECT RanTot FROM gim WHERE Dorsal = 1")).toString(), QStringLiteral("1"));
+            EXPECT_FALSE(readRanksMark(*db)->ranksBehind);
+            EXPECT_EQ(state().CanviResultats, 0);
+        } else {
+            EXPECT_TRUE(db->scalar(QStringLiteral("SELECT RanTot FROM gim WHERE Dorsal = 1")).isNull());
+        }
+    }
 }
 
 // The format boxes show their names whole, also the long ones of the user's language.

@@ -14,6 +14,7 @@
 #include "common/texts.h"
 #include "ranking/individual_ranks.h"
 #include "ranking/qualification.h"
+#include "ranking/ranking_texts.h"
 #include "ranking/teams.h"
 #include "rankviews/contest_window.h"
 #include "rankviews/options_window.h"
@@ -230,6 +231,81 @@ TEST_F(RankingWindows, RanksTheFileSaysAreBehindAreBroughtUpToDateBeforeTheyAreS
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT RanTot FROM gim WHERE Dorsal = 3")).toString(), QStringLiteral("1"));
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT RanTer FROM gim WHERE Dorsal = 3")).toString(), QStringLiteral("1"));
     EXPECT_FALSE(readRanksMark(*db)->ranksBehind);
+}
+
+// A ranking run that fails when a ranking window sets up (ranks that cannot be written: a locked
+// file, a database error): the window still opens on the ranks stored (it only reads), and the
+// operator is told once, kept in the error log too. Each opening tells it; the windows refreshed
+// together, and the refreshes after, do not tell it again until the ranks have been up to date
+// and fell behind once more.
+TEST_F(RankingWindows, RanksThatCouldNotBeBroughtUpToDateAreShownAndToldOnce)
+{
+    installRanksMark(*db);
+    const auto refuse = [this](bool on) {
+        db->exec(QStringLiteral("DROP TRIGGER IF EXISTS refused"));
+        if (on)
+            db->exec(QStringLiteral("CREATE TRIGGER refused BEFORE UPDATE OF RanTot ON gim "
+                                    "BEGIN SELECT RAISE(ABORT, 'file locked'); END"));
+    };
+    const auto ranTot = [this] { return db->scalar(QStringLiteral("SELECT RanTot FROM gim WHERE Dorsal = 3")).toString(); };
+    // Carla's floor validated since the last ranking run: she leads the Alevís now.
+    db->exec(QStringLiteral("UPDATE gim SET Terra = '13.000', Total = ' 25.500' WHERE Dorsal = 3"));
+    refuse(true);
+    MDIForm1 main;
+    main.show();
+    const auto refresh = [&main] {
+        main.RefrescarLlistats = 1;
+        main.ControlRegistresBtnMnuInsert();
+        QApplication::processEvents();
+    };
+    // Told: one error box with the failure, over the window that opened.
+    const auto expectToldBy = [this](const QWidget* window) {
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+        EXPECT_EQ(prompter.asked()[0].title, window->windowTitle());
+        EXPECT_TRUE(prompter.asked()[0].text.startsWith(Texts::get(rankingText::RanksNotComputed)))
+            << prompter.asked()[0].text.toStdString();
+        EXPECT_TRUE(prompter.asked()[0].text.contains(QStringLiteral("file locked")))
+            << prompter.asked()[0].text.toStdString();
+    };
+
+    auto* individual = openIndividualWindow(main);
+    ASSERT_TRUE(individual);
+    QApplication::processEvents();
+    EXPECT_TRUE(individual->isVisible());
+    EXPECT_EQ(column(individual, 1, 4), L({"Serra, Carla", "Roca, Berta", "Puig, Anna", "Vidal, Dolors"}));
+    EXPECT_EQ(ranTot(), QStringLiteral("3")) << "the old rank stays";
+    expectToldBy(individual);
+    EXPECT_TRUE(errorLogHolds(QStringLiteral("Form4"), QStringLiteral("file locked")));
+
+    prompter.clear();
+    refresh();
+    EXPECT_TRUE(prompter.asked().isEmpty()) << "a refresh does not tell it again";
+
+    main.menuItem(QStringLiteral("MnuClassificacioSalt"))->trigger();
+    auto* vault = main.findChild<Form3*>();
+    ASSERT_TRUE(vault);
+    QApplication::processEvents();
+    expectToldBy(vault);
+
+    prompter.clear();
+    refresh();
+    EXPECT_TRUE(prompter.asked().isEmpty()) << "the windows refreshed together do not tell it again";
+
+    refuse(false);
+    refresh();
+    EXPECT_TRUE(prompter.asked().isEmpty());
+    EXPECT_EQ(ranTot(), QStringLiteral("1"));
+    EXPECT_FALSE(readRanksMark(*db)->ranksBehind);
+
+    // Behind again, and refused again: the refresh of both windows tells it once.
+    db->exec(QStringLiteral("UPDATE gim SET Terra = '11.000', Total = ' 23.500' WHERE Dorsal = 3"));
+    refuse(true);
+    refresh();
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_TRUE(prompter.asked()[0].text.startsWith(Texts::get(rankingText::RanksNotComputed)));
+    EXPECT_EQ(ranTot(), QStringLiteral("1"));
+    refuse(false);
 }
 
 TEST_F(RankingWindows, AnApplyOfTheOptionsWindowReRunsTheOpenRankingWindows)

@@ -38,6 +38,20 @@ QString IsolatedTest::path(const QString& name) const { return dir_->path() + QL
 
 QString IsolatedTest::programFolder() const { return path(QStringLiteral("program")); }
 
+bool IsolatedTest::errorLogHolds(const QString& event, const QString& text) const
+{
+    const QDir folder(programFolder());
+    for (const QString& name : folder.entryList({QStringLiteral("*.log")}, QDir::Files)) {
+        QFile f(folder.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (const QString l = QString::fromUtf8(line); l.contains(event) && l.contains(text))
+                return true;
+    }
+    return false;
+}
+
 QString IsolatedTest::userFolder() const { return path(QStringLiteral("Documents/Quorix")); }
 
 void IsolatedTest::copyProgramFiles(const QString& buildProgramFolder)

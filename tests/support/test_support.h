@@ -29,6 +29,8 @@ protected:
     QString userFolder() const;
     // Copies the shipped files of the build's program folder into the test's program folder.
     void copyProgramFiles(const QString& buildProgramFolder);
+    // Some error log of the test's program folder holds a line with both texts.
+    bool errorLogHolds(const QString& event, const QString& text) const;
 
     ScriptedPrompter prompter;
 
