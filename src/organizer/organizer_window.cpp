@@ -885,7 +885,7 @@ bool Form2::event(QEvent* e)
     } else if (e->type() == QEvent::WindowDeactivate && loaded_ && !closing_) {
         // With no window of the program active (the moment between a message box closing and
         // the desktop giving the window under it back), a return from a message box stays one.
-        backFromMessageBox_ = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr ||
+        backFromMessageBox_ = askingToLeave_ || qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr ||
                               (backFromMessageBox_ && !QApplication::activeWindow());
         deactivate();
     }
@@ -1916,7 +1916,15 @@ void Form2::closeEvent(QCloseEvent* e)
     // A score typed and not validated is stored before the closing ranks, so that they
     // include it; when it is still not stored (the user stays, or it was refused) the window
     // stays open and nothing is lost.
-    if (entry_ && !entry_->closing()) {
+    bool stored = true;
+    if (entry_) {
+        // Its question takes the activation: the organizer's coming back as it closes is no
+        // change of window (the activation would put the focus in the number box, which asks
+        // again).
+        const QScopedValueRollback<bool> asking(askingToLeave_, true);
+        stored = entry_->closing();
+    }
+    if (!stored) {
         Tag = TagWord::None;
         e->ignore();
         keepOpen();

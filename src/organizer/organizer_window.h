@@ -329,6 +329,7 @@ private:
     // A closing refused for the score being typed: the window stays, and the desktop's
     // activations of the main window on the way back from that question are no leave.
     bool keptOpen_ = false;
+    bool askingToLeave_ = false;  // the score being typed is asked about before the window closes
     bool closing_ = false;
     QString webServiceTried_;     // the password and network type the web service was last tried with
     bool webServiceOn_ = false;   // the answer of that last try (or of the toolbar's)

@@ -2263,7 +2263,8 @@ TEST_F(OrganizerEntryTest, ARefusedQuestionOnLeavingKeepsTheOrganizerOpenAndAsks
     main.load();
     ASSERT_TRUE(shownActive(&main));
     main.activate(); // the first activation's start-up work
-    enum class Leave { MainWindow };
+    // The ways out: the main window made active, the organizer's close box, its close key.
+    enum class Leave { MainWindow, CloseBox, CloseKey };
     struct Case {
         const char* what;
         int language;
@@ -2275,6 +2276,11 @@ TEST_F(OrganizerEntryTest, ARefusedQuestionOnLeavingKeepsTheOrganizerOpenAndAsks
         {"the main window, No to the missing E (English)", 3, Leave::MainWindow, false, Answer::No},
         {"the main window, No to the missing E (Catalan)", 1, Leave::MainWindow, false, Answer::No},
         {"the main window, Cancel to the confirmation", 1, Leave::MainWindow, true, Answer::Cancel},
+        {"the close box, No to the missing E (English)", 3, Leave::CloseBox, false, Answer::No},
+        {"the close box, Cancel to the confirmation", 1, Leave::CloseBox, true, Answer::Cancel},
+        {"the close key, No to the missing E (English)", 3, Leave::CloseKey, false, Answer::No},
+        {"the close key, No to the missing E (Catalan)", 1, Leave::CloseKey, false, Answer::No},
+        {"the close key, Cancel to the confirmation", 1, Leave::CloseKey, true, Answer::Cancel},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -2314,6 +2320,10 @@ TEST_F(OrganizerEntryTest, ARefusedQuestionOnLeavingKeepsTheOrganizerOpenAndAsks
         questions.script({c.refusal, c.refusal, c.refusal, c.refusal, c.refusal, c.refusal});
         if (c.leave == Leave::MainWindow)
             main.activateWindow();
+        else if (c.leave == Leave::CloseBox)
+            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(w->windowHandle());
+        else
+            keys.key(Qt::Key_S, Qt::ControlModifier);
         QTest::qWait(3 * MDIForm1::TransientWindowsSettleMs);
         settle();
         ASSERT_EQ(Form2::instance(), w) << "the organizer closed, questions: " << questions.asked().size();
@@ -2331,11 +2341,13 @@ TEST_F(OrganizerEntryTest, ARefusedQuestionOnLeavingKeepsTheOrganizerOpenAndAsks
         EXPECT_TRUE(value(QStringLiteral("SELECT TOTAL FROM Rot WHERE Num = 11 AND Aparell = 3")).isNull());
         EXPECT_TRUE(value(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")).isNull());
 
-        // Back in the organizer, a new leave is a new question; Yes validates and the organizer
+        // Back in the organizer, a new leave is a new question: the operator clicks the main window
+        // (the desktop makes it active and hands it the press). Yes validates and the organizer
         // goes.
         questions.clear();
         questions.script({c.withE ? Answer::Ok : Answer::Yes});
         main.activateWindow();
+        keys.click(main.centralWidget());
         EXPECT_TRUE(QTest::qWaitFor([] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             return Form2::instance() == nullptr;
