@@ -39,6 +39,9 @@ public:
     virtual void ActualitzarFitxersRecents() = 0;
     // Asks the next filling of the category chooser to keep its selection.
     virtual void keepCategorySelection() = 0;
+    // While the team ranking is open (its menu item checked), shows its toolbar button released:
+    // only the button's look changes, the window stays open and the item checked.
+    virtual void releaseTeamRankingButton() = 0;
     // Start folders of the competition and query file dialogs.
     virtual QString competitionFolder() const = 0;
     virtual void setCompetitionFolder(const QString& folder) = 0;

@@ -395,6 +395,10 @@ void ListsLayout::chooseBackgroundColour(quint32 colour)
 
 void ListsLayout::factory(int proportion)
 {
+    // An unknown proportion (stored by another version) has no factory rows, but the paging and
+    // the swatch are set back all the same.
+    paging = QStringLiteral("5");
+    swatch = DarkBlue;
     if (proportion < Proportion4x3 || proportion > Proportion16x10 || grid_.tableRows() <= FlagsRow)
         return;
     const std::vector<LayoutRow> rows = factoryListRows(proportion);
@@ -424,8 +428,6 @@ void ListsLayout::factory(int proportion)
     else
         percents = {QString::number(l.percents.ranI), QString::number(l.percents.nomI), QString::number(l.percents.equI),
                     QString::number(l.percents.totI)};
-    paging = QStringLiteral("5");
-    swatch = DarkBlue;
 }
 
 SaveOutcome ListsLayout::save(const QString& path)

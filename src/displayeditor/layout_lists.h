@@ -105,7 +105,8 @@ public:
     int percentSum() const;
     void chooseBackgroundColour(quint32 colour);
     // The factory layout of a proportion (0 to 2) into both grids and the boxes, with paging
-    // "5" and the dark blue swatch. Nothing is stored.
+    // "5" and the dark blue swatch (those two also for another proportion, which has no factory
+    // rows). Nothing is stored.
     void factory(int proportion);
 
     // GUARDARIAPLICARLLISTAT: stores the three settings (kept with refused grids), checks, stores

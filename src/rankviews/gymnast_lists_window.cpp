@@ -2,6 +2,7 @@
 
 #include "input/dialog_keys.h"
 #include "input/list_choice.h"
+#include "app/main_window_port.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/program_files.h"
@@ -245,6 +246,8 @@ NoEquip::NoEquip(const QString& proposedCategory, std::function<void()> changed,
     layout->addWidget(BtImSortir, 4, 1, Qt::AlignRight);
     resize(560, 460);
     Strings();
+    if (MainWindowPort* main = MainWindowPort::current())
+        main->releaseTeamRankingButton();
     if (db_) {
         list_ = std::make_unique<LeftOutList>(*db_);
         QStringList clubs;

@@ -763,6 +763,12 @@ void MDIForm1::syncRankingChecks()
     }
 }
 
+void MDIForm1::releaseTeamRankingButton()
+{
+    if (items_.value(QString::fromLatin1(SlotItem[static_cast<size_t>(TeamSlot)]))->isChecked())
+        buttons_.value(BtnTeams)->setChecked(false);
+}
+
 void MDIForm1::closeRanking(int slot)
 {
     if (QPointer<QWidget> w = rankings_[static_cast<size_t>(slot)]) {

@@ -61,6 +61,7 @@ public:
     void TraduirGrupsCompeticio();
     // Asks the next filling of the category chooser to keep its selection.
     void keepCategorySelection() override { chooserKeep_ = true; }
+    void releaseTeamRankingButton() override;
     // The cascade of the shown child windows.
     void cascade();
     void arrangeIcons();

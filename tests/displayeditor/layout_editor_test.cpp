@@ -1345,6 +1345,39 @@ TEST_F(LayoutEditorTest, AnUnknownStoredProportionStillResetsTheBackgroundAndThe
     EXPECT_EQ(display.thumbnails, 1);
 }
 
+// The same on the lists: a stored proportion this version does not know runs no factory rows,
+// but the factory command still sets the paging back to 5 s and the swatch to dark blue, and
+// saves and applies the lists with them.
+TEST_F(LayoutEditorTest, AnUnknownStoredListProportionStillResetsThePagingAndTheSwatch)
+{
+    for (const char* proportion : {"7", "3", "-1"}) {
+        SCOPED_TRACE(proportion);
+        Settings::set(QStringLiteral("Pantalla"), QStringLiteral("ResolucioLlistat"), QString::fromLatin1(proportion));
+        Settings::set(QStringLiteral("Pantalla"), QStringLiteral("IntervalAuto"), QStringLiteral("20"));
+        store("Llistats", listRowOf("Llistat2"), "Left", 1234);
+        store("Llistats", 4, "CFons", 255);
+        display.screen = Screen::Lists;
+        display.words.clear();
+        prompter.clear();
+        auto w = shownEditor();
+        ASSERT_EQ(w->TxPan->currentText(), QStringLiteral("20"));
+        ASSERT_EQ(w->SpCFontLl->property("colour").toLongLong(), 255);
+        prompter.script({Answer::Yes});
+        TypedAhead keys;
+        keys.click([&w] { return w->BtDefecte; });
+        keys.arrive();
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(stored("Llistats", listRowOf("Llistat2"), "Left").toInt(), 1234); // no factory rows
+        EXPECT_EQ(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("IntervalAuto")), QStringLiteral("5"));
+        EXPECT_EQ(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("ResolucioLlistat")),
+                  QString::fromLatin1(proportion));
+        EXPECT_EQ(w->TxPan->currentText(), QStringLiteral("5"));
+        EXPECT_EQ(w->SpCFontLl->property("colour").toLongLong(), qint64(DarkBlue));
+        ASSERT_FALSE(display.words.isEmpty());
+        EXPECT_EQ(display.words.last(), QStringLiteral("VincOpcionsLlistat"));
+    }
+}
+
 TEST_F(LayoutEditorTest, AProportionAnsweredNoIsUsedByTheNextCommand)
 {
     auto w = editor();

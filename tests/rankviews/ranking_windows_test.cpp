@@ -16,7 +16,9 @@
 #include "ranking/qualification.h"
 #include "ranking/ranking_texts.h"
 #include "ranking/teams.h"
+#include "rankviews/check_commands.h"
 #include "rankviews/contest_window.h"
+#include "rankviews/gymnast_lists_window.h"
 #include "rankviews/options_window.h"
 #include "rankviews/ranking_windows.h"
 #include "rankviews/rankviews_texts.h"
@@ -477,6 +479,7 @@ protected:
         shellHooks().rankingOptionsLoaded = rankingOptionsLoaded;
         shellHooks().rankingOptionsReload = reloadRankingOptions;
         shellWindows().closeRankingOptions = closeRankingOptions;
+        shellWindows().leftOutList = showLeftOutList;
         main = std::make_unique<MDIForm1>();
         main->load();
         main->show();
@@ -702,6 +705,68 @@ TEST_F(RankingOptionsChild, OkAnswersItsOwnAccessKeyInEveryLanguage)
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->title(), Texts::get(22, 3));
     menu->close();
+}
+
+// The list of gymnasts left out of teams, opened while the team ranking is open, shows the main
+// toolbar's team button released: only the button changes, the team window stays open and its
+// menu item checked, and the other buttons stay as they were. With no team ranking open nothing
+// changes.
+TEST_F(RankingOptionsChild, TheLeftOutListShowsTheTeamRankingButtonReleased)
+{
+    QAction* teamsItem = main->menuItem(QStringLiteral("MnuClassificacioClubs"));
+    QAction* teamsButton = main->toolbarButton(BtnTeams);
+    QAction* individualButton = main->toolbarButton(BtnIndividual);
+    ASSERT_TRUE(teamsItem && teamsButton && individualButton);
+    constexpr int teamSlot = RankingFieldCount;
+
+    const std::function<void()> fromTheMenu = [this] { main->menuItem(QStringLiteral("MnuEditarNoEquip"))->trigger(); };
+    const std::function<void()> fromTheOptions = [this] {
+        Form10* options = openOptions();
+        ASSERT_TRUE(options);
+        options->pages()->BtExcloure->click();
+    };
+    const struct {
+        const char* name;
+        bool teamsOpen;
+        const std::function<void()>& open;
+    } cases[] = {
+        {"from the menu, team ranking open", true, fromTheMenu},
+        {"from the options window, team ranking open", true, fromTheOptions},
+        {"from the menu, no team ranking", false, fromTheMenu},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        main->menuItem(QStringLiteral("MnuClassificacioRanquin"))->trigger();
+        ASSERT_TRUE(individualButton->isChecked());
+        QApplication::setActiveWindow(main.get());
+        if (c.teamsOpen) {
+            test::TypedAhead keys;
+            keys.key(Qt::Key_E, Qt::ControlModifier);
+            keys.arrive();
+            ASSERT_TRUE(main->rankingWindowOpen(teamSlot));
+            ASSERT_TRUE(teamsButton->isChecked());
+        }
+        bool shown = false, buttonPressed = true, itemChecked = !c.teamsOpen, teamsWindow = !c.teamsOpen,
+             individualPressed = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            shown = qobject_cast<checks::NoEquip*>(modal) != nullptr;
+            buttonPressed = teamsButton->isChecked();
+            itemChecked = teamsItem->isChecked();
+            teamsWindow = main->rankingWindowOpen(teamSlot);
+            individualPressed = individualButton->isChecked();
+            if (modal)
+                modal->close();
+        });
+        c.open();
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(buttonPressed);
+        EXPECT_EQ(itemChecked, c.teamsOpen);
+        EXPECT_EQ(teamsWindow, c.teamsOpen);
+        EXPECT_TRUE(individualPressed);
+        main->TancarFormularis();
+        ASSERT_FALSE(main->rankingWindowOpen(teamSlot));
+    }
 }
 
 TEST_F(RankingWindows, TheTeamWindowComputesOnATickOnlyAfterAChange)
