@@ -7,11 +7,14 @@
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/row_table_model.h"
+#include "common/table_changes.h"
 #include "common/texts.h"
 #include "organizer/gymnast_editing.h"
 #include "organizer/gymnast_list.h"
 #include "scoring/gymnast_results.h"
 #include "scoring/organizer_texts.h"
+#include "scoring/shared_ranks.h"
+#include "scoring/station.h"
 
 #include <memory>
 #include <optional>
@@ -176,6 +179,7 @@ QStringList GymnastListRules::saveWrites(Database& db, int row)
     QStringList written;
     numberChange_.reset();
     licenceRefused_ = false;
+    resultsSaved_ = false;
     // One licence, one gymnast of the competition: the file may keep duplicates written before,
     // so the save itself checks.
     const QVariant licence = model_.value(row, ColLicence);
@@ -211,8 +215,10 @@ QStringList GymnastListRules::saveWrites(Database& db, int row)
         }
     }
     for (int c = ColVault1; c <= ColFloor; ++c)
-        if (model_.isDirty(row, c))
+        if (model_.isDirty(row, c)) {
             state_.CanviResultats = 1;
+            resultsSaved_ = true;
+        }
     // Last: the master lists are another file, written only once every other write of the
     // save went through.
     writeMasterCorrections(row);
@@ -248,6 +254,22 @@ void GymnastListRules::recomputeRowResults(int row, int column, const QString& n
     const AllAroundResult total = CalcularTotalGimnasta(in, options);
     if (total.changed)
         model_.setValue(row, ColTotal, total.total.isEmpty() ? QVariant() : QVariant(total.total));
+}
+
+bool GymnastListRules::rankSavedResults(qint64 key)
+{
+    if (!std::exchange(resultsSaved_, false))
+        return false;
+    const int row = model_.rowOfKey(key);
+    if (row < 0)
+        return false;
+    Database& db = model_.database();
+    if (!rankSharedResults(db, state_, StationOptions::fromSettings(state_), HiHaClon,
+                           model_.value(row, ColCategory).toString()))
+        return false;
+    // The list and every view of the gymnasts read the new ranks.
+    TableChanges::notify(db, QStringLiteral("gim"), &model_);
+    return true;
 }
 
 bool GymnastListRules::askMasterCorrection(int row, int column, const QString& value)

@@ -46,6 +46,10 @@ public:
     QStringList saveWrites(Database& db, int row);
     // The row's vault result and all-around total after a result cell takes a new value.
     void recomputeRowResults(int row, int column, const QString& newValue);
+    // Once a row whose results changed is stored (its key): while results are shared with other
+    // computers, her category is ranked again at once, as after a validation; otherwise the
+    // ranks wait for the next full ranking. True when it ranked. Throws DbError.
+    bool rankSavedResults(qint64 key);
     // The gymnast's number the last save of a row changed (old number, new number), once: the
     // window's other panels follow her.
     std::optional<std::pair<qint64, int>> takeNumberChange() { return std::exchange(numberChange_, std::nullopt); }
@@ -53,6 +57,9 @@ public:
     // her licence ("Gymnast with code number", the licence, "already in the competition."): the
     // row's changes are then given up.
     bool takeLicenceRefusal() { return std::exchange(licenceRefused_, false); }
+
+    // A clone file lay beside the competition when it was opened: results are then shared.
+    bool HiHaClon = false;
 
     // The column (category, birth date or team) of the last change of a stored gymnast the user
     // confirmed in its question, 0 for none: the list's next move brings the cursor back to that
@@ -82,6 +89,8 @@ private:
     QHash<qint64, QHash<int, QString>> masterCorrections_;
     std::optional<std::pair<qint64, int>> numberChange_;
     bool licenceRefused_ = false;
+    // The last save of a row changed one of her results.
+    bool resultsSaved_ = false;
 };
 
 } // namespace kta

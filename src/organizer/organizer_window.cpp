@@ -312,6 +312,7 @@ bool Form2::load()
         model_->setFilter(listedGymnasts());
         rules_ = std::make_unique<GymnastListRules>(*model_, s);
         rules_->install();
+        rules_->HiHaClon = HiHaClon;
         rules_->pickEntry = [this](int column, const QString& typed) { return picks_.entryFor(column, typed); };
         // Told once the key that stored the cell is handled, before the next key; the list then
         // has the keys again.
@@ -542,6 +543,10 @@ void Form2::buildRegions()
             // follow her, as after a renumbering.
             if (const auto change = rules_ ? rules_->takeNumberChange() : std::nullopt)
                 followNewNumbers({{change->first, change->second}});
+            // Her results changed: while results are shared the category's ranks follow now.
+            if (rules_)
+                guarded(QStringLiteral("GymnastListRules::rankSavedResults"), FailureReport::TellUser,
+                        [this, key] { rules_->rankSavedResults(key); });
         });
         connect(model_, &RowTableModel::rowNotPosted, this, [this](int row, const GridResult& r) {
             if (rules_ && rules_->takeLicenceRefusal()) {

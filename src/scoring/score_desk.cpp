@@ -1,6 +1,5 @@
 #include "scoring/score_desk.h"
 
-#include "common/busy_cursor.h"
 #include "common/common_texts.h"
 #include "common/database.h"
 #include "common/errorlog.h"
@@ -14,6 +13,7 @@
 #include "ranking/two_vaults.h"
 #include "scoring/gymnast_results.h"
 #include "scoring/score_log.h"
+#include "scoring/shared_ranks.h"
 #include "scoring/scoring_texts.h"
 
 #include <QDateTime>
@@ -1045,25 +1045,12 @@ bool ScoreDesk::trapped(const QString& event, const QString& number, const std::
     }
 }
 
-bool ScoreDesk::ranksSharedResults() const { return station_.xarxaLocal || hiHaClon_; }
+bool ScoreDesk::ranksSharedResults() const { return resultsShared(station_, hiHaClon_); }
 
 bool ScoreDesk::rankSharedResults(const QString& categoria, std::optional<qint64> written)
 {
-    if (!ranksSharedResults())
-        return false;
-    // The hourglass while the category is ranked again; the pointer comes back however it ends.
-    const BusyCursor busy;
-    LiveRankingScope which;
-    which.category = categoria;
-    if (written) {
-        which.memory = &rankMemory_;
-        which.written = written;
-    }
-    which.hidden = {station_.hidden(4), station_.hidden(3), station_.hidden(2), station_.hidden(1)};
-    const RankingResult ranked = CrearRanquiMantenRed(db_, RankingOptions::from(state_), which);
-    if (!ranked.ok)
-        throw DbError(DbErrorKind::Other, ranked.error);
-    return true;
+    return kta::rankSharedResults(db_, state_, station_, hiHaClon_, categoria, written ? &rankMemory_ : nullptr,
+                                  written);
 }
 
 ValidationResult ScoreDesk::validate()

@@ -29,6 +29,7 @@
 #include <qpa/qwindowsysteminterface.h>
 #include <QPointer>
 #include <QMessageBox>
+#include <QFile>
 
 using namespace kta;
 using namespace kta::test;
@@ -1105,4 +1106,78 @@ TEST_F(ListCellsTest, ARefusedOrGivenUpChangeLeavesTheCellItsOldValue)
               QStringLiteral("10/PUIG, Anna/Aleví"));
     EXPECT_EQ(text(QStringLiteral("SELECT Num || '/' || Nom || '/' || Categoria FROM Rot")), QStringLiteral("10/PUIG, Anna/Aleví"));
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim")).toInt(), 2);
+}
+
+// A result typed in the list while results are shared with other computers (the local-network
+// refresh on) ranks her category again as soon as her row is stored, as a validation does: the
+// other computers, the display and the printouts read the ranks of the scores they show. With
+// the refresh off the ranks wait for the next full ranking, which the results' change asks for.
+TEST_F(ListCellsTest, AResultTypedInTheListRanksHerCategoryAgainWhileResultsAreShared)
+{
+    const QString infantil = QStringLiteral("Infantil");
+    gymnast(10, QStringLiteral("PUIG, Anna"),
+            {{"Categoria", infantil}, {"Parale", QStringLiteral("28.000")}, {"Barra", QStringLiteral("12.000")},
+             {"Total", QStringLiteral(" 40.000")}, {"RanPar", QStringLiteral("1")}, {"RanBar", QStringLiteral("1")},
+             {"RanTot", QStringLiteral("1")}});
+    gymnast(11, QStringLiteral("ROCA, Berta"),
+            {{"Categoria", infantil}, {"Parale", QStringLiteral("27.000")}, {"Barra", QStringLiteral("11.000")},
+             {"Total", QStringLiteral(" 38.000")}, {"RanPar", QStringLiteral("2")}, {"RanBar", QStringLiteral("2")},
+             {"RanTot", QStringLiteral("2")}});
+    gymnast(12, QStringLiteral("SOLER, Carla"),
+            {{"Categoria", infantil}, {"Parale", QStringLiteral("26.500")}, {"Barra", QStringLiteral("10.000")},
+             {"Total", QStringLiteral(" 36.500")}, {"RanPar", QStringLiteral("3")}, {"RanBar", QStringLiteral("3")},
+             {"RanTot", QStringLiteral("3")}});
+    const struct {
+        const char* what;
+        const char* actualitzar;
+        bool clone;        // a clone file beside the competition
+        const char* ranks; // RanBar and RanTot of 10, 11 and 12 once her row is stored
+    } cases[] = {
+        {"network refresh off: the ranks wait", "0", false, "1 1, 2 2, 3 3"},
+        {"network refresh on: her category is ranked at once", "1", false, "2 1, 3 3, 1 2"},
+        {"a clone file beside the competition", "0", true, "2 1, 3 3, 1 2"},
+    };
+    auto ranks = [&] {
+        QStringList out;
+        for (int dorsal : {10, 11, 12})
+            out << text(QStringLiteral("SELECT RanBar || ' ' || RanTot FROM gim WHERE Dorsal = ?"), {dorsal});
+        return out.join(QStringLiteral(", "));
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setting("Actualitzar", QString::fromLatin1(c.actualitzar));
+        setting("Terminal", QStringLiteral("1"));
+        state().CanviResultats = 0;
+        prompter.clear();
+        const QString clone = Paths::companionPath(file, QStringLiteral(" CLON.mdb"));
+        if (c.clone)
+            createDatabase(DatabaseKind::Competition, clone);
+        Form2* w = shownOrganizer();
+        ASSERT_NE(w, nullptr);
+        QTableView* list = w->SgGim();
+        const int row = w->gymnasts().findRow(ColNumber, QVariant(12));
+        ASSERT_GE(row, 0);
+        list->setFocus();
+        list->setCurrentIndex(w->gymnasts().index(row, ColBeam));
+        TypedAhead keys;
+        keys.type(QStringLiteral("13.000"));
+        keys.key(Qt::Key_Return);
+        keys.key(Qt::Key_Up);
+        keys.arrive();
+        EXPECT_EQ(text(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 12")), QStringLiteral("13.000"));
+        EXPECT_EQ(text(QStringLiteral("SELECT Total FROM gim WHERE Dorsal = 12")), QStringLiteral(" 39.500"));
+        EXPECT_EQ(ranks(), QString::fromLatin1(c.ranks));
+        EXPECT_EQ(state().CanviResultats, 1) << "a full ranking still includes the results changed";
+        EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
+        w->close();
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(Form2::instance(), nullptr);
+        if (c.clone)
+            QFile::remove(clone);
+        // The results and ranks as they were, for the next case.
+        db->exec(QStringLiteral("UPDATE gim SET Barra = printf('%06.3f', 22 - Dorsal), "
+                                "Total = printf(' %06.3f', CAST(Parale AS REAL) + 22 - Dorsal), "
+                                "RanBar = CAST(Dorsal - 9 AS TEXT), RanTot = CAST(Dorsal - 9 AS TEXT)"));
+    }
 }
