@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -34,6 +36,14 @@ void fixDialogSize(QWidget* dialog, QSize atLeast)
     else
         dialog->setFixedSize(dialog->sizeHint().expandedTo(atLeast));
     fixedBorder(dialog);
+}
+
+int captionWidth(const QWidget* window)
+{
+    if (!window)
+        return 0;
+    const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    return metrics.horizontalAdvance(window->windowTitle()) + 8 * metrics.height();
 }
 
 namespace {

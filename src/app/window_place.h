@@ -15,6 +15,10 @@ void placeDialog(QWidget* window);
 // resized nor maximised.
 void fixDialogSize(QWidget* dialog, QSize atLeast = QSize());
 
+// The width a window needs for its title bar to show its caption whole: the caption in the
+// title font, with room for the icon and the buttons the window manager draws beside it.
+int captionWidth(const QWidget* window);
+
 // A fixed border's title bar: no minimise or maximise button. The window manager draws those
 // unless the window names its own buttons, so a window that named none keeps its title and
 // close box and names them; where the manager minimises it all the same, it comes back at once.

@@ -36,6 +36,8 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QSortFilterProxyModel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -552,22 +554,26 @@ CateSubs::CateSubs(int list, const QString& caption, const QStringList& sortEntr
             }
         });
 
+    // The old value on the left, the new one on the right, "per" between them on their row; a
+    // list field and a text field share the same places.
     auto* layout = new QGridLayout(this);
     layout->addWidget(LbCamp, 0, 0, 1, 3);
     layout->addWidget(CbCamp, 1, 0, 1, 3);
     layout->addWidget(Lb1, 2, 0);
     layout->addWidget(Lb2, 2, 2);
     layout->addWidget(CbCate1, 3, 0);
-    layout->addWidget(TxOriginal, 4, 0);
-    layout->addWidget(LbPer, 3, 1);
+    layout->addWidget(TxOriginal, 3, 0);
+    layout->addWidget(LbPer, 3, 1, Qt::AlignCenter);
     layout->addWidget(CbCate2, 3, 2);
-    layout->addWidget(TxCanvi, 4, 2);
+    layout->addWidget(TxCanvi, 3, 2);
+    layout->setRowStretch(4, 1);
+    layout->setColumnStretch(0, 1);
+    layout->setColumnStretch(2, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(BtControl);
     buttons->addStretch();
     buttons->addWidget(BtSortir);
     layout->addLayout(buttons, 5, 0, 1, 3);
-    setMinimumWidth(560);
 
     connect(CbCamp, &QComboBox::currentIndexChanged, this, &CateSubs::chooseField);
     connect(BtControl, &QPushButton::clicked, this, [this] { substituteNow(); });
@@ -586,8 +592,39 @@ CateSubs::CateSubs(int list, const QString& caption, const QStringList& sortEntr
         CbCamp->setCurrentIndex(0);
         chooseField(0);
     }
-    fixDialogSize(this);
+    fitValueColumns(layout);
+    // One size whatever field is chosen: the caption whole, the values as wide as they need.
+    layout->activate();
+    fixDialogSize(this, QSize(captionWidth(this), 0));
     placeDialog(this);
+}
+
+void CateSubs::fitValueColumns(QGridLayout* layout)
+{
+    // The widest of every field's values (in use and offered) and of every caption above them,
+    // so that choosing another field never leaves an entry cut.
+    const QFontMetrics comboText = CbCate1->fontMetrics();
+    int text = 0;
+    int label = 0;
+    for (const SubstitutionField& f : fields_) {
+        label = std::max(label, Lb1->fontMetrics().horizontalAdvance(f.caption + QLatin1Char(' ') +
+                                                                     Texts::get(ins::Original)));
+        if (!f.chosenFromList || !db_)
+            continue;
+        try {
+            for (const QString& value : valuesInUse(*db_, list_, f.field) + newValues(*db_, list_, f.field, state().TextCap))
+                text = std::max(text, comboText.horizontalAdvance(value));
+        } catch (const DbError& e) {
+            qWarning() << "Values not read:" << e.message();
+        }
+    }
+    QStyleOptionComboBox option;
+    option.initFrom(CbCate1);
+    const int combo =
+        CbCate1->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, comboText.height()), CbCate1).width();
+    const int width = std::max({px(2500), label, combo});
+    layout->setColumnMinimumWidth(0, width);
+    layout->setColumnMinimumWidth(2, width);
 }
 
 CateSubs::~CateSubs() = default;

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -115,6 +116,8 @@ protected:
     void reject() override; // Tancar is the only way out
 
 private:
+    void fitValueColumns(QGridLayout* layout);
+
     int list_;
     QList<SubstitutionField> fields_;
     std::unique_ptr<Database> db_;

@@ -95,12 +95,21 @@ QStringList valuesInUse(Database& general, int list, const QString& field)
 {
     const auto [l, f] = resolve(list, field);
     const QString column = Database::quoted(QString::fromLatin1(f.field));
+    // One entry per value as the count and the update compare it (without regard to case), in
+    // that order; of the spellings of one value the list shows the one most rows hold (on a tie,
+    // the first by its exact text). Each spelling comes with its rows, the likeliest first.
     QStringList out;
-    for (const Row& r : general.select(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") +
+    QString last;
+    for (const Row& r : general.select(QStringLiteral("SELECT ") + column + QStringLiteral(", count(*) FROM ") +
                                        Database::quoted(QString::fromLatin1(l.table)) + QStringLiteral(" WHERE ") +
                                        column + QStringLiteral(" <> ''") + women(list) + QStringLiteral(" GROUP BY ") +
-                                       column + QStringLiteral(" ORDER BY ") + column))
-        out << r[0].toString();
+                                       column + QStringLiteral(" ORDER BY ") + column +
+                                       QStringLiteral(" COLLATE UNOCASE, count(*) DESC, ") + column)) {
+        const QString value = r[0].toString();
+        if (out.isEmpty() || compareWithoutCase(last, value) != 0)
+            out << value;
+        last = value;
+    }
     return out;
 }
 

@@ -23,7 +23,8 @@ struct SubstitutionField {
 // 6 coaches), captioned by that window's sort entries.
 QList<SubstitutionField> substitutionFields(int list, const QStringList& sortEntries);
 
-// The values of the field in use (not empty), in order.
+// The values of the field in use (not empty), one per value compared without regard to case,
+// in that order; a value stored in several spellings shows the one most rows hold.
 QStringList valuesInUse(Database& general, int list, const QString& field);
 // The values a list field may take: the selected entries of its master table, without the
 // none entry and without category groups.

@@ -173,7 +173,8 @@ TEST_F(CategoriesTest, SubstitutionWithDependentFields)
     const qint64 g1 = master(QStringLiteral("Gimnasta"), {{"Gimnasta", "A"}, {"club", "Egara"}, {"fed", "FCG"}, {"Fem", 1}});
     const qint64 g2 = master(QStringLiteral("Gimnasta"), {{"Gimnasta", "B"}, {"club", "egara"}, {"fed", "FCG"}, {"Fem", 1}});
     const qint64 men = master(QStringLiteral("Gimnasta"), {{"Gimnasta", "C"}, {"club", "Egara"}, {"fed", "FCG"}, {"Fem", 0}});
-    EXPECT_EQ(valuesInUse(*general, 0, QStringLiteral("Club")), (QStringList{"Egara", "egara"}));
+    // One entry for both spellings, as the count below finds them both.
+    EXPECT_EQ(valuesInUse(*general, 0, QStringLiteral("Club")), (QStringList{"Egara"}));
     EXPECT_EQ(newValues(*general, 0, QStringLiteral("Club"), QStringLiteral("(Cap)")), (QStringList{"Egara", "Sant Boi"}));
     EXPECT_EQ(rowsHolding(*general, 0, QStringLiteral("Club"), QStringLiteral("Egara")), 2);
     EXPECT_EQ(substitute(*general, 0, QStringLiteral("Club"), QStringLiteral("Egara"), QStringLiteral("Sant Boi")), 2);

@@ -6,6 +6,7 @@
 #include "common/row_table_model.h"
 #include "inscription_fixture.h"
 #include "input/beep.h"
+#include "masterlists/list_definitions.h"
 #include "masterlists/master_list_model.h"
 #include "masterlists/master_lists_window.h"
 #include "masterlists/masterlists_hooks.h"
@@ -16,6 +17,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -392,6 +396,87 @@ TEST_F(CategoryWindowsTest, SubstitutionAsksAndWrites)
               (QStringList{"<null>", "<null>"}));
     EXPECT_EQ(prompter.asked()[1].text,
               QStringLiteral("La Provincia a substituïr es NUL\r\nSegur que vols realitzar la modificació ?."));
+}
+
+// The values in use are compared as the count and the update compare them: one entry per value
+// whatever its case, in the master lists' order, showing the spelling most rows hold (the first by
+// its exact text on a tie); substituting it moves every spelling.
+TEST_F(CategoryWindowsTest, SubstitutionOffersEachValueOnceWhateverItsCase)
+{
+    const QList<std::pair<const char*, int>> clubs = {{"Club Alfa", 2}, {"club alfa", 1}, {"club delta", 2},
+                                                      {"CLUB DELTA", 1}, {"Club Gamma", 1}, {"club gamma", 1},
+                                                      {"Éclair", 1},     {"Zeta", 1},       {"CE Mataró", 1}};
+    for (const auto& [club, rows] : clubs)
+        for (int i = 0; i < rows; ++i)
+            master(QStringLiteral("Gimnasta"), {{"Gimnasta", "G"}, {"Club", club}, {"Fed", "FCG"}, {"Fem", 1}});
+    master(QStringLiteral("Gimnasta"), {{"Gimnasta", "M"}, {"Club", "ZZ Men"}, {"Fem", 0}});
+    master(QStringLiteral("Club"), {{"Club", "Club Beta"}, {"Fed", "RFEG"}, {"Selec", 1}});
+
+    CateSubs window(0, substitutionCaption(0).mid(1), sortEntryCaptions(0));
+    window.CbCamp->setCurrentIndex(2);
+    QStringList offered;
+    for (int i = 0; i < window.CbCate1->count(); ++i)
+        offered << window.CbCate1->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"CE Mataró", "Club Alfa", "club delta", "Club Gamma", "Éclair", "Zeta"}));
+
+    window.CbCate1->setCurrentText(QStringLiteral("club delta"));
+    window.CbCate2->setCurrentText(QStringLiteral("Club Beta"));
+    prompter.script({Answer::Yes});
+    EXPECT_TRUE(window.substituteNow());
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_TRUE(prompter.asked()[0].text.startsWith(QStringLiteral("Hi han 3 Equip amb el nom CLUB DELTA\r\n")));
+    EXPECT_EQ(column(*general, QStringLiteral("SELECT Club || '|' || Fed FROM Gimnasta WHERE Club LIKE 'club%' ORDER BY 1")),
+              (QStringList{"Club Alfa|FCG", "Club Alfa|FCG", "Club Beta|RFEG", "Club Beta|RFEG", "Club Beta|RFEG",
+                           "Club Gamma|FCG", "club alfa|FCG", "club gamma|FCG"}));
+    EXPECT_EQ(window.CbCate1->findText(QStringLiteral("club delta"), Qt::MatchFixedString), -1);
+}
+
+// The window keeps one size in every language whatever field is chosen: its caption whole, each
+// list as wide as its widest entry, and "per" on the row of the two values it stands between.
+TEST_F(CategoryWindowsTest, SubstitutionWindowKeepsItsCaptionValuesAndLabelsWhole)
+{
+    const QString longClub = QStringLiteral("Club Gimnàstica Rítmica i Artística de Sant Cugat del Vallès");
+    master(QStringLiteral("Gimnasta"), {{"Gimnasta", "A"}, {"Club", "CE Mataró"}, {"categoria", "Aleví"}, {"Fem", 1}});
+    master(QStringLiteral("Gimnasta"), {{"Gimnasta", "B"}, {"Club", longClub}, {"Fem", 1}});
+    master(QStringLiteral("Club"), {{"Club", "Club Beta"}, {"Fed", "RFEG"}, {"Selec", 1}});
+    const auto valueRoom = [](QComboBox* box) {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        return box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box).width();
+    };
+    for (const int language : {1, 2, 3, 4}) {
+        SCOPED_TRACE(language);
+        state().setLanguage(language);
+        CateSubs window(0, substitutionCaption(0).mid(1), sortEntryCaptions(0));
+        ASSERT_TRUE(test::shownActive(&window));
+        const QSize size = window.size();
+        const QFontMetrics title(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+        EXPECT_GE(size.width(), title.horizontalAdvance(window.windowTitle()) + 4 * title.height());
+        for (int field = 0; field < window.CbCamp->count(); ++field) {
+            SCOPED_TRACE(field);
+            window.CbCamp->setCurrentIndex(field);
+            QApplication::processEvents();
+            EXPECT_EQ(window.size(), size);
+            const bool list = field < 3;
+            QWidget* oldValue = list ? static_cast<QWidget*>(window.CbCate1) : window.TxOriginal;
+            QWidget* newValue = list ? static_cast<QWidget*>(window.CbCate2) : window.TxCanvi;
+            ASSERT_TRUE(oldValue->isVisible());
+            for (QLabel* label : {window.Lb1, window.Lb2})
+                EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
+            EXPECT_LE(window.Lb1->geometry().bottom(), oldValue->geometry().top());
+            const QRect per = window.LbPer->geometry();
+            EXPECT_TRUE(per.center().y() >= oldValue->geometry().top() && per.center().y() <= oldValue->geometry().bottom());
+            EXPECT_TRUE(per.left() >= oldValue->geometry().right() && per.right() <= newValue->geometry().left());
+            if (!list)
+                continue;
+            for (QComboBox* box : {window.CbCate1, window.CbCate2})
+                for (int i = 0; i < box->count(); ++i)
+                    EXPECT_GE(valueRoom(box), box->fontMetrics().horizontalAdvance(box->itemText(i)))
+                        << box->itemText(i).toStdString();
+        }
+        window.BtSortir->click();
+    }
+    state().setLanguage(1);
 }
 
 TEST_F(CategoryWindowsTest, GroupMembersWindow)
