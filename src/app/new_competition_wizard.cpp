@@ -513,13 +513,9 @@ void Form5::Strings()
     };
     caption("LbCom", Texts::get(appText::Name) + (blank >= 0 ? competitionData.mid(blank) : QString()));
     caption("LbLloc", Texts::get(appText::PlaceCompetition));
-    {
-        // The dates' key keeps off the keys of the buttons below.
-        QString taken;
-        for (int button : {appText::Next, appText::Previous})
-            Texts::withFreeAccessKey(QLatin1Char('&') + Texts::get(button), taken);
-        caption("LbData", Texts::withFreeAccessKey(Texts::get(appText::DatesCompetition), taken));
-    }
+    // The dates keep their own key even where Next shows the same letter ("Date&s", "&Següent"):
+    // the key goes to the dates box first and only then to Next, which takes the focus unpressed.
+    caption("LbData", Texts::get(appText::DatesCompetition));
     caption("LbUbicacio", Texts::get(appText::SaveCompetitionFolder));
     caption("LbRelacio", Texts::get(appText::CopyOf));
     BtRelacio->setText(Texts::get(appText::Options));

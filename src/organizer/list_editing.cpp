@@ -132,13 +132,21 @@ void Form2::deleteSelected()
     if (model_->rowCount() == 0)
         return;
     const QModelIndex current = list_->currentIndex();
-    if (current.isValid() && model_->isNewRow(current.row())) {
+    const bool onNewRow = current.isValid() && model_->isNewRow(current.row());
+    // On the new-gymnast line the command gives up what was typed there, unless two or more
+    // stored rows are selected: those are deleted as from any other row.
+    if (onNewRow && selectedRows().size() < 2) {
         model_->revertRow(current.row());
         return;
     }
-    // A row with changes not yet stored (a cell was being typed in it) is not deleted: the list
-    // goes to its last row, in the name column.
-    if (current.isValid() && (typing || model_->isRowDirty(current.row()))) {
+    // A row with changes not yet stored (a cell was being typed in it, or something typed on the
+    // new line) is not deleted: the list goes to its last row, in the name column (the new line's
+    // typing is given up, never stored by the move).
+    const bool unstored = current.isValid() && (onNewRow ? !model_->isBlankRow(current.row())
+                                                         : model_->isRowDirty(current.row()));
+    if (current.isValid() && (typing || unstored)) {
+        if (onNewRow)
+            model_->revertRow(current.row());
         int last = model_->rowCount() - 1;
         while (last > 0 && model_->isNewRow(last))
             --last;

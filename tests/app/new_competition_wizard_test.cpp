@@ -531,3 +531,45 @@ TEST_F(WizardTest, SpaceTypedTwiceAtOnceIsTwoPresses)
 }
 
 } // namespace
+
+namespace {
+
+// The dates' caption keeps its own key, S, shared with Next ("&Següent"): Alt+S from the fields
+// above goes to the dates box, and only the next Alt+S goes on to Next, which takes the focus
+// without being pressed. The dates typed after the first Alt+S land in their box.
+TEST_F(WizardTest, TheDatesKeySharedWithNextGoesToTheDatesFirst)
+{
+    const char* const starts[] = {"TxTitol", "TxPave"};
+    for (const char* start : starts) {
+        SCOPED_TRACE(start);
+        Form5 w(s_);
+        ASSERT_TRUE(test::shownActive(&w));
+        auto* label = w.findChild<QLabel*>(QStringLiteral("LbData"));
+        ASSERT_TRUE(label);
+        EXPECT_EQ(label->text(), Texts::get(appText::DatesCompetition));
+        EXPECT_EQ(label->text(), QStringLiteral("Date&s de la competició"));
+        w.TxTitol->setText(QStringLiteral("Copa"));
+        auto* field = w.findChild<QLineEdit*>(QLatin1String(start));
+        ASSERT_TRUE(field);
+        field->clear();
+        field->setFocus();
+        test::DesktopKeys keys(w.windowHandle());
+        keys.type(QStringLiteral("Lleida"));
+        keys.key(Qt::Key_S, Qt::AltModifier);
+        keys.type(QStringLiteral("3 juny"));
+        keys.key(Qt::Key_S, Qt::AltModifier);
+        ASSERT_TRUE(test::DesktopKeys::arrive());
+        EXPECT_EQ(w.page(), 0);
+        EXPECT_EQ(w.TxDate->text(), QStringLiteral("3 juny"));
+        EXPECT_EQ(field->text(), QStringLiteral("Lleida"));
+        EXPECT_TRUE(w.BtAceptar->hasFocus());
+        // Enter on Next, now focused, turns the page.
+        keys.key(Qt::Key_Return);
+        ASSERT_TRUE(test::DesktopKeys::arrive());
+        EXPECT_EQ(w.page(), 1);
+        EXPECT_TRUE(prompter.asked().empty());
+        w.reject();
+    }
+}
+
+} // namespace

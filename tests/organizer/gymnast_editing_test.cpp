@@ -1280,3 +1280,66 @@ TEST_F(GymnastEditingTest, TheCoachesFederationListShowsTheInitialsBesideEachNam
     }
     w.close();
 }
+
+namespace {
+
+// Ctrl+E with the cursor on the new-gymnast line: with two or more stored rows selected they are
+// deleted after the question with their count; with fewer, the line is given up and nothing is
+// asked or deleted.
+TEST_F(GymnastEditingTest, DeleteOnTheNewLineDeletesTheRowsSelectedWhenTwoOrMore)
+{
+    struct Case {
+        const char* name;
+        QList<int> picked; // stored rows clicked (the first plainly, the others with Ctrl)
+        bool asked;
+        Answer answer;
+        QStringList left; // names left in gim
+    };
+    const Case cases[] = {
+        {"two rows, Yes", {0, 1}, true, Answer::Yes, {QStringLiteral("C")}},
+        {"two rows, No", {0, 1}, true, Answer::No, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}},
+        {"one row", {1}, false, Answer::Yes, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(QStringLiteral("DELETE FROM gim"));
+        gymnast(10, QStringLiteral("A"));
+        gymnast(11, QStringLiteral("B"));
+        gymnast(12, QStringLiteral("C"));
+        setting("AltaFormulari", QStringLiteral("0"));
+        Form2* w = shownOrganizer();
+        ASSERT_NE(w, nullptr);
+        QTableView* list = w->SgGim();
+        const QAbstractItemModel* model = list->model();
+        // New: the list stands on its new-gymnast line, after the three stored rows.
+        TypedAhead keys;
+        keys.key(Qt::Key_A, Qt::ControlModifier);
+        keys.arrive();
+        const int newLine = model->rowCount() - 1;
+        ASSERT_EQ(newLine, 3);
+        ASSERT_TRUE(model->index(newLine, 0).data().toString().isEmpty());
+        prompter.clear();
+        prompter.script({c.answer});
+        for (int i = 0; i < c.picked.size(); ++i)
+            keys.clickCell(list, model->index(c.picked.at(i), 0), i == 0 ? Qt::NoModifier : Qt::ControlModifier);
+        keys.clickCell(list, model->index(newLine, 0), Qt::ControlModifier);
+        keys.key(Qt::Key_E, Qt::ControlModifier);
+        keys.arrive();
+        if (c.asked) {
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked().first().title, Texts::get(otext::ControlDelete));
+            EXPECT_EQ(prompter.asked().first().text, Texts::get(otext::SureToDelete) + QStringLiteral(" 2 ") +
+                                                          Texts::get(otext::Gymnasts).toLower() + QStringLiteral(" ?."));
+        } else {
+            EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
+        }
+        QStringList left;
+        for (const Row& r : db->select(QStringLiteral("SELECT cognoms FROM gim ORDER BY cognoms")))
+            left << r[0].toString();
+        EXPECT_EQ(left, c.left);
+        w->close();
+        QApplication::processEvents();
+    }
+}
+
+} // namespace

@@ -61,10 +61,11 @@ public:
             key(keyOf(c), Qt::NoModifier, QString(c));
     }
     // A left click in the middle of the widget found when the click's turn comes (or at `at`, in
-    // its own coordinates), as the window under it receives it.
-    void click(std::function<QWidget*()> target, std::function<QPoint(QWidget*)> at = {})
+    // its own coordinates), as the window under it receives it, with the keys held (Ctrl) named.
+    void click(std::function<QWidget*()> target, std::function<QPoint(QWidget*)> at = {},
+               Qt::KeyboardModifiers held = Qt::NoModifier)
     {
-        queue([target = std::move(target), at = std::move(at)] {
+        queue([target = std::move(target), at = std::move(at), held] {
             QWidget* w = target ? target() : nullptr;
             if (!w || !w->isVisible())
                 return;
@@ -77,20 +78,20 @@ public:
             // On the clock of the keys, far enough from the last click not to make a double click.
             const ulong pressed = clickTime();
             qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
-                                Qt::NoModifier, pressed);
+                                held, pressed);
             if (QPointer<QWindow> still(window); still)
                 qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
-                                    Qt::NoModifier, pressed + 1);
+                                    held, pressed + 1);
         });
     }
     // A left click in the middle of a cell (an entry of a list) of view, where it shows when the
     // click's turn comes.
-    void clickCell(QAbstractItemView* view, const QModelIndex& cell)
+    void clickCell(QAbstractItemView* view, const QModelIndex& cell, Qt::KeyboardModifiers held = Qt::NoModifier)
     {
         const QPointer<QAbstractItemView> v(view);
         const QPersistentModelIndex at(cell);
         click([v]() -> QWidget* { return v ? v->viewport() : nullptr; },
-              [v, at](QWidget*) { return v && at.isValid() ? v->visualRect(at).center() : QPoint(); });
+              [v, at](QWidget*) { return v && at.isValid() ? v->visualRect(at).center() : QPoint(); }, held);
     }
     // Anything else done in its turn among the keys (another computer writing, a timer's tick).
     void queue(std::function<void()> step)
