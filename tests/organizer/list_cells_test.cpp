@@ -71,6 +71,15 @@ private:
 
 class ListCellsTest : public OrganizerFixture {
 protected:
+    // The organizer opened and active, its activation done.
+    static void openActive(Form2*& w)
+    {
+        w = Form2::open(nullptr);
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QTest::qWait(50);
+    }
+
     // Types each answer into its question once it is the active window, and the Down arrow
     // right after the last answer.
     static void answerQuestions(QList<QKeyCombination> answers, int triesLeft = 300)
@@ -704,10 +713,8 @@ TEST_F(ListCellsTest, AfterTheListsQuestionsTheListKeepsTheKeys)
     MessageBoxPrompter boxes;
     PrompterScope scope(boxes);
     LateDesktop desktop;
-    Form2* w = Form2::open(nullptr);
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    QTest::qWait(50); // its activation done
+    Form2* w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openActive(w));
     QTableView* list = w->SgGim();
     const struct {
         const char* what;
@@ -1041,10 +1048,8 @@ TEST_F(ListCellsTest, ARefusedOrGivenUpChangeLeavesTheCellItsOldValue)
     MessageBoxPrompter boxes;
     PrompterScope scope(boxes);
     LateDesktop desktop;
-    Form2* w = Form2::open(nullptr);
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    QTest::qWait(50); // its activation done
+    Form2* w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openActive(w));
     QTableView* list = w->SgGim();
     const struct {
         const char* what;
