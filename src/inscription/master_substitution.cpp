@@ -76,6 +76,10 @@ std::pair<const ListSpec&, const FieldSpec&> resolve(int list, const QString& fi
 
 QString women(int list) { return list == Clubs ? QString() : QStringLiteral(" AND Fem <> 0"); }
 
+// The values offered to replace: the gymnasts' own women's values; for the other lists every value
+// in use, so one held only by men's rows shows too (and then finds no row to change).
+QString offeredOnly(int list) { return list == Gymnasts ? women(list) : QString(); }
+
 } // namespace
 
 QList<SubstitutionField> substitutionFields(int list, const QStringList& sortEntries)
@@ -102,7 +106,7 @@ QStringList valuesInUse(Database& general, int list, const QString& field)
     QString last;
     for (const Row& r : general.select(QStringLiteral("SELECT ") + column + QStringLiteral(", count(*) FROM ") +
                                        Database::quoted(QString::fromLatin1(l.table)) + QStringLiteral(" WHERE ") +
-                                       column + QStringLiteral(" <> ''") + women(list) + QStringLiteral(" GROUP BY ") +
+                                       column + QStringLiteral(" <> ''") + offeredOnly(list) + QStringLiteral(" GROUP BY ") +
                                        column + QStringLiteral(" ORDER BY ") + column +
                                        QStringLiteral(" COLLATE UNOCASE, count(*) DESC, ") + column)) {
         const QString value = r[0].toString();

@@ -198,6 +198,14 @@ TEST_F(CategoriesTest, SubstitutionWithDependentFields)
     EXPECT_EQ(column(*general, QStringLiteral("SELECT Provincia FROM Jutges")), QStringList{"<null>"});
     EXPECT_EQ(rowsHolding(*general, 3, QStringLiteral("Provincia"), QStringLiteral("L'Alt Urgell")), 0);
 
+    // A value held only by men's judges is offered, finds no row and changes nothing; the
+    // gymnasts' values stay the women's.
+    master(QStringLiteral("Jutges"), {{"Jutges", "H"}, {"Federacio", "Lleida"}, {"fed", "LLE"}, {"Fem", 0}});
+    EXPECT_EQ(valuesInUse(*general, 3, QStringLiteral("Federacio")), QStringList{"Lleida"});
+    EXPECT_EQ(rowsHolding(*general, 3, QStringLiteral("Federacio"), QStringLiteral("Lleida")), 0);
+    master(QStringLiteral("Gimnasta"), {{"Gimnasta", "D"}, {"Ciutat", "Reus"}, {"Fem", 0}});
+    EXPECT_TRUE(valuesInUse(*general, 0, QStringLiteral("Ciutat")).isEmpty());
+
     Texts::setLanguage(1);
     EXPECT_EQ(noRowsMessage(QStringLiteral("Equip"), QStringLiteral("egara")), QStringLiteral("No hi ha cap Equip amb el nom EGARA."));
     EXPECT_EQ(rowsQuestion(2, QStringLiteral("Equip"), QStringLiteral("Egara")),
