@@ -18,6 +18,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
+#include <QPointer>
+#include <QScopedValueRollback>
 
 namespace kta {
 
@@ -213,6 +215,13 @@ QModelIndex ListCellDelegate::cellOf(const QWidget* editor)
 QWidget* ListCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
     const CellAccess a = access ? access(index) : CellAccess::Edit;
+    const QStringList picks = pickList ? pickList(index.column()) : QStringList();
+    // A cell reached by Tab is current, and opens only when it is typed into as it stands. No
+    // key was typed there: a result cell refuses nothing (the maximised list's entry panel does
+    // not open on her, the lock is not told), and a pick list is left closed, so that the arrows
+    // move the cursor to another row rather than step its value.
+    if (arrivingByTab_ && (a != CellAccess::Edit || !picks.isEmpty()))
+        return nullptr;
     if (a != CellAccess::Edit) {
         if (refused) {
             // Shown once the view is done with the key or click that asked for the editor.
@@ -222,7 +231,6 @@ QWidget* ListCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
         }
         return nullptr;
     }
-    const QStringList picks = pickList ? pickList(index.column()) : QStringList();
     QWidget* editor = nullptr;
     if (!picks.isEmpty()) {
         auto* box = new QComboBox(parent);
@@ -318,6 +326,18 @@ bool ListCellDelegate::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     const QPersistentModelIndex index = editorIndex(editor);
     const int column = index.column();
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+        // Stored and left for the next (previous) cell as Qt does it, the cell reached told apart
+        // from one opened by a key typed in it (createEditor).
+        const QPointer<QWidget> alive(editor);
+        emit commitData(editor);
+        if (alive) {
+            const QScopedValueRollback<bool> arriving(arrivingByTab_, true);
+            emit closeEditor(editor, key->key() == Qt::Key_Tab ? QAbstractItemDelegate::EditNextItem
+                                                               : QAbstractItemDelegate::EditPreviousItem);
+        }
+        return true;
+    }
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         if (cellRefusal::pending(editor))
             return true;

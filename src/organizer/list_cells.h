@@ -70,7 +70,9 @@ struct PickLists {
     std::optional<QString> entryFor(int column, const QString& typed) const;
 };
 
-// The editor of the list's cells.
+// The editor of the list's cells. Tab (Shift+Tab) stores the cell and moves on to the next
+// (previous) one, which opens only when it is typed into as it stands: a pick list or a result
+// cell reached so is current and closed, as a cell reached by the arrows is.
 class ListCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -102,6 +104,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Tab or Shift+Tab is taking the cursor from the cell it stored to the next (previous) one.
+    bool arrivingByTab_ = false;
 };
 
 } // namespace kta

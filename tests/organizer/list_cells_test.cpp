@@ -563,6 +563,87 @@ TEST_F(ListCellsTest, TypingIntoAPickListCellReplacesItsValue)
     }
 }
 
+// Tab or Shift+Tab from a cell being typed onto the category, team or group cell leaves that cell
+// current and closed, its pick list not open under the keys: the arrows move the cursor to
+// another row as on any closed cell, and no value changes. Typing over the cell reached still
+// replaces its value.
+TEST_F(ListCellsTest, TabOntoAPickListCellLeavesItClosedForTheArrows)
+{
+    pickListEntries();
+    setting("ColGru", QStringLiteral("1"));
+    gymnast(10, QStringLiteral("ABAD, Anna"),
+            {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("GA Tarragona")}, {"Grup", QStringLiteral("Grup A")}});
+    gymnast(11, QStringLiteral("BOIX, Berta"),
+            {{"Categoria", QStringLiteral("Benjamí")}, {"Club", QStringLiteral("CG Vic")}, {"Grup", QStringLiteral("Grup B")}});
+    gymnast(12, QStringLiteral("COLL, Carla"),
+            {{"Categoria", QStringLiteral("Cadet")}, {"Club", QStringLiteral("CG Reus")}, {"Grup", QStringLiteral("Grup A")}});
+    const QString identity = QStringLiteral("SELECT group_concat(Dorsal || ' ' || Categoria || ' ' || Club || ' ' || Grup, '|') "
+                                            "FROM (SELECT * FROM gim ORDER BY cognoms)");
+    const struct {
+        const char* what;
+        int from;          // BOIX's cell typed in, or opened by F2 when nothing is typed
+        const char* typed;
+        Qt::Key leave;
+        int lands;
+        Qt::Key then;       // an arrow, or nothing (0) when `over` is typed
+        int row;            // the list's row afterwards
+        const char* over;   // typed over the cell reached, then Enter
+        const char* stored; // BOIX afterwards
+    } cases[] = {
+        {"number typed, Tab, Up", ColNumber, "25", Qt::Key_Tab, ColCategory, Qt::Key_Up, 0, nullptr,
+         "25 Benjamí CG Vic Grup B"},
+        {"number typed, Tab, Down", ColNumber, "26", Qt::Key_Tab, ColCategory, Qt::Key_Down, 2, nullptr,
+         "26 Benjamí CG Vic Grup B"},
+        {"category opened, Tab to the team, Up", ColCategory, nullptr, Qt::Key_Tab, ColClub, Qt::Key_Up, 0, nullptr,
+         "11 Benjamí CG Vic Grup B"},
+        {"team opened, Tab to the group, Down", ColClub, nullptr, Qt::Key_Tab, ColGroup, Qt::Key_Down, 2, nullptr,
+         "11 Benjamí CG Vic Grup B"},
+        {"group opened, Shift+Tab to the team, Up", ColGroup, nullptr, Qt::Key_Backtab, ColClub, Qt::Key_Up, 0, nullptr,
+         "11 Benjamí CG Vic Grup B"},
+        {"number typed, Tab, a category typed over", ColNumber, "27", Qt::Key_Tab, ColCategory, Qt::Key(0), 1, "Inf",
+         "27 Infantil CG Vic Grup B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("UPDATE gim SET Dorsal = 11, Categoria = 'Benjamí' WHERE cognoms = 'BOIX, Berta'"));
+        const QString before = text(identity);
+        Form2* w = shownOrganizer();
+        ASSERT_NE(w, nullptr);
+        QTableView* list = w->SgGim();
+        ASSERT_FALSE(list->isColumnHidden(ColGroup));
+        ASSERT_EQ(w->gymnasts().value(1, ColName).toString(), QStringLiteral("BOIX, Berta"));
+        list->setFocus();
+        list->setCurrentIndex(w->gymnasts().index(1, c.from));
+        QApplication::processEvents();
+        prompter.clear();
+        prompter.script({Answer::Ok, Answer::Ok});
+        TypedAhead keys;
+        if (c.typed)
+            keys.type(QString::fromLatin1(c.typed));
+        else
+            keys.key(Qt::Key_F2);
+        keys.key(c.leave);
+        keys.queue([&] {
+            EXPECT_EQ(list->currentIndex(), w->gymnasts().index(1, c.lands));
+            EXPECT_EQ(QApplication::focusWidget(), list) << "the cell reached is closed";
+        });
+        if (c.then)
+            keys.key(c.then);
+        else
+            keys.type(QString::fromUtf8(c.over));
+        if (c.over)
+            keys.key(Qt::Key_Return);
+        keys.arrive();
+        EXPECT_EQ(list->currentIndex().row(), c.row);
+        EXPECT_EQ(list->currentIndex().column(), c.lands);
+        w->close();
+        QApplication::processEvents();
+        QString expected = before;
+        expected.replace(QStringLiteral("11 Benjamí CG Vic Grup B"), QString::fromUtf8(c.stored));
+        EXPECT_EQ(text(identity), expected);
+    }
+}
+
 // The category, team and group cells take an entry of their pick list only. A value the list
 // does not offer is refused with a message naming it, before any question: the cell stays open
 // on what was typed and nothing is stored, in her row nor in her rows of the order of passage.

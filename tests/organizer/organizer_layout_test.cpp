@@ -2,6 +2,7 @@
 // band (F5, F9), a number typed there, the restricted mode without an order of passage or a
 // jury, the list giving the focus back, a click on the command band, and the refresh that keeps
 // the list's place.
+#include "common/row_table_model.h"
 #include "common/texts.h"
 #include "common/units.h"
 #include "input/beep.h"
@@ -506,6 +507,70 @@ TEST_F(OrganizerLayoutTest, AKeyOnAResultCellNotTypedThereBeepsAndOnlyADigitBack
         w->close();
         settle();
         ASSERT_EQ(Form2::instance(), nullptr);
+    }
+}
+
+// Tab from a cell being typed onto a result cell of the maximised list types nothing there: the
+// list keeps the focus on that cell and nobody is called, whether the cell was left as it was or
+// a new team was typed and confirmed in its question (the cursor then goes back to the team).
+// A digit typed on the result cell afterwards still opens the entry panel on her.
+TEST_F(OrganizerLayoutTest, TabOntoAResultCellOfTheMaximisedListOpensNoEntryPanel)
+{
+    setting("PasarOrdrePas", QStringLiteral("0"));
+    // Vault and bars not shown: from the team the next cell shown is the beam's.
+    for (const char* column : {"ColSa1", "ColSa2", "ColPar"})
+        setting(column, QStringLiteral("0"));
+    const struct {
+        const char* what;
+        const char* typed; // in the team cell; nullptr: opened (F2) and left as it was
+        int lands;         // the list's column after Tab
+        const char* team;  // stored for her afterwards
+    } cases[] = {
+        {"the team left as it was", nullptr, ColBeam, "CG Reus"},
+        {"a new team confirmed", "CG Lleida", ColClub, "CG Lleida"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(openOrganizer());
+        ASSERT_NO_FATAL_FAILURE(press(Qt::Key_F5));
+        ASSERT_FALSE(w->mantenButton(11)->isChecked()) << "the list is maximised";
+        ASSERT_NO_FATAL_FAILURE(clickCell(11, ColName));
+        prompter.clear();
+        prompter.script({Answer::Ok});
+        TypedAhead keys;
+        for (int i = 0; i < 3; ++i)
+            keys.key(Qt::Key_Right);
+        keys.queue([&] { EXPECT_EQ(list->currentIndex().column(), ColClub); });
+        if (c.typed)
+            keys.type(QString::fromLatin1(c.typed));
+        else
+            keys.key(Qt::Key_F2);
+        keys.key(Qt::Key_Tab);
+        keys.arrive();
+        settle();
+        EXPECT_EQ(list->currentIndex().row(), listRowOf(11));
+        EXPECT_EQ(list->currentIndex().column(), c.lands);
+        EXPECT_EQ(QApplication::focusWidget(), list) << "no cell open, no box of the entry panel";
+        EXPECT_FALSE(w->mantenButton(11)->isChecked());
+        EXPECT_FALSE(panel->FrNotes->isVisible()) << "no entry panel";
+        EXPECT_EQ(prompter.asked().size(), c.typed ? 1 : 0);
+        w->gymnasts().submit();
+        EXPECT_EQ(text(QStringLiteral("SELECT Club FROM gim WHERE Dorsal = 11")), QString::fromLatin1(c.team));
+        EXPECT_TRUE(text(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")).isEmpty());
+        if (c.lands == ColBeam) {
+            TypedAhead digit;
+            digit.key(Qt::Key_7);
+            digit.arrive();
+            settle();
+            EXPECT_TRUE(w->mantenButton(11)->isChecked()) << "a digit typed there opens the entry panel";
+            ASSERT_TRUE(panel->desk().hasPerformance());
+            EXPECT_EQ(panel->desk().performance().num, 11);
+            EXPECT_TRUE(text(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")).isEmpty());
+        }
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+        db->exec(QStringLiteral("UPDATE gim SET Club = 'CG Reus' WHERE Dorsal = 11"));
     }
 }
 
