@@ -356,7 +356,22 @@ bool ListCellDelegate::eventFilter(QObject* watched, QEvent* event)
                 resultEntered(index);
             return true;
         }
-        return QStyledItemDelegate::eventFilter(watched, event);
+        // The cell is stored into its row and closed where it stands, as Qt does it on a later
+        // turn of the event loop once the key has gone through the editor (the held Enter's cell
+        // is ended before the next key); but the row stays pending as after Tab, written when the
+        // cursor leaves it or a command stores it, and given up by Escape. Qt's own ending of
+        // the cell would write the row at once.
+        const QPointer<QWidget> alive(editor);
+        QMetaObject::invokeMethod(
+            this,
+            [this, alive] {
+                if (alive)
+                    emit commitData(alive);
+                if (alive)
+                    emit closeEditor(alive, QAbstractItemDelegate::NoHint);
+            },
+            Qt::QueuedConnection);
+        return false;
     }
     const QString typed = key->text();
     if (typed.size() != 1 || !typed.at(0).isPrint() || (key->modifiers() & Qt::ControlModifier))

@@ -10,6 +10,7 @@
 #include "input/grid_leaving.h"
 #include "app/toolbar_pictures.h"
 #include "input/typed_ahead.h"
+#include "input/typing.h"
 #include "common/busy_cursor.h"
 #include "common/errorlog.h"
 #include "common/failure_guard.h"
@@ -1857,6 +1858,21 @@ void Form2::onListKey(QKeyEvent* key, bool& handled)
     if (key->text() == QLatin1String("+")) {
         plusInList();
         handled = true;
+        return;
+    }
+    // Down on the new gymnast's line, typed into and below every other row: she is stored and the
+    // list goes on to a new line, as from a licence looked up (a cell being typed there is stored
+    // first; one that refuses what was typed keeps the row where it is).
+    if (const QModelIndex on = list_->currentIndex();
+        key->key() == Qt::Key_Down && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && on.isValid() &&
+        on.row() == model_->rowCount() - 1 && model_->isNewRow(on.row()) &&
+        (!model_->isBlankRow(on.row()) || list_->indexWidget(on))) {
+        handled = true;
+        if (!endTyping(this) || !model_->isNewRow(on.row()) || model_->isBlankRow(on.row()))
+            return;
+        const int next = model_->postAndStepDown(on.row(), ColName);
+        if (next >= 0 && next != on.row())
+            moveCursor(list_, model_->index(next, ColName));
         return;
     }
     // Delete on a validated score under the lock is answered with the lock message.

@@ -1194,6 +1194,112 @@ TEST_F(ListCellsTest, ARefusedOrGivenUpChangeLeavesTheCellItsOldValue)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim")).toInt(), 2);
 }
 
+// Enter ends a cell being typed as Tab does: what was typed goes into its row, and the row stays
+// pending until the cursor leaves it or a command stores it. The first Escape then gives the row
+// up, nothing of it written to the gymnasts or to the order of passage; each way out stores it
+// whole, with her rows of the order of passage.
+TEST_F(ListCellsTest, EnterKeepsTheRowPendingUntilTheCursorLeavesIt)
+{
+    setting("AltaFormulari", QStringLiteral("0"));
+    enum class Out { Escape, Up, Down, New, Close };
+    const struct {
+        const char* what;
+        int number; // the gymnast whose cell is typed; 0: a new one (Ctrl+A)
+        int column;
+        const char* typed;
+        QList<Answer> answers;
+        Out out;
+        bool inOneGo;     // the way out typed with the rest, no pause after Enter
+        const char* gim;  // number/name of the gymnast typed, once the way out is taken ("" none)
+        const char* rot;  // number/name of her order of passage
+    } cases[] = {
+        {"a new gymnast, Escape", 0, ColName, "ZZ PROVA, Una", {}, Out::Escape, true, "", "10/PUIG, Anna"},
+        {"a new gymnast, Escape after a pause", 0, ColName, "ZZ PROVA, Una", {}, Out::Escape, false, "", "10/PUIG, Anna"},
+        {"a new gymnast, Up", 0, ColName, "ZZ PROVA, Una", {}, Out::Up, false, "12/ZZ PROVA, Una", "10/PUIG, Anna"},
+        {"a new gymnast, Down", 0, ColName, "ZZ PROVA, Una", {}, Out::Down, false, "12/ZZ PROVA, Una", "10/PUIG, Anna"},
+        {"a new gymnast, New", 0, ColName, "ZZ PROVA, Una", {}, Out::New, true, "12/ZZ PROVA, Una", "10/PUIG, Anna"},
+        {"a new gymnast, the window closed", 0, ColName, "ZZ PROVA, Una", {}, Out::Close, false, "12/ZZ PROVA, Una",
+         "10/PUIG, Anna"},
+        {"a new number, Escape", 10, ColNumber, "25", {}, Out::Escape, false, "10/PUIG, Anna", "10/PUIG, Anna"},
+        {"a new number, Down", 10, ColNumber, "25", {}, Out::Down, true, "25/PUIG, Anna", "25/PUIG, Anna"},
+        {"a rename answered OK, Escape", 10, ColName, "PUIG, Anna Maria", {Answer::Ok}, Out::Escape, false, "10/PUIG, Anna",
+         "10/PUIG, Anna"},
+        {"a rename answered OK, the window closed", 10, ColName, "PUIG, Anna Maria", {Answer::Ok}, Out::Close, false,
+         "10/PUIG, Anna Maria", "10/PUIG, Anna Maria"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("DELETE FROM gim"));
+        db->exec(QStringLiteral("DELETE FROM Rot"));
+        gymnast(10, QStringLiteral("PUIG, Anna"));
+        gymnast(11, QStringLiteral("ROCA, Berta"));
+        rot(10, QStringLiteral("PUIG, Anna"), 1, 1);
+        state().HiHaOrdrePas = 1;
+        const QString like = c.number == 0 ? QStringLiteral("ZZ%") : QStringLiteral("PUIG%");
+        auto typedGymnast = [&] {
+            return text(QStringLiteral("SELECT group_concat(Dorsal || '/' || cognoms) FROM gim WHERE cognoms LIKE ?"), {like});
+        };
+        auto passage = [&] { return text(QStringLiteral("SELECT group_concat(Num || '/' || Nom) FROM Rot")); };
+        const QString before = typedGymnast();
+        Form2* w = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openActive(w));
+        QTableView* list = w->SgGim();
+        RowTableModel& m = w->gymnasts();
+        list->setFocus();
+        if (c.number != 0)
+            list->setCurrentIndex(m.index(m.findRow(ColNumber, QVariant(c.number)), c.column));
+        QApplication::processEvents();
+        prompter.clear();
+        prompter.script(c.answers);
+        TypedAhead keys;
+        if (c.number == 0)
+            keys.key(Qt::Key_A, Qt::ControlModifier);
+        keys.type(QString::fromUtf8(c.typed));
+        keys.key(Qt::Key_Return);
+        if (!c.inOneGo) {
+            keys.arrive();
+            // Pending: in the list's row, not yet in the file.
+            const int row = list->currentIndex().row();
+            ASSERT_GE(row, 0);
+            EXPECT_EQ(m.value(row, c.column).toString(), QString::fromUtf8(c.typed));
+            EXPECT_TRUE(m.isRowDirty(row));
+            EXPECT_EQ(typedGymnast(), before) << "written at Enter";
+            EXPECT_EQ(list->indexWidget(list->currentIndex()), nullptr) << "the cell ended";
+        }
+        switch (c.out) {
+        case Out::Escape: keys.key(Qt::Key_Escape); break;
+        case Out::Up: keys.key(Qt::Key_Up); break;
+        case Out::Down: keys.key(Qt::Key_Down); break;
+        case Out::New: keys.key(Qt::Key_A, Qt::ControlModifier); break;
+        case Out::Close: break;
+        }
+        keys.arrive();
+        if (c.out == Out::Escape) {
+            EXPECT_TRUE(w->isVisible()) << "the first Escape gives the row up, the window stays";
+            EXPECT_FALSE(m.isRowDirty(list->currentIndex().row()));
+            EXPECT_EQ(m.findRow(ColName, QStringLiteral("ZZ PROVA, Una")), -1);
+        }
+        prompter.script({Answer::Ok, Answer::Ok, Answer::Ok});
+        if (c.out == Out::Close) {
+            // Closed as the desktop closes it (its close button).
+            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(w->windowHandle());
+            QApplication::processEvents();
+            const Form2* left = Form2::instance();
+            ASSERT_TRUE(left == nullptr || !left->isVisible());
+        }
+        EXPECT_EQ(typedGymnast(), QString::fromUtf8(c.gim));
+        EXPECT_EQ(passage(), QString::fromUtf8(c.rot));
+        if (Form2* open = Form2::instance(); open && open->isVisible()) {
+            open->close();
+            QApplication::processEvents();
+        }
+        // Nothing more was written on the way out: a row given up stays given up.
+        EXPECT_EQ(typedGymnast(), QString::fromUtf8(c.gim));
+        EXPECT_EQ(passage(), QString::fromUtf8(c.rot));
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim")).toInt(), QString::fromUtf8(c.gim).startsWith(QLatin1String("12/")) ? 3 : 2);
+    }
+}
+
 // A result typed in the list while results are shared with other computers (the local-network
 // refresh on) ranks her category again as soon as her row is stored, as a validation does: the
 // other computers, the display and the printouts read the ranks of the scores they show. With
