@@ -412,13 +412,26 @@ void Form2::resultKeyRefused(const QModelIndex& index, CellAccess access, bool l
 
 void Form2::openEntryPanelOn(const QModelIndex& index)
 {
-    // A result typed with the list maximised: the entry panel opens on the row's gymnast.
+    // A result typed with the list maximised: the entry panel opens on the row's gymnast. A row
+    // still being typed (the new gymnast's line) is stored first, so that she is the one called.
     QAction* toggle = manten_.value(11);
-    if (toggle && toggle->isEnabled() && !toggle->isChecked()) {
-        list_->setCurrentIndex(index);
-        toggle->setChecked(true);
-        TbManten_ButtonClick(11);
-    }
+    if (!toggle || !toggle->isEnabled() || toggle->isChecked())
+        return;
+    list_->setCurrentIndex(index);
+    const QString number = model_->value(index.row(), ColNumber).toString();
+    if (!model_->submit())
+        return;
+    putListOn(number, index.column());
+    toggle->setChecked(true);
+    TbManten_ButtonClick(11);
+}
+
+void Form2::putListOn(const QString& number, int column)
+{
+    if (number.isEmpty() || currentNumber() == number)
+        return;
+    if (selectNumber(number) && column >= 0)
+        list_->setCurrentIndex(list_->currentIndex().siblingAtColumn(column));
 }
 
 void Form2::moveToNextResult(int row, int column)

@@ -1239,11 +1239,15 @@ void Form2::TbManten_ButtonClick(int button)
         break;
     case 11:
         if (manten_.value(11)->isChecked()) {
+            // The gymnast of the row the list stands on is called, wherever the new layout
+            // leaves the list's cursor.
+            const QString number = currentNumber();
+            const int column = list_->currentIndex().column();
             if (s.HiHaOrdrePas.value_or(0) == 1 && s.HiHaJurat == 1)
                 MinimitzarLlistat();
-            const QString number = currentNumber();
+            putListOn(number, column);
             if (entry_ && !entry_->numberText().isEmpty() && entry_->numberText() != number)
-                entry_->callNumber(number, list_->currentIndex().column());
+                entry_->callNumber(number, column);
         } else {
             MaximitzarLlistat();
         }

@@ -269,6 +269,9 @@ private:
     void resultKeyRefused(const QModelIndex& index, CellAccess access, bool leadsOn);
     // The maximised list's entry-panel toggle pressed on the gymnast of this row.
     void openEntryPanelOn(const QModelIndex& index);
+    // The list's cursor put back on the gymnast of this number (in that column) when it stands
+    // elsewhere.
+    void putListOn(const QString& number, int column);
     bool takeFromMasterList(int row, const QString& licence);
     void moveToNextResult(int row, int column);
     // "+" in the list: the row is written and the number box takes the focus.

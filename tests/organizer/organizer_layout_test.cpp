@@ -3,6 +3,7 @@
 // jury, the list giving the focus back, a click on the command band, and the refresh that keeps
 // the list's place.
 #include "common/row_table_model.h"
+#include "common/settings.h"
 #include "common/texts.h"
 #include "common/units.h"
 #include "input/beep.h"
@@ -572,6 +573,43 @@ TEST_F(OrganizerLayoutTest, TabOntoAResultCellOfTheMaximisedListOpensNoEntryPane
         ASSERT_EQ(Form2::instance(), nullptr);
         db->exec(QStringLiteral("UPDATE gim SET Club = 'CG Reus' WHERE Dorsal = 11"));
     }
+}
+
+// A digit typed in a result cell of the new gymnast's line, the list maximised, stores her and
+// calls her (she has no performance yet), not the gymnast called before, and the list stays on
+// her row.
+TEST_F(OrganizerLayoutTest, ADigitOnTheNewLinesResultCellCallsTheNewGymnast)
+{
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("AltaFormulari"), QStringLiteral("0"));
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+    ASSERT_NO_FATAL_FAILURE(press(Qt::Key_F5));
+    ASSERT_FALSE(w->mantenButton(11)->isChecked()) << "the list is maximised";
+    const QString calledBefore = panel->numberText();
+    ASSERT_FALSE(calledBefore.isEmpty());
+    TypedAhead name;
+    name.key(Qt::Key_A, Qt::ControlModifier);
+    name.type(QStringLiteral("NOU TEST, Ada"));
+    name.key(Qt::Key_Return);
+    name.arrive();
+    settle();
+    const int row = list->currentIndex().row();
+    const QString number = list->model()->index(row, ColNumber).data().toString();
+    ASSERT_FALSE(number.isEmpty());
+    ASSERT_NE(number, calledBefore);
+    list->setCurrentIndex(list->model()->index(row, ColBeam));
+    TypedAhead digit;
+    digit.key(Qt::Key_9);
+    digit.arrive();
+    settle();
+    EXPECT_EQ(text(QStringLiteral("SELECT cognoms FROM gim WHERE Dorsal = ") + number), QStringLiteral("NOU TEST, Ada"));
+    EXPECT_TRUE(w->mantenButton(11)->isChecked());
+    EXPECT_EQ(panel->numberText(), number) << "she is called, not " << calledBefore.toStdString();
+    ASSERT_TRUE(list->currentIndex().isValid());
+    EXPECT_EQ(list->model()->index(list->currentIndex().row(), ColNumber).data().toString(), number);
+    EXPECT_TRUE(text(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = ") + number).isEmpty());
+    w->close();
+    settle();
+    ASSERT_EQ(Form2::instance(), nullptr);
 }
 
 // A stored row height below the smallest the list keeps opens the list at that smallest height
