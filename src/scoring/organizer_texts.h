@@ -2,8 +2,6 @@
 // The numbered texts of the organizer and its list windows (resources/texts.tsv), named by
 // their English wording.
 
-#include "ranking/ranking_texts.h"
-
 namespace kta::otext {
 
 constexpr int File = 4;                  // "&File"
@@ -148,7 +146,6 @@ constexpr int WebService = 1065;         // "Web Service"
 constexpr int Disconnect = 1073;         // "Disconnect"
 constexpr int Mobiles = 1074;            // "Mobiles"
 constexpr int UnspecifiedOrder = 1090;   // "Unspecified order"
-constexpr int RanksNotComputed = rankingText::RanksNotComputed; // "The rankings could not be computed. ..."
 constexpr int TwoVaultsMenu = 91910;       // "Gymnasts who do 2 Vaults" (the menu item; the list's title is 1037)
 constexpr int LeftOutOfTeamMenu = 91911;  // "Gymnasts who are not part of the Team" (the menu item; the window's title is 1038)
 

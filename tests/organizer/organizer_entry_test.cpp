@@ -13,6 +13,7 @@
 #include "organizer/side_panel.h"
 #include "scoring/scoring_texts.h"
 #include "shell/main_window.h"
+#include "ranking/ranking_texts.h"
 #include "scoring/organizer_texts.h"
 #include "message_boxes.h"
 #include "scoring_window_fixture.h"
@@ -468,7 +469,7 @@ TEST_F(OrganizerEntryTest, ClosingWithATypedScoreStoresItBeforeTheClosingRanks)
         } else {
             ASSERT_EQ(prompter.asked().size(), 1);
             EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
-            EXPECT_TRUE(prompter.asked()[0].text.contains(Texts::get(otext::RanksNotComputed)))
+            EXPECT_TRUE(prompter.asked()[0].text.contains(Texts::get(rankingText::RanksNotComputed)))
                 << prompter.asked()[0].text.toStdString();
         }
     }

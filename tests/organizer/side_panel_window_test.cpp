@@ -14,6 +14,7 @@
 #include "organizer/window_activation.h"
 #include "scoring/organizer_captions.h"
 #include "scoring/organizer_texts.h"
+#include "refused_ranks.h"
 #include "scoring_window_fixture.h"
 #include "scripted_entry.h"
 #include "typed_ahead.h"
@@ -967,11 +968,9 @@ TEST_F(SidePanelWindowTest, ThePrintTaskOpensThePrintWindowOnlyOnRanksBroughtUpT
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        db->exec(QStringLiteral("DROP TRIGGER IF EXISTS refused"));
+        refuseRankWrites(*db, nullptr);
         db->exec(QStringLiteral("UPDATE gim SET RanTot = NULL, QTot = 'X'"));
-        if (c.refusal)
-            db->exec(QStringLiteral("CREATE TRIGGER refused %1 BEGIN SELECT RAISE(ABORT, 'file locked'); END")
-                         .arg(QLatin1String(c.refusal)));
+        refuseRankWrites(*db, c.refusal);
         state().CanviResultats = 1;
         state().OpcioQualificacio = c.finalists;
         printed = 0;
@@ -988,13 +987,7 @@ TEST_F(SidePanelWindowTest, ThePrintTaskOpensThePrintWindowOnlyOnRanksBroughtUpT
             EXPECT_TRUE(prompter.asked().isEmpty());
             EXPECT_EQ(text(QStringLiteral("SELECT RanTot FROM gim WHERE Dorsal = 10")), QStringLiteral("1"));
         } else {
-            ASSERT_EQ(prompter.asked().size(), 1);
-            EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
-            EXPECT_EQ(prompter.asked()[0].title, w->windowTitle());
-            EXPECT_TRUE(prompter.asked()[0].text.startsWith(Texts::get(otext::RanksNotComputed)))
-                << prompter.asked()[0].text.toStdString();
-            EXPECT_TRUE(prompter.asked()[0].text.contains(QStringLiteral("file locked")))
-                << prompter.asked()[0].text.toStdString();
+            expectRanksNotComputedTold(prompter, w->windowTitle());
         }
         // The progress gave the status label back to the selection it names.
         EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("PnSelec"))->text(), Texts::get(otext::NoSelectedValue));

@@ -11,6 +11,7 @@
 #include "printing/print_window_model.h"
 #include "print_fixture.h"
 #include "ranking/ranking_texts.h"
+#include "refused_ranks.h"
 #include "typed_ahead.h"
 
 #include <QApplication>
@@ -332,11 +333,10 @@ TEST_F(FormatTestPrint, ARankingPrintoutIsNotPrintedOnRanksThatCouldNotBeBrought
         {
             auto db = Database::open(openPath);
             installRanksMark(*db); // raised: the scores are newer than any ranking run
-            db->exec(QStringLiteral("DROP TRIGGER IF EXISTS refused"));
+            test::refuseRankWrites(*db, nullptr);
             db->exec(QStringLiteral("UPDATE gim SET Terra = '10.000', Total = ' 10.000', RanTot = NULL"));
             if (c.refused)
-                db->exec(QStringLiteral("CREATE TRIGGER refused BEFORE UPDATE OF RanTot ON gim "
-                                        "BEGIN SELECT RAISE(ABORT, 'file locked'); END"));
+                test::refuseRankWrites(*db);
         }
         state().CanviResultats = 1;
         prompter.clear();
@@ -358,13 +358,7 @@ TEST_F(FormatTestPrint, ARankingPrintoutIsNotPrintedOnRanksThatCouldNotBeBrought
         } else {
             EXPECT_EQ(watch.asked, 0) << "no file is asked for";
             EXPECT_FALSE(watch.previewShown);
-            ASSERT_EQ(prompter.asked().size(), 1);
-            EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
-            EXPECT_EQ(prompter.asked()[0].title, w.windowTitle());
-            EXPECT_TRUE(prompter.asked()[0].text.startsWith(Texts::get(rankingText::RanksNotComputed)))
-                << prompter.asked()[0].text.toStdString();
-            EXPECT_TRUE(prompter.asked()[0].text.contains(QStringLiteral("file locked")))
-                << prompter.asked()[0].text.toStdString();
+            test::expectRanksNotComputedTold(prompter, w.windowTitle());
             EXPECT_TRUE(readRanksMark(*db)->ranksBehind) << "the ranks are still said to be behind";
         }
         if (c.from == PrintRequest::From::MainWindow && !c.refused) {

@@ -3,6 +3,7 @@
 // window computing its results only when they changed.
 
 #include "../ranking/ranking_fixture.h"
+#include "refused_ranks.h"
 #include "typed_ahead.h"
 #include "app/image_picker.h"
 #include "app/message_box_prompter.h"
@@ -243,12 +244,7 @@ TEST_F(RankingWindows, RanksTheFileSaysAreBehindAreBroughtUpToDateBeforeTheyAreS
 TEST_F(RankingWindows, RanksThatCouldNotBeBroughtUpToDateAreShownAndToldOnce)
 {
     installRanksMark(*db);
-    const auto refuse = [this](bool on) {
-        db->exec(QStringLiteral("DROP TRIGGER IF EXISTS refused"));
-        if (on)
-            db->exec(QStringLiteral("CREATE TRIGGER refused BEFORE UPDATE OF RanTot ON gim "
-                                    "BEGIN SELECT RAISE(ABORT, 'file locked'); END"));
-    };
+    const auto refuse = [this](bool on) { on ? test::refuseRankWrites(*db) : test::refuseRankWrites(*db, nullptr); };
     const auto ranTot = [this] { return db->scalar(QStringLiteral("SELECT RanTot FROM gim WHERE Dorsal = 3")).toString(); };
     // Carla's floor validated since the last ranking run: she leads the Alevís now.
     db->exec(QStringLiteral("UPDATE gim SET Terra = '13.000', Total = ' 25.500' WHERE Dorsal = 3"));
@@ -261,15 +257,7 @@ TEST_F(RankingWindows, RanksThatCouldNotBeBroughtUpToDateAreShownAndToldOnce)
         QApplication::processEvents();
     };
     // Told: one error box with the failure, over the window that opened.
-    const auto expectToldBy = [this](const QWidget* window) {
-        ASSERT_EQ(prompter.asked().size(), 1);
-        EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
-        EXPECT_EQ(prompter.asked()[0].title, window->windowTitle());
-        EXPECT_TRUE(prompter.asked()[0].text.startsWith(Texts::get(rankingText::RanksNotComputed)))
-            << prompter.asked()[0].text.toStdString();
-        EXPECT_TRUE(prompter.asked()[0].text.contains(QStringLiteral("file locked")))
-            << prompter.asked()[0].text.toStdString();
-    };
+    const auto expectToldBy = [this](const QWidget* window) { test::expectRanksNotComputedTold(prompter, window->windowTitle()); };
 
     auto* individual = openIndividualWindow(main);
     ASSERT_TRUE(individual);
