@@ -473,9 +473,11 @@ bool RowTableModel::removeRows(int row, int count, const QModelIndex& parent)
 
 bool RowTableModel::submit()
 {
-    if (policy_ == PostPolicy::Manual)
-        return true;
-    return postAll().ok();
+    // A view asks for this when a cell editor ends (Enter among others), which is not the moment a
+    // row is stored: rows are posted when the cursor leaves them (RowCursor), when an edit reaches
+    // another row, or when the code posts (a command, the window's closing). Until then the typed
+    // value stays pending, and Escape can give it up.
+    return true;
 }
 
 void RowTableModel::revert()

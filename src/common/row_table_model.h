@@ -34,9 +34,9 @@ struct CellEdit {
 class RowTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    // When edits from a view are posted: when an edit reaches another row (and through
-    // submit(), which views call when their current row changes), after every cell, or only
-    // when the code posts.
+    // When edits from a view are posted: when an edit reaches another row or the cursor leaves
+    // the row (RowCursor), after every cell, or only when the code posts. A view's submit() (an
+    // editor ended by Enter) never posts.
     enum class PostPolicy { OnRowChange, OnCellChange, Manual };
 
     using CellCheck = std::function<void(CellEdit& edit)>;
@@ -161,7 +161,7 @@ public:
     bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
 
 public slots:
-    // Posts the rows with changes (views call it when their current row changes).
+    // Views call it when a cell editor ends: it posts nothing (see PostPolicy).
     bool submit() override;
     void revert() override;
 

@@ -85,7 +85,7 @@ void Form2::addGymnast()
     s.PosicioLlistat = 0;
     const QString alta = Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("AltaFormulari"));
     if ((alta.isEmpty() || valOf(alta) == 1.0) && organizerWindows().gymnastDialog) {
-        model_->submit();
+        model_->postAll().ok();
         GymnastDialogRequest request;
         request.entryPanelShown = entry_ && entry_->scorePanelShown();
         const GymnastDialogResult r = organizerWindows().gymnastDialog(this, request);
@@ -256,7 +256,7 @@ void Form2::withdrawSelected()
     const QModelIndex current = list_->currentIndex();
     if (!current.isValid() || model_->value(current.row(), ColName).toString().isEmpty())
         return;
-    model_->submit();
+    model_->postAll().ok();
     QList<int> rows = selectedRows();
     bool refused = false;
     for (qsizetype i = rows.size() - 1; i >= 0; --i)
@@ -313,7 +313,7 @@ void Form2::MnuEditarRenumerar_Click(bool askFirst)
             list_->setCurrentIndex(model_->index(list_->currentIndex().row(), ColName));
         return;
     }
-    model_->submit();
+    model_->postAll().ok();
     QHash<qint64, int> renumbered;
     try {
         const BusyCursor busy;
@@ -419,7 +419,7 @@ void Form2::openEntryPanelOn(const QModelIndex& index)
         return;
     list_->setCurrentIndex(index);
     const QString number = model_->value(index.row(), ColNumber).toString();
-    if (!model_->submit())
+    if (!model_->postAll().ok())
         return;
     putListOn(number, index.column());
     toggle->setChecked(true);
@@ -447,7 +447,7 @@ void Form2::moveToNextResult(int row, int column)
 
 void Form2::plusInList()
 {
-    model_->submit();
+    model_->postAll().ok();
     if (entry_ && entry_->numberBoxShown())
         entry_->focusNumberBox();
 }
@@ -537,7 +537,7 @@ void Form2::readPickLists()
 
 void Form2::openListWindow(int which)
 {
-    model_->submit();
+    model_->postAll().ok();
     if (which == 5) {
         Entrena w(*db_, captions_.menus.value(QStringLiteral("MnuFitxerEntrena")), this);
         w.exec();

@@ -349,7 +349,7 @@ bool TableWindow::closingSteps(int)
     // close box); a value it refuses keeps the window open on it.
     if (!endTyping(this))
         return false;
-    model_->submit();
+    model_->postAll().ok();
     return true;
 }
 

@@ -478,7 +478,7 @@ void Form2::buildRegions()
             rules_->ColumnaEditada = 0;
         if (at.isValid() && at.column() >= ColVault1 && at.column() <= ColFloor &&
             !model_->value(at.row(), ColName).toString().isEmpty())
-            model_->submit();
+            model_->postAll().ok();
     });
     middle->addWidget(list_, 1);
 
@@ -649,7 +649,7 @@ void Form2::buildMenus()
             // A pending edit of the list's row is saved first; then the button is toggled and the
             // toolbar's command runs for it (a score being typed is only validated, the order and
             // the item's mark staying as they were).
-            model_->submit();
+            model_->postAll().ok();
             QAction* b = manten_.value(15 + i);
             if (!b)
                 return;
@@ -1211,7 +1211,7 @@ void Form2::TbManten_ButtonClick(int button)
             activation_ = h.judgesPanel(this);
         break;
     case 7:
-        model_->submit();
+        model_->postAll().ok();
         if (OrdrePasAlterat)
             RecalcularOrdredePas();
         if (h.orderOfPassage)
@@ -1256,7 +1256,7 @@ void Form2::TbManten_ButtonClick(int button)
         orderButtonClicked(button - 15, manten_.value(button)->isChecked());
         break;
     case 26:
-        model_->submit();
+        model_->postAll().ok();
         if (OrdrePasAlterat)
             RecalcularOrdredePas();
         if (h.print)
@@ -1317,7 +1317,7 @@ void Form2::ActualitzarOrdreLlistat()
     s.OrdreLlistatSQL = orderSql(s.OrdreLlistat);
     markOrderMenu();
     const qint64 key = list_->currentIndex().isValid() ? model_->rowKey(list_->currentIndex().row()) : 0;
-    model_->submit();
+    model_->postAll().ok();
     model_->setOrder(s.OrdreLlistatSQL);
     model_->select();
     PnOrdre->setText(orderCaption(s.OrdreLlistat));
@@ -1677,7 +1677,7 @@ void Form2::setEditing(bool allowed)
 
 void Form2::TimerRefresh()
 {
-    model_->submit();
+    model_->postAll().ok();
     const ProgramState& s = state();
     // The entry shows its performance as now stored, the focus staying where it is; the list
     // reads its rows again and stays on its row and column.
@@ -1960,7 +1960,7 @@ void Form2::closeEvent(QCloseEvent* e)
         t->stop();
     network_->closing();
     guarded(QStringLiteral("MANTEN_UNLOAD"), FailureReport::TellUser, [this] {
-        model_->submit();
+        model_->postAll().ok();
         if (OrdrePasAlterat)
             RecalcularOrdredePas();
     });

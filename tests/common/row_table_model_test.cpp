@@ -359,7 +359,11 @@ TEST_F(RowTableTest, RowCheckRefusesBeforeThePost)
     ASSERT_TRUE(m->setData(m->index(1, Name), QStringLiteral("Berta Roig")));
     EXPECT_EQ(stored(QStringLiteral("cognoms"), 10).toString(), QStringLiteral("Anna Mas"));
     EXPECT_EQ(stored(QStringLiteral("cognoms"), 11).toString(), QStringLiteral("Berta")); // not posted yet
+    // A view's submit (an editor ended by Enter) is not a post: the row stays pending.
     EXPECT_TRUE(m->submit());
+    EXPECT_EQ(stored(QStringLiteral("cognoms"), 11).toString(), QStringLiteral("Berta"));
+    EXPECT_TRUE(m->isRowDirty(1));
+    EXPECT_TRUE(m->postAll().ok());
     EXPECT_EQ(stored(QStringLiteral("cognoms"), 11).toString(), QStringLiteral("Berta Roig"));
 
     // A failure in the database comes back as a result, not as an exception.

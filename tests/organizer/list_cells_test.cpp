@@ -361,7 +361,7 @@ TEST_F(ListCellsTest, TheMasterListsQuestionComesBeforeAnythingIsWritten)
         prompter.script({Answer::Ok, c.master});
         const int row = rowOf(QStringLiteral("PUIG, Anna"));
         m.setData(m.index(row, ColCategory), QString::fromUtf8(c.category));
-        m.submit();
+        m.postAll();
         EXPECT_EQ(prompter.asked().size(), 2) << c.category;
         EXPECT_EQ(text(QStringLiteral("SELECT Categoria FROM gim WHERE Dorsal = 10")), QString::fromUtf8(c.inList)) << c.category;
         EXPECT_EQ(text(QStringLiteral("SELECT Categoria FROM Rot WHERE Num = 10")), QString::fromUtf8(c.inPassage)) << c.category;
@@ -375,7 +375,7 @@ TEST_F(ListCellsTest, TheMasterListsQuestionComesBeforeAnythingIsWritten)
     prompter.script({Answer::Ok});
     const int row = rowOf(QStringLiteral("ROCA, Berta"));
     m.setData(m.index(row, ColCategory), QStringLiteral("Infantil"));
-    m.submit();
+    m.postAll();
     EXPECT_EQ(prompter.asked().size(), 1);
     EXPECT_EQ(text(QStringLiteral("SELECT Categoria FROM gim WHERE Dorsal = 11")), QStringLiteral("Infantil"));
 }
@@ -557,7 +557,7 @@ TEST_F(ListCellsTest, TypingIntoAPickListCellReplacesItsValue)
         if (c.closedBy == Qt::Key_Plus) {
             EXPECT_FALSE(w->gymnasts().isRowDirty(0)) << "the row is written";
         }
-        w->gymnasts().submit();
+        w->gymnasts().postAll();
         EXPECT_EQ(text(QStringLiteral("SELECT ") + QString::fromLatin1(c.field) + QStringLiteral(" FROM gim WHERE Dorsal = 10")),
                   QString::fromUtf8(c.typed));
     }
@@ -697,11 +697,11 @@ TEST_F(ListCellsTest, ACellWithAPickListTakesOnlyItsEntries)
             EXPECT_EQ(open->currentText(), QString::fromUtf8(c.typed));
             QTest::keyClick(open, Qt::Key_Escape);
             QApplication::processEvents();
-            w->gymnasts().submit();
+            w->gymnasts().postAll();
             EXPECT_EQ(text(QStringLiteral("SELECT \"%1\" FROM gim WHERE Dorsal = 10").arg(field)), before);
         } else {
             EXPECT_EQ(open, nullptr) << "the cell is closed";
-            w->gymnasts().submit();
+            w->gymnasts().postAll();
             EXPECT_EQ(text(QStringLiteral("SELECT \"%1\" FROM gim WHERE Dorsal = 10").arg(field)), QString::fromUtf8(c.stored));
         }
         EXPECT_EQ(text(QStringLiteral("SELECT \"%1\" FROM Rot WHERE Num = 10").arg(field)),
@@ -1187,7 +1187,7 @@ TEST_F(ListCellsTest, ARefusedOrGivenUpChangeLeavesTheCellItsOldValue)
         list->setCurrentIndex(w->gymnasts().index(1 - row, ColName)); // her row left: saved
         QApplication::processEvents();
     }
-    w->gymnasts().submit();
+    w->gymnasts().postAll();
     EXPECT_EQ(text(QStringLiteral("SELECT Dorsal || '/' || cognoms || '/' || Categoria FROM gim WHERE Dorsal = 10")),
               QStringLiteral("10/PUIG, Anna/Aleví"));
     EXPECT_EQ(text(QStringLiteral("SELECT Num || '/' || Nom || '/' || Categoria FROM Rot")), QStringLiteral("10/PUIG, Anna/Aleví"));

@@ -1895,7 +1895,7 @@ TEST_F(OrganizerEntryTest, AfterRenumberingTheEntryAndTheLogTakeTheNewNumbers)
     const int row = list.findRow(ColNumber, 10);
     ASSERT_GE(row, 0);
     ASSERT_TRUE(list.setData(list.index(row, ColNumber), 40));
-    list.submit();
+    list.postAll();
     settle();
     ASSERT_EQ(text(QStringLiteral("SELECT cognoms FROM gim WHERE Dorsal = 40")), QStringLiteral("Puig, Anna"));
     EXPECT_EQ(panel->desk().performance().num, 40);

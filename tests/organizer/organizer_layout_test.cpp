@@ -555,7 +555,7 @@ TEST_F(OrganizerLayoutTest, TabOntoAResultCellOfTheMaximisedListOpensNoEntryPane
         EXPECT_FALSE(w->mantenButton(11)->isChecked());
         EXPECT_FALSE(panel->FrNotes->isVisible()) << "no entry panel";
         EXPECT_EQ(prompter.asked().size(), c.typed ? 1 : 0);
-        w->gymnasts().submit();
+        w->gymnasts().postAll();
         EXPECT_EQ(text(QStringLiteral("SELECT Club FROM gim WHERE Dorsal = 11")), QString::fromLatin1(c.team));
         EXPECT_TRUE(text(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")).isEmpty());
         if (c.lands == ColBeam) {
