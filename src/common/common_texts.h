@@ -5,6 +5,7 @@
 namespace kta::ctext {
 
 constexpr int Control = 103;             // "Control"
+constexpr int BirthDateNotADate = 51008; // "The date of birth is not a date. Write it as day/month/year, for example 24/05/2012."
 constexpr int OperationStopped = 92900;  // "The operation stopped because of an error:"
 constexpr int UnknownError = 92901;      // "unknown error"
 constexpr int SharedFolderLimits = 93500;  // "File in a shared folder: only on a reliable network. ..."

@@ -1,5 +1,6 @@
 #include "common/dates.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace kta {
@@ -31,6 +32,27 @@ std::optional<QDate> storedDate(const QString& text)
         return std::nullopt;
     const QDate iso = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
     return iso.isValid() ? std::optional<QDate>(iso) : std::nullopt;
+}
+
+std::optional<QDate> dateOfText(const QString& text, bool wholeYear)
+{
+    const QString s = text.trimmed();
+    if (s.isEmpty())
+        return std::nullopt;
+    const QDate iso = QDate::fromString(s.left(10), Qt::ISODate);
+    if (s.size() >= 10 && s.at(4) == QLatin1Char('-') && iso.isValid())
+        return iso;
+    static const QRegularExpression apart(QStringLiteral("^(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{1,4})$"));
+    static const QRegularExpression together(QStringLiteral("^(\\d{2})()(\\d{2})(\\d{4})$"));
+    QRegularExpressionMatch m = apart.match(s);
+    if (!m.hasMatch())
+        m = together.match(s);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QString year = m.captured(4);
+    if (year.size() == 3 || (wholeYear && year.size() != 4))
+        return std::nullopt;
+    return dateFromText(m.captured(1) + QLatin1Char('/') + m.captured(3) + QLatin1Char('/') + year);
 }
 
 QString dayFirstDate(const QString& stored)

@@ -14,6 +14,13 @@ std::optional<QDate> dateFromText(const QString& text);
 // "yyyy-mm-dd" (with or without a time) as the master lists and older competitions keep it.
 std::optional<QDate> storedDate(const QString& text);
 
+// The date a date box holds, typed or stored: "yyyy-mm-dd" (with or without a time), the day,
+// the month and the year apart by "/", "." or "-" ("d/m/yyyy", a two-digit year as
+// dateFromText() reads it unless `wholeYear`), or eight digits in a row ("ddmmyyyy"). None for the
+// empty text, for any other text, and for a day or month that does not exist ("31/02/2011",
+// "15/13/2011"): such a date is never turned into another.
+std::optional<QDate> dateOfText(const QString& text, bool wholeYear = false);
+
 // A stored birth date in the form the competition's list keeps and every window shows:
 // "dd/mm/yyyy". A text that is no date comes back as it is.
 QString dayFirstDate(const QString& stored);

@@ -2,11 +2,54 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPointer>
 
 namespace kta {
+
+CursorGrid::CursorGrid(QWidget* parent, std::function<bool()> keysOnlyMove)
+    : QTableView(parent), keysOnlyMove_(std::move(keysOnlyMove))
+{
+}
+
+QItemSelectionModel::SelectionFlags CursorGrid::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    if (!event || event->type() != QEvent::KeyPress)
+        return QTableView::selectionCommand(index, event);
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        break;
+    default:
+        return QTableView::selectionCommand(index, event);
+    }
+    const Qt::KeyboardModifiers mods = key->modifiers();
+    if (keysOnlyMove_ && keysOnlyMove_())
+        return mods & (Qt::ShiftModifier | Qt::ControlModifier) ? QTableView::selectionCommand(index, event)
+                                                                : QItemSelectionModel::NoUpdate;
+    // Shift widens the selection (Shift+Tab is Backtab, with no widening of its own).
+    if ((mods & Qt::ShiftModifier) && key->key() != Qt::Key_Backtab)
+        return QTableView::selectionCommand(index, event);
+    if (selectionMode() == NoSelection)
+        return QItemSelectionModel::NoUpdate;
+    QItemSelectionModel::SelectionFlags how = QItemSelectionModel::ClearAndSelect;
+    if (selectionBehavior() == SelectRows)
+        how |= QItemSelectionModel::Rows;
+    else if (selectionBehavior() == SelectColumns)
+        how |= QItemSelectionModel::Columns;
+    return how;
+}
 
 void moveToColumn(QAbstractItemView* grid, int column)
 {

@@ -1,12 +1,32 @@
 #pragma once
 // Where a grid's cursor waits after a command (a new row, a question answered No, a deletion on
 // the new row): on the cell meant, so that the keys typed next reach it, and with no row selected
-// that the command did not choose. And where it goes on a click on a tick box.
+// that the command did not choose. And where it goes on a click on a tick box, or by the keys.
+
+#include <QTableView>
+#include <functional>
 
 class QAbstractItemView;
 class QModelIndex;
 
 namespace kta {
+
+// A grid whose keys that move the cursor (the arrows, Home, End, the page keys, Tab, with or
+// without Ctrl) take the selection with it: the row the cursor reaches is the one selected, so
+// that a command on the selected rows (a deletion) acts on the row the user sees as current. Shift
+// with those keys still widens the selection, and a click keeps its own rules (Ctrl adds a row).
+// A grid whose rows are picked one by one while the keys walk to the next (keysOnlyMove true)
+// lets the keys move the cursor only, Ctrl and Shift keeping their own meaning there.
+class CursorGrid : public QTableView {
+public:
+    explicit CursorGrid(QWidget* parent = nullptr, std::function<bool()> keysOnlyMove = {});
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override;
+
+private:
+    std::function<bool()> keysOnlyMove_;
+};
 
 // The current cell of `grid` moves to `column` of its current row; the selection stays as it is
 // (no row is selected by the move). Nothing happens without a current cell.

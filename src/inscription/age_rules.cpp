@@ -120,15 +120,7 @@ RuleFill ruleFill(const QVariant& from, const QVariant& to, const QVariant& next
     return filled == 0 ? RuleFill::Empty : filled == 3 ? RuleFill::Complete : RuleFill::Partial;
 }
 
-std::optional<QDate> birthDateOf(const QString& text)
-{
-    if (const auto d = dateFromText(text))
-        return d;
-    const QDate iso = QDate::fromString(text.trimmed().left(10), Qt::ISODate);
-    if (iso.isValid())
-        return iso;
-    return std::nullopt;
-}
+std::optional<QDate> birthDateOf(const QString& text) { return dateOfText(text); }
 
 std::optional<int> ageInYear(const QString& birthDate, const QDate& today)
 {

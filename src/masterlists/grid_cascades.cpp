@@ -9,17 +9,40 @@
 
 namespace kta {
 
+namespace {
+
+QString textOf(const QVariant& v) { return isNullValue(v) ? QString() : v.toString().trimmed(); }
+
+} // namespace
+
 GridCascades::GridCascades(RowTableModel& model, int list, bool territorial, const QString& nameField,
                            const QString& abbreviationField)
     : model_(model), list_(list), territorial_(territorial), nameField_(nameField), abbreviationField_(abbreviationField)
 {
-    model_.setPostWrites([this](Database& db, const RowTableModel&, int row) -> QStringList {
-        if (!pending_ || pendingRow_ != row)
+    // A row's renames are written with the row, when it is stored (the cursor leaves it, a command
+    // or the closing stores it): each one still holding, the row's stored value being the one the
+    // rename was asked from and its value the one it was asked to. A rename given up (Escape) or
+    // typed over since holds no more.
+    model_.setPostWrites([this](Database& db, const RowTableModel& m, int row) -> QStringList {
+        if (pendingRow_ != row)
             return {};
-        const RenameCascade cascade = *pending_;
-        pending_.reset();
-        pendingRow_ = -1;
-        return applyRename(db, cascade);
+        QStringList tables;
+        for (const RenameCascade& cascade : pending_) {
+            const QString field = cascade.what == RenamedValue::Name ? nameField_ : abbreviationField_;
+            const int column = m.columnOf(field);
+            if (column < 0 || textOf(m.originalValue(row, column)) != cascade.oldValue.trimmed() ||
+                textOf(m.value(row, column)) != cascade.newValue.trimmed())
+                continue;
+            tables += applyRename(db, cascade);
+        }
+        tables.removeDuplicates();
+        return tables;
+    });
+    QObject::connect(&model_, &RowTableModel::rowPosted, &model_, [this](int row, qint64) {
+        if (row == pendingRow_) {
+            pending_.clear();
+            pendingRow_ = -1;
+        }
     });
     model_.setDeleteWrites([this](Database& db, const RowTableModel& m, const QList<int>& rows) -> QStringList {
         QStringList tables;
@@ -47,8 +70,11 @@ bool GridCascades::isGroup(int row) const
 
 void GridCascades::checkCell(CellEdit& edit)
 {
-    pending_.reset();
-    pendingRow_ = -1;
+    // The renames asked for another row went with it, or were given up with it.
+    if (edit.row != pendingRow_) {
+        pending_.clear();
+        pendingRow_ = edit.row;
+    }
     if (edit.cancel)
         return;
     // A category group never stays selected: its mark goes with any edit of the row, and is
@@ -77,8 +103,14 @@ void GridCascades::checkValue(CellEdit& edit)
     else
         return;
     const int list = territorial_ ? ListFederations : list_;
-    const QString oldValue = isNullValue(edit.oldValue) ? QString() : edit.oldValue.toString();
+    // The rename is asked from the value stored: a row renamed twice before it is stored renames
+    // once, from what the other tables name.
+    const QVariant stored = model_.isNewRow(edit.row) ? QVariant() : model_.originalValue(edit.row, edit.column);
+    const QString oldValue = isNullValue(stored) ? QString() : stored.toString();
     const QString newValue = isNullValue(edit.value) ? QString() : edit.value.toString();
+    const auto dropPending = [this, what] {
+        pending_.removeIf([what](const RenameCascade& c) { return c.what == what; });
+    };
     try {
         if (const auto refused = refusal(edit.row, edit.field, edit.oldValue, edit.value)) {
             Prompter::current().error(Texts::get(mltext::ListTitle), *refused);
@@ -86,16 +118,18 @@ void GridCascades::checkValue(CellEdit& edit)
             return;
         }
         const std::optional<RenameCascade> cascade = planRename(model_.database(), list, what, oldValue, newValue);
-        if (!cascade)
+        if (!cascade) {
+            dropPending(); // back to the value stored: nothing follows
             return;
+        }
         if (cascade->asks() &&
             Prompter::current().warningOkCancel(Texts::get(RenameCascade::questionTitle()), cascade->question(), Answer::Ok) !=
                 Answer::Ok) {
             edit.cancel = true; // the old value stays, and nothing else changes
             return;
         }
-        pending_ = cascade;
-        pendingRow_ = edit.row;
+        dropPending();
+        pending_ << *cascade;
     } catch (const DbError&) {
         // The references cannot be read: the row's own edit goes on alone.
         reportFailure(QStringLiteral("GridCascades::checkCell"), FailureReport::LogOnly);

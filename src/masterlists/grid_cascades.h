@@ -60,7 +60,7 @@ private:
     bool territorial_;
     QString nameField_;
     QString abbreviationField_;
-    std::optional<RenameCascade> pending_; // what follows the edit being written
+    QList<RenameCascade> pending_; // the renames of the row being edited, written with it
     int pendingRow_ = -1;
     QHash<qint64, DeleteCascade> deleting_; // by row key, while a deletion runs
 };

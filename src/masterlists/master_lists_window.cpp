@@ -122,26 +122,6 @@ QIcon buttonPicture(int button)
     }
 }
 
-// The grid of the lists. In the person lists the keys that move the cursor (the arrows, Home,
-// End, the page keys) move it only: a row is picked by Space or the mouse, and the rows picked
-// stay picked while the operator walks to the next one. Shift and Ctrl keep their own meaning.
-class ListGrid : public QTableView {
-public:
-    ListGrid(QWidget* parent, std::function<bool()> keysOnlyMove) : QTableView(parent), keysOnlyMove_(std::move(keysOnlyMove)) {}
-
-protected:
-    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override
-    {
-        if (event && event->type() == QEvent::KeyPress && keysOnlyMove_ && keysOnlyMove_() &&
-            !(static_cast<const QKeyEvent*>(event)->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
-            return QItemSelectionModel::NoUpdate;
-        return QTableView::selectionCommand(index, event);
-    }
-
-private:
-    std::function<bool()> keysOnlyMove_;
-};
-
 } // namespace
 
 Form7::Form7(QWidget* parent) : QDialog(parent)
@@ -173,7 +153,10 @@ Form7::Form7(QWidget* parent) : QDialog(parent)
     // The menus' keys are the window's whatever box has the focus (the search, a cell).
     commandKeysFirst(this);
     layout->addWidget(TbLlistat);
-    SgLlistat = new ListGrid(this, [this] {
+    // In the person lists the keys that move the cursor move it only: a row is picked by Space or
+    // the mouse, and the rows picked stay picked while the operator walks to the next one. In the
+    // lists edited in the grid the selection goes with the cursor.
+    SgLlistat = new CursorGrid(this, [this] {
         return model_ && peopleList();
     });
     SgLlistat->setObjectName(QStringLiteral("SgLlistat"));
@@ -675,8 +658,9 @@ void Form7::loadList(int l)
     model_ = std::make_unique<MasterListModel>(*db_, def);
     model_->setFlags(&flags_);
     if (!def.cards) {
-        // Each cell edit is stored at once, with the references that follow it.
-        model_->setPostPolicy(RowTableModel::PostPolicy::OnCellChange);
+        // A row's edits are stored, with the references that follow them, when the cursor leaves
+        // the row, a command stores it or the window closes: a value ended with Enter is pending
+        // until then, and Escape gives it up.
         model_->setNewRowSetup([l](RowTableModel& m, int row) {
             if (l == ListCategories)
                 m.setValue(row, m.columnOf(QStringLiteral("Fem")), 1);
@@ -1123,7 +1107,8 @@ void Form7::MnuEditarAfegir_Click()
     if (row < 0)
         return;
     SgLlistat->setFocus();
-    cursor_->setCurrent(row, columnOfField(model_->definition(), model_->definition().nameField));
+    // The new row is the one selected: a deletion asked on it gives it up, not a row left behind.
+    moveCursor(SgLlistat, model_->index(row, columnOfField(model_->definition(), model_->definition().nameField)));
     SgLlistat->scrollTo(model_->index(row, 0));
     model_->setAddedRow(row);
 }

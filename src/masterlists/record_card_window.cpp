@@ -1,5 +1,6 @@
 #include "masterlists/record_card_window.h"
 
+#include "input/date_chooser.h"
 #include "input/beep.h"
 #include "input/focus_return.h"
 #include "app/image_picker.h"
@@ -22,7 +23,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFocusEvent>
 #include <QSignalBlocker>
 #include <QFrame>
@@ -109,74 +109,6 @@ QString withKeyAtEnd(const QString& text)
         return QStringLiteral("&") + text;
     return text.left(text.size() - 1) + QLatin1Char('&') + text.right(1);
 }
-
-// A date written whole: day, month and a four-digit year, apart by "/", "." or "-", or eight
-// digits in a row (ddMMyyyy). Anything else gives an invalid date.
-QDate typedDate(const QString& typed)
-{
-    static const QRegularExpression apart(QStringLiteral("^(\\d{1,2})[/.-](\\d{1,2})[/.-](\\d{4})$"));
-    static const QRegularExpression together(QStringLiteral("^(\\d{2})(\\d{2})(\\d{4})$"));
-    const QString t = typed.trimmed();
-    QRegularExpressionMatch m = apart.match(t);
-    if (!m.hasMatch())
-        m = together.match(t);
-    if (!m.hasMatch())
-        return {};
-    return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
-}
-
-// The birth-date box. While it shows "no date" its text is a blank, and the plain date box
-// padded and moved the figures typed over it and swallowed the separators: a date could not be
-// typed in. Here, while there is no date, the figures and separators go in as typed and the
-// date is taken once it is whole; with a date shown the box edits it as any date box does.
-class BirthDateEdit : public QDateEdit {
-public:
-    using QDateEdit::QDateEdit;
-
-protected:
-    bool noDate() const { return date() == minimumDate(); }
-
-    bool takes(const QDate& d) const { return d.isValid() && d > minimumDate() && d <= maximumDate(); }
-
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        static const QString separators = QStringLiteral("/.-");
-        if (noDate() && event->text().size() == 1 && separators.contains(event->text()) &&
-            !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
-            lineEdit()->insert(event->text());
-            event->accept();
-            return;
-        }
-        QDateEdit::keyPressEvent(event);
-    }
-
-    QValidator::State validate(QString& input, int& pos) const override
-    {
-        if (!noDate())
-            return QDateEdit::validate(input, pos);
-        const QString typed = input.trimmed();
-        if (typed.isEmpty())
-            return QDateEdit::validate(input, pos);
-        static const QRegularExpression onTheWay(QStringLiteral("^[0-9/.-]{1,10}$"));
-        if (!onTheWay.match(typed).hasMatch())
-            return QValidator::Invalid;
-        const QDate d = typedDate(typed);
-        if (!takes(d))
-            return QValidator::Intermediate;
-        input = d.toString(displayFormat());
-        pos = int(input.size());
-        return QValidator::Acceptable;
-    }
-
-    void fixup(QString& input) const override
-    {
-        const QDate d = typedDate(input);
-        if (noDate() && takes(d))
-            input = d.toString(displayFormat());
-        else
-            QDateEdit::fixup(input);
-    }
-};
 
 } // namespace
 
@@ -266,21 +198,20 @@ void RecordCardWindow::build()
             break;
         }
         case CardField::Date: {
-            auto* date = new BirthDateEdit(this);
+            auto* date = new DateChooser(this);
             date->setObjectName(QStringLiteral("ScDataNeix"));
-            date->setCalendarPopup(true);
-            date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
             const bool gymnast = def.kind == CardKind::Gymnast;
-            const QDate first = gymnast ? QDate(1899, 1, 1) : QDate(100, 1, 1);
-            // The day before the first is "no date" and shows nothing.
-            date->setMinimumDate(first.addDays(-1));
-            date->setMaximumDate(gymnast ? QDate(2100, 12, 31) : QDate(9999, 12, 31));
-            date->setSpecialValueText(QStringLiteral(" "));
-            connect(date, &QDateEdit::dateChanged, this, [this, date](const QDate& d) {
+            // A day or month that does not exist, a two-digit year or a date out of the range
+            // is kept as typed and refused by the save; nothing turns it into another date.
+            date->setRange(gymnast ? QDate(1899, 1, 1) : QDate(100, 1, 1),
+                           gymnast ? QDate(2100, 12, 31) : QDate(9999, 12, 31), true);
+            date->editor()->setMaxLength(10);
+            connect(date->editor(), &QLineEdit::textChanged, this, [this, date] {
                 if (loading_)
                     return;
-                card_->setValue(QStringLiteral("Dataneix"),
-                                d == date->minimumDate() ? QString() : d.toString(Qt::ISODate));
+                const std::optional<QDate> d = date->date();
+                const QString typed = date->editor()->text().trimmed();
+                card_->setValue(QStringLiteral("Dataneix"), d ? d->toString(Qt::ISODate) : typed);
                 showState();
             });
             ScDataNeix = date;
@@ -347,6 +278,10 @@ void RecordCardWindow::build()
         w->installEventFilter(this);
         if (auto* combo = qobject_cast<QComboBox*>(w))
             combo->lineEdit()->installEventFilter(this);
+        if (auto* date = qobject_cast<DateChooser*>(w)) {
+            date->editor()->installEventFilter(this);
+            selectWholeTextOnFocus(date->editor()); // a date typed replaces the one shown
+        }
         form->addWidget(label, row, column);
         form->addWidget(w, row, column + 1);
         ++row;
@@ -488,10 +423,9 @@ void RecordCardWindow::showValues()
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
             combo->setCurrentIndex(combo->findText(v, Qt::MatchFixedString));
             combo->setEditText(v);
-        } else if (auto* date = qobject_cast<QDateEdit*>(w)) {
+        } else if (auto* date = qobject_cast<DateChooser*>(w)) {
             // Year first as the card writes it, or day first as older imports left it.
-            const std::optional<QDate> d = storedDate(v);
-            date->setDate(d ? *d : date->minimumDate());
+            date->setText(v);
         }
     }
     const QImage photo = pictureFromBytes(card_->picture());
@@ -539,10 +473,10 @@ void RecordCardWindow::BtNou_Click()
 void RecordCardWindow::BtGravar_Click()
 {
     commitTyping(this);
-    // A birth date typed but never whole (31/02/2012, 3/4/12) would be dropped by the save:
-    // it is refused and the card keeps everything typed.
-    if (ScDataNeix && ScDataNeix->date() == ScDataNeix->minimumDate() && !ScDataNeix->text().trimmed().isEmpty()) {
-        Prompter::current().error(t(mltext::DataEntryTitle), t(mltext::BirthDateNotADate));
+    // A birth date that is no date the box takes (31/02/2012, 15/13/2011, 3/4/12) is refused:
+    // nothing is saved, and the box keeps its text for correction.
+    if (ScDataNeix && !ScDataNeix->isValid()) {
+        Prompter::current().error(t(mltext::DataEntryTitle), birthDateRefusal());
         ScDataNeix->setFocus();
         return;
     }
@@ -725,8 +659,9 @@ bool RecordCardWindow::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     QWidget* w = qobject_cast<QWidget*>(watched);
-    if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && qobject_cast<QComboBox*>(edit->parentWidget()))
-        w = edit->parentWidget(); // the line of an editable list stands for the list
+    if (auto* edit = qobject_cast<QLineEdit*>(watched);
+        edit && (qobject_cast<QComboBox*>(edit->parentWidget()) || qobject_cast<DateChooser*>(edit->parentWidget())))
+        w = edit->parentWidget(); // the line of an editable list or of the date stands for it
     if (!w || !labels_.contains(w))
         return QDialog::eventFilter(watched, event);
     auto* box = qobject_cast<QLineEdit*>(w);
@@ -770,12 +705,10 @@ bool RecordCardWindow::eventFilter(QObject* watched, QEvent* event)
         // The arrows leave a box (or a list's line) past the end of its text, and the date past
         // its last or first part, to the next or the previous field.
         auto* combo = qobject_cast<QComboBox*>(w);
-        QLineEdit* line = box ? box : combo ? combo->lineEdit() : nullptr;
-        auto* date = qobject_cast<QDateTimeEdit*>(w);
-        const bool atEnd = line ? line->cursorPosition() == line->text().size()
-                                : date && date->currentSectionIndex() == date->sectionCount() - 1;
-        const bool atStart = line ? line->cursorPosition() == 0 && !line->hasSelectedText()
-                                  : date && date->currentSectionIndex() == 0;
+        auto* date = qobject_cast<DateChooser*>(w);
+        QLineEdit* line = box ? box : combo ? combo->lineEdit() : date ? date->editor() : nullptr;
+        const bool atEnd = line && line->cursorPosition() == line->text().size();
+        const bool atStart = line && line->cursorPosition() == 0 && !line->hasSelectedText();
         if (key->key() == Qt::Key_Right && atEnd && w != focusOrder().last()) {
             moveFocus(w, true);
             return true;

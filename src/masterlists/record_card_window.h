@@ -14,12 +14,13 @@
 #include <optional>
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace kta {
+
+class DateChooser;
 
 class Form7;
 
@@ -52,7 +53,7 @@ public:
     // --- Controls, by their index ---
     QHash<int, QLineEdit*> TxFitxa;
     QHash<int, QLabel*> LbFitxa;
-    QDateEdit* ScDataNeix = nullptr;
+    DateChooser* ScDataNeix = nullptr;
     QComboBox* CbCate = nullptr;
     QComboBox* CbCate2 = nullptr;
     QComboBox* CbClub = nullptr;

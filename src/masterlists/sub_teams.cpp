@@ -1,6 +1,7 @@
 #include "masterlists/sub_teams.h"
 
 #include "input/command_keys.h"
+#include "input/grid_cursor.h"
 #include "input/grid_leaving.h"
 #include "input/list_choice.h"
 #include "input/typing.h"
@@ -171,7 +172,7 @@ FitxesEquips::FitxesEquips(Database& general, qint64 clubCode, const QString& cl
     TbGrup->addSeparator();
     add(style->standardIcon(QStyle::SP_DialogCloseButton), QString(t(mltext::Exit)).remove(QLatin1Char('&')), 4);
     layout->addWidget(TbGrup);
-    SgGrup = new QTableView(this);
+    SgGrup = new CursorGrid(this);
     SgGrup->setObjectName(QStringLiteral("SgGrup"));
     SgGrup->setModel(&teams_->model());
     cursor_ = std::make_unique<RowCursor>(teams_->model());
@@ -186,7 +187,9 @@ FitxesEquips::FitxesEquips(Database& general, qint64 clubCode, const QString& cl
     onCellPress(SgGrup, [this](const QModelIndex& i) {
         if (i.column() != 1)
             return false;
-        cursor_->setCurrent(i.row(), 1);
+        moveCursor(SgGrup, i); // the row clicked is the one selected, as the cursor shows it
+        if (cursor_->row() != i.row())
+            return true; // the row left could not be stored
         Predefinit();
         return true;
     });
@@ -229,7 +232,7 @@ void FitxesEquips::TbGrup_ButtonClick(int button)
         if (row < 0 || !teams_->model().isNewRow(row))
             target = cursor_->addNew();
         if (target >= 0)
-            cursor_->setCurrent(target, teams_->nameColumn());
+            moveCursor(SgGrup, teams_->model().index(target, teams_->nameColumn()));
         SgGrup->setFocus();
         break;
     }

@@ -1,8 +1,10 @@
 #include "masterlists/territorial_window.h"
 
 #include "input/command_keys.h"
+#include "input/grid_cursor.h"
 #include "input/grid_leaving.h"
 #include "input/list_choice.h"
+#include "input/typing.h"
 #include "app/window_place.h"
 #include "common/busy_cursor.h"
 #include "common/paths.h"
@@ -109,7 +111,8 @@ Territorial::Territorial(Database& general, const QString& federation, const QSt
     model_ = std::make_unique<MasterListModel>(db_, territorialDefinition());
     model_->setFlags(&flags_);
     model_->applyCaptions();
-    model_->setPostPolicy(RowTableModel::PostPolicy::OnCellChange);
+    // A row is stored when the cursor leaves it, a command stores it or the window closes: a
+    // value ended with Enter is still the row's pending change, which Escape gives up.
     const QString parentAbbreviation = abbreviation_;
     model_->setNewRowSetup([parentAbbreviation](RowTableModel& m, int row) {
         m.setValue(row, m.columnOf(QStringLiteral("selec")), 1);
@@ -132,7 +135,7 @@ Territorial::Territorial(Database& general, const QString& federation, const QSt
             Prompter::current().error(t(mltext::ListTitle), r.message);
     });
 
-    SgLlistat = new QTableView(this);
+    SgLlistat = new CursorGrid(this);
     SgLlistat->setObjectName(QStringLiteral("SgLlistat"));
     SgLlistat->setModel(model_.get());
     cursor_ = std::make_unique<RowCursor>(*model_);
@@ -185,9 +188,24 @@ Territorial::Territorial(Database& general, const QString& federation, const QSt
     placeDialog(this);
     if (model_->rowCount() > 0)
         cursor_->setCurrent(0, NameColumn);
+    // Escape on a row typed and not yet stored gives it up and the window stays; with nothing
+    // pending it closes the window.
+    escapeKeepsWindowOpen(this);
 }
 
 Territorial::~Territorial() = default;
+
+void Territorial::done(int result)
+{
+    // What is typed when the window closes is stored, as leaving its row would store it; a value
+    // or a row refused is told and the window stays on it.
+    if (!endTyping(this))
+        return;
+    const int row = cursor_->row();
+    if (row >= 0 && row < model_->rowCount() && model_->isRowDirty(row) && !model_->postRow(row).ok())
+        return;
+    QDialog::done(result);
+}
 
 void Territorial::TbEntrena_ButtonClick(int button)
 {
@@ -196,7 +214,7 @@ void Territorial::TbEntrena_ButtonClick(int button)
         const int row = cursor_->addNew();
         SgLlistat->setFocus();
         if (row >= 0)
-            cursor_->setCurrent(row, NameColumn);
+            moveCursor(SgLlistat, model_->index(row, NameColumn));
         break;
     }
     case 2: deleteRows(); break;

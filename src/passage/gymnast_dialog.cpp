@@ -14,7 +14,7 @@
 #include "common/texts.h"
 #include "common/units.h"
 #include "passage/captions.h"
-#include "passage/date_chooser.h"
+#include "input/date_chooser.h"
 #include "passage/order_editor.h"
 #include "passage/passage_texts.h"
 #include "passage/progress_bar.h"

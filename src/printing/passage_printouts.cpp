@@ -3,7 +3,7 @@
 #include "common/failure_guard.h"
 #include "common/row_table.h"
 #include "common/texts.h"
-#include "passage/date_chooser.h"
+#include "common/dates.h"
 #include "passage/order_editor.h"
 #include "passage/timetable.h"
 #include "printing/body_loop.h"

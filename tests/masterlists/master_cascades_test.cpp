@@ -31,13 +31,16 @@ protected:
         w->showList(list);
         return w;
     }
-    // Types a value into the cell of the row named `row` (by the list's name field).
+    // Types a value into the cell of the row named `row` (by the list's name field) and leaves the
+    // row, which stores it.
     static bool edit(RowTableModel& model, const QString& nameField, const QString& row, const QString& field,
                      const QString& value)
     {
         const int r = model.findRow(model.columnOf(nameField), row);
         EXPECT_GE(r, 0) << row.toStdString();
-        return model.setData(model.index(r, model.columnOf(field)), value);
+        if (!model.setData(model.index(r, model.columnOf(field)), value))
+            return false;
+        return model.postRow(r).ok();
     }
     QString text(const QString& sql) { return scalar(sql).toString(); }
 
@@ -293,12 +296,14 @@ TEST_F(MasterCascadesTest, TerritorialFederationsAreAddedRenamedAndDeletedWithTh
     w.TbEntrena_ButtonClick(1);
     const int row = w.cursor().row();
     EXPECT_TRUE(w.model().setData(w.model().index(row, 2), QStringLiteral("Federació d'Osona")));
+    EXPECT_TRUE(w.model().postRow(row).ok()); // as leaving the row stores it
     EXPECT_EQ(text(QStringLiteral("SELECT Ter || '/' || selec FROM Federacio WHERE Federacio = 'Federació d''Osona'")),
               QStringLiteral("FCG/1"));
     // Renamed: one question names the clubs and the judges.
     prompter.script({Answer::Ok});
     const int girona = w.model().findRow(2, QStringLiteral("Girona"));
     EXPECT_TRUE(w.model().setData(w.model().index(girona, 2), QStringLiteral("Girona i Pirineu")));
+    EXPECT_TRUE(w.model().postRow(girona).ok());
     ASSERT_EQ(prompter.asked().size(), 1);
     EXPECT_TRUE(prompter.asked()[0].text.startsWith(QStringLiteral("Hi ha 1 equips i 1 jutgesses amb la federació GIRONA.")));
     EXPECT_EQ(text(QStringLiteral("SELECT Territorial FROM Club WHERE licencia = 5")), QStringLiteral("Girona i Pirineu"));

@@ -12,6 +12,8 @@
 #include "masterlists/master_lists_window.h"
 #include "masterlists/master_texts.h"
 #include "masterlists/masterlists_hooks.h"
+#include "masterlists/sub_teams.h"
+#include "masterlists/territorial_window.h"
 #include "master_fixture.h"
 
 #include <QAction>
@@ -230,6 +232,7 @@ TEST_F(MasterListsWindowTest, CategoryCellsAreNormalisedAndReservedNamesRefused)
     const Case cases[] = {{"5.5", "5.5"}, {"55", ""}, {"7", "7"}, {"5..", ""}, {".55", ""}};
     for (const Case& c : cases) {
         ASSERT_TRUE(m->setData(m->index(1, dSalt), QString::fromLatin1(c.typed)));
+        ASSERT_TRUE(m->postRow(1).ok()); // as leaving the row stores it
         EXPECT_EQ(scalar(QStringLiteral("SELECT DSalt FROM Categoria WHERE Categoria = 'Infantil'")).toString(),
                   QString::fromLatin1(c.kept))
             << c.typed;
@@ -580,6 +583,7 @@ TEST_F(MasterListsWindowTest, ClosingRemovesRowsLeftWithoutAName)
         const int row = w->cursor()->row();
         ASSERT_TRUE(w->model()->setData(w->model()->index(row, w->model()->columnOf(QStringLiteral("abre"))),
                                         QStringLiteral("FX")));
+        ASSERT_TRUE(w->cursor()->commit().ok()); // as leaving the row stores it
         EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Federacio")).toInt(), 3);
         w->reject();
     }
@@ -713,42 +717,245 @@ TEST_F(MasterListsWindowTest, APasteIntoACellIsJudgedAsItsKeys)
         }
         pressKey(editor, Qt::Key_Return);
         QApplication::processEvents();
+        w->cursor()->commit(); // as leaving the row stores it
         EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM Categoria WHERE Categoria <> '(Cap)'").arg(field)).toString(), c.shown)
             << c.pasted.toStdString();
     }
 }
 
-TEST_F(MasterListsWindowTest, ANameTypedInACellAndEndedWithEnterIsStored)
+// In the lists edited in the grid a name typed and ended with Enter is the row's pending change,
+// not yet stored: on a stored row and on a row started by Ctrl+A, the first Escape gives it up (the
+// stored name comes back, the new row goes) and the window stays; the second closes the window.
+// Leaving the row (Up) stores it.
+TEST_F(MasterListsWindowTest, ANameEndedWithEnterIsStoredOnlyWhenItsRowIsLeft)
 {
-    addCategory(QStringLiteral("Infantil"), false, true);
-    addCategory(QStringLiteral("Senior"), false, true);
-    db->exec(QStringLiteral("INSERT INTO CategoriaJut (CategoriaJut, selec) VALUES ('Nacional', 1)"));
-    struct Case {
+    // Each list has a row above the one typed over, for Up to go to.
+    for (const char* name : {"Aleví", "Infantil"})
+        addCategory(QString::fromUtf8(name), false, true);
+    addFederation(QStringLiteral("Fed Aaa"), QStringLiteral("FAAA"), {}, true);
+    addFederation(QStringLiteral("Fed Alfa"), QStringLiteral("FALF"), {}, true);
+    db->exec(QStringLiteral("INSERT INTO CategoriaJut (CategoriaJut, selec) VALUES ('Autonòmica', 1), ('Nacional', 1)"));
+    db->exec(QStringLiteral("INSERT INTO CategoriaEntrena (CategoriaEntrena, selec) VALUES ('Entrenador', 1), ('Monitor', 1)"));
+    struct List {
         int list;
         const char* table;
-        const char* renamed;
+        const char* stored;
     };
-    const Case cases[] = {{ListCategories, "Categoria", "Senior A"}, {ListJudgeCategories, "CategoriaJut", "Nacional B"}};
-    auto w = open();
-    for (const Case& c : cases) {
-        w->showList(c.list);
-        const QModelIndex cell = w->model()->index(w->model()->rowCount() - 1, 1);
-        w->SgLlistat->setCurrentIndex(cell);
-        w->SgLlistat->setFocus();
-        w->SgLlistat->edit(cell);
-        QApplication::processEvents();
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        ASSERT_TRUE(editor) << c.table;
-        editor->setText(QString::fromLatin1(c.renamed));
-        pressKey(editor, Qt::Key_Return);
-        QApplication::processEvents();
-        const QString table = QString::fromLatin1(c.table);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %1 = ? AND Selec <> 0").arg(table),
-                         {QString::fromLatin1(c.renamed)})
-                      .toInt(),
-                  1)
-            << c.table;
+    const List lists[] = {{ListCategories, "Categoria", "Infantil"},
+                          {ListFederations, "Federacio", "Fed Alfa"},
+                          {ListJudgeCategories, "CategoriaJut", "Nacional"},
+                          {ListCoachCategories, "CategoriaEntrena", "Monitor"}};
+    struct Way {
+        const char* what;
+        bool newRow; // started by Ctrl+A; otherwise the stored row is typed over
+        bool leave;  // Up leaves the row; otherwise Escape, Escape
+    };
+    const Way ways[] = {{"stored row given up", false, false},
+                        {"new row given up", true, false},
+                        {"stored row left", false, true},
+                        {"new row left", true, true}};
+    for (const List& l : lists) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(l.table) + ", " + way.what);
+            const QString table = QString::fromLatin1(l.table);
+            const QString stored = QString::fromLatin1(l.stored);
+            const QString typed = stored + QStringLiteral(" Nou");
+            const QString count = QStringLiteral("SELECT count(*) FROM \"%1\" WHERE \"%1\" = ?").arg(table);
+            Form7 w;
+            ASSERT_TRUE(test::shownActive(&w));
+            w.showList(l.list);
+            const int rows = w.model()->rowCount();
+            const int name = w.model()->columnOf(listDefinition(l.list).nameField);
+            w.cursor()->setCurrent(w.model()->findRow(name, stored), name);
+            w.SgLlistat->setFocus();
+            test::TypedAhead keys;
+            if (way.newRow)
+                keys.key(Qt::Key_A, Qt::ControlModifier);
+            keys.type(typed);
+            keys.key(Qt::Key_Return);
+            keys.arrive();
+            EXPECT_EQ(scalar(count, {typed}).toInt(), 0) << "stored at Enter";
+            EXPECT_EQ(scalar(count, {stored}).toInt(), 1);
+            if (way.leave) {
+                keys.key(Qt::Key_Up);
+                keys.arrive();
+                EXPECT_EQ(scalar(count, {typed}).toInt(), 1);
+                EXPECT_EQ(scalar(count, {stored}).toInt(), way.newRow ? 1 : 0);
+                w.reject();
+                // The next way starts from the stored name alone.
+                if (way.newRow)
+                    db->exec(QStringLiteral("DELETE FROM \"%1\" WHERE \"%1\" = ?").arg(table), {typed});
+                else
+                    db->exec(QStringLiteral("UPDATE \"%1\" SET \"%1\" = ? WHERE \"%1\" = ?").arg(table), {stored, typed});
+                continue;
+            }
+            keys.key(Qt::Key_Escape);
+            keys.arrive();
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(w.model()->rowCount(), rows);
+            EXPECT_EQ(w.model()->findRow(name, stored) >= 0, true);
+            keys.key(Qt::Key_Escape);
+            keys.arrive();
+            EXPECT_FALSE(w.isVisible());
+            EXPECT_EQ(scalar(count, {typed}).toInt(), 0);
+            EXPECT_EQ(scalar(count, {stored}).toInt(), 1);
+        }
     }
+}
+
+// The territorial federations and the sub-teams keep a name typed and ended with Enter pending
+// in the same way: the first Escape gives it up (the stored name back, the new row gone) and the
+// window stays, the second closes it; leaving the row (Up) stores it.
+TEST_F(MasterListsWindowTest, TheTerritorialAndSubTeamGridsStoreANameWhenItsRowIsLeft)
+{
+    addFederation(QStringLiteral("Fed Alfa"), QStringLiteral("FALF"), {}, true);
+    addFederation(QStringLiteral("Ter Alfa"), QStringLiteral("TALF"), QStringLiteral("FALF"), true);
+    addFederation(QStringLiteral("Ter Beta"), QStringLiteral("TBET"), QStringLiteral("FALF"), true);
+    db->exec(QStringLiteral("INSERT INTO Equips (Id, Prefe, Equip) VALUES (5, 0, 'Egara A'), (5, 0, 'Egara B')"));
+    struct Opened {
+        std::unique_ptr<QDialog> window;
+        QTableView* grid = nullptr;
+        RowTableModel* model = nullptr;
+        RowCursor* cursor = nullptr;
+        std::function<void()> newRow;
+        int name = 0;
+    };
+    struct Window {
+        const char* what;
+        const char* table;
+        const char* field;
+        const char* stored;
+        std::function<Opened(Database&)> open;
+    };
+    const Window windows[] = {
+        {"territorial", "Federacio", "Federacio", "Ter Beta",
+         [](Database& general) {
+             auto w = std::make_unique<Territorial>(general, QStringLiteral("Fed Alfa"), QStringLiteral("FALF"));
+             Territorial* t = w.get();
+             return Opened{std::move(w), t->SgLlistat, &t->model(), &t->cursor(), [t] { t->TbEntrena_ButtonClick(1); }, 2};
+         }},
+        {"sub-teams", "Equips", "Equip", "Egara B",
+         [](Database& general) {
+             auto w = std::make_unique<FitxesEquips>(general, 5, QStringLiteral("Egara"));
+             FitxesEquips* f = w.get();
+             return Opened{std::move(w), f->SgGrup, &f->subTeams().model(), &f->cursor(), [f] { f->TbGrup_ButtonClick(1); },
+                           f->subTeams().nameColumn()};
+         }},
+    };
+    struct Way {
+        const char* what;
+        bool newRow;
+        bool leave;
+    };
+    const Way ways[] = {{"stored row given up", false, false}, {"new row given up", true, false}, {"stored row left", false, true}};
+    for (const Window& win : windows) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(win.what) + ", " + way.what);
+            const QString stored = QString::fromLatin1(win.stored);
+            const QString typed = stored + QStringLiteral(" Nou");
+            const QString count = QStringLiteral("SELECT count(*) FROM \"%1\" WHERE \"%2\" = ?")
+                                      .arg(QString::fromLatin1(win.table), QString::fromLatin1(win.field));
+            Opened o = win.open(*db);
+            ASSERT_TRUE(test::shownActive(o.window.get()));
+            const int rows = o.model->rowCount();
+            o.cursor->setCurrent(o.model->findRow(o.name, stored), o.name);
+            o.grid->setFocus();
+            if (way.newRow)
+                o.newRow();
+            test::TypedAhead keys;
+            keys.type(typed);
+            keys.key(Qt::Key_Return);
+            keys.arrive();
+            EXPECT_EQ(scalar(count, {typed}).toInt(), 0) << "stored at Enter";
+            if (way.leave) {
+                keys.key(Qt::Key_Up);
+                keys.arrive();
+                EXPECT_EQ(scalar(count, {typed}).toInt(), 1);
+                EXPECT_EQ(scalar(count, {stored}).toInt(), 0);
+                db->exec(QStringLiteral("UPDATE \"%1\" SET \"%2\" = ? WHERE \"%2\" = ?")
+                             .arg(QString::fromLatin1(win.table), QString::fromLatin1(win.field)),
+                         {stored, typed});
+                o.window->reject();
+                continue;
+            }
+            keys.key(Qt::Key_Escape);
+            keys.arrive();
+            EXPECT_TRUE(o.window->isVisible());
+            EXPECT_EQ(o.model->rowCount(), rows);
+            EXPECT_GE(o.model->findRow(o.name, stored), 0);
+            keys.key(Qt::Key_Escape);
+            keys.arrive();
+            EXPECT_FALSE(o.window->isVisible());
+            EXPECT_EQ(scalar(count, {typed}).toInt(), 0);
+            EXPECT_EQ(scalar(count, {stored}).toInt(), 1);
+        }
+    }
+}
+
+// The delete question names the row the cursor shows: the keys that move the cursor in the lists
+// edited in the grid (Ctrl with the arrows, Home and the page keys too) take the selection with
+// it, from a row selected before; in the sub-teams a click on another row's default mark does.
+TEST_F(MasterListsWindowTest, TheDeleteQuestionNamesTheRowTheCursorShows)
+{
+    for (const char* name : {"Aleví", "Benjamí", "Infantil"})
+        addCategory(QString::fromUtf8(name), false, true);
+    for (const char* name : {"Fed Alfa", "Fed Beta", "Fed Zeta"})
+        addFederation(QString::fromLatin1(name), QString::fromLatin1(name).right(4).toUpper(), {}, true);
+    db->exec(QStringLiteral("INSERT INTO CategoriaJut (CategoriaJut, selec) VALUES ('Autonòmica', 1), ('Estatal', 1), "
+                            "('Nacional', 1)"));
+    db->exec(QStringLiteral("INSERT INTO CategoriaEntrena (CategoriaEntrena, selec) VALUES ('Entrenador', 1), "
+                            "('Monitor', 1), ('Tècnic', 1)"));
+    struct Case {
+        int list;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {{ListCategories, Qt::Key_Home, Qt::ControlModifier},
+                          {ListFederations, Qt::Key_Home, Qt::ControlModifier},
+                          {ListJudgeCategories, Qt::Key_Up, Qt::ControlModifier},
+                          {ListCoachCategories, Qt::Key_PageUp, Qt::ControlModifier},
+                          {ListFederations, Qt::Key_Up, Qt::NoModifier}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        prompter.clear();
+        prompter.script({Answer::No});
+        Form7 w;
+        ASSERT_TRUE(test::shownActive(&w));
+        w.showList(c.list);
+        const int last = w.model()->rowCount() - 1;
+        const int name = w.model()->columnOf(listDefinition(c.list).nameField);
+        w.cursor()->setCurrent(last, name);
+        w.cursor()->clearSelection();
+        w.cursor()->selectRow(last);
+        w.SgLlistat->setFocus();
+        test::TypedAhead keys;
+        keys.key(c.key, c.modifiers);
+        keys.arrive();
+        const int current = w.cursor()->row();
+        ASSERT_NE(current, last);
+        EXPECT_EQ(w.cursor()->selectedRows(), QList<int>{current});
+        keys.key(Qt::Key_E, Qt::ControlModifier);
+        keys.arrive();
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_TRUE(prompter.asked()[0].text.contains(w.model()->name(current).toUpper())) << prompter.asked()[0].text.toStdString();
+    }
+
+    db->exec(QStringLiteral("INSERT INTO Equips (Id, Prefe, Equip) VALUES (5, 0, 'Egara A'), (5, 0, 'Egara B'), "
+                            "(5, 0, 'Egara C')"));
+    prompter.clear();
+    prompter.script({Answer::Cancel, Answer::No}); // not the default; not deleted
+    FitxesEquips teams(*db, 5, QStringLiteral("Egara"));
+    ASSERT_TRUE(test::shownActive(&teams));
+    RowTableModel& m = teams.subTeams().model();
+    teams.cursor().setCurrent(2, teams.subTeams().nameColumn());
+    teams.cursor().selectRow(2);
+    test::TypedAhead keys;
+    keys.clickCell(teams.SgGrup, m.index(0, teams.subTeams().defaultColumn()));
+    keys.arrive();
+    teams.TbGrup_ButtonClick(2);
+    ASSERT_EQ(prompter.asked().size(), 2);
+    EXPECT_TRUE(prompter.asked()[1].text.contains(QStringLiteral("EGARA A"))) << prompter.asked()[1].text.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Equips")).toInt(), 3);
 }
 
 // A category group never stays selected: a group marked by an older file loses its mark with
@@ -775,11 +982,13 @@ TEST_F(MasterListsWindowTest, ACategoryGroupLosesItsSelectionMarkWithAnyEdit)
     editor->setText(QStringLiteral("Base A"));
     pressKey(editor, Qt::Key_Return);
     QApplication::processEvents();
+    w->cursor()->commit(); // as leaving the row stores it
     EXPECT_EQ(scalar(QStringLiteral("SELECT Selec FROM Categoria WHERE Categoria = 'Base A'")).toInt(), 0);
     EXPECT_EQ(m->data(m->index(0, selec), Qt::CheckStateRole).toInt(), Qt::Unchecked);
     // A category keeps its mark through a rename.
     ASSERT_EQ(m->name(1), QStringLiteral("Infantil"));
     ASSERT_TRUE(m->setData(m->index(1, m->columnOf(QStringLiteral("Categoria"))), QStringLiteral("Infantil A")));
+    ASSERT_TRUE(m->postRow(1).ok());
     EXPECT_EQ(scalar(QStringLiteral("SELECT Selec FROM Categoria WHERE Categoria = 'Infantil A'")).toInt(), 1);
 }
 
@@ -830,6 +1039,7 @@ TEST_F(MasterListsWindowTest, ANewCategoryWithATakenNameIsToldAtEnterAndLeavesNo
     ASSERT_TRUE(typeNew(QStringLiteral("Juvenil")));
     EXPECT_EQ(prompter.asked().size(), 1);
     EXPECT_EQ(m->rowCount(), 2);
+    w->cursor()->commit(); // as leaving the row stores it
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Categoria WHERE Categoria = 'Juvenil' AND Fem <> 0")).toInt(), 1);
 }
 
@@ -1053,12 +1263,12 @@ TEST_F(MasterListsWindowTest, EscapeGivesUpTheRowBeingAddedBeforeItClosesTheWind
             keys.key(Qt::Key_Return);
         }
         keys.arrive();
-        ASSERT_EQ(scalar(count, {QString::fromLatin1(c.typed)}).toInt(), 1) << "the row was stored as it was typed";
+        ASSERT_EQ(scalar(count, {QString::fromLatin1(c.typed)}).toInt(), 0) << "the row is pending, not stored";
+        ASSERT_EQ(w.model()->rowCount(), rows + 1);
 
         keys.key(Qt::Key_Escape);
         keys.arrive();
         EXPECT_TRUE(w.isVisible());
-        EXPECT_EQ(scalar(count, {QString::fromLatin1(c.typed)}).toInt(), 0);
         EXPECT_EQ(w.model()->rowCount(), rows);
 
         keys.key(Qt::Key_Escape);
@@ -1070,9 +1280,10 @@ TEST_F(MasterListsWindowTest, EscapeGivesUpTheRowBeingAddedBeforeItClosesTheWind
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Federacio WHERE Federacio = 'Federació Catalana'")).toInt(), 1);
 }
 
-// Tab in a cell being typed in the lists edited in the grid stores the cell, as leaving it does,
+// Tab in a cell being typed in the lists edited in the grid ends the cell, as leaving it does,
 // and goes to the search box with its text selected, the cursor on the row's first column: a
-// digit typed next is a search, never a value of the row's next cell.
+// digit typed next is a search, never a value of the row's next cell. The row, still current,
+// is stored by the closing.
 TEST_F(MasterListsWindowTest, TabFromACellBeingTypedGoesToTheSearch)
 {
     struct Case {
@@ -1100,6 +1311,7 @@ TEST_F(MasterListsWindowTest, TabFromACellBeingTypedGoesToTheSearch)
         EXPECT_TRUE(w.TxBus->hasFocus());
         EXPECT_EQ(w.TxBus->text(), QStringLiteral("5"));
         EXPECT_EQ(w.cursor()->column(), 0);
+        w.reject();
         const QString table = QString::fromLatin1(c.table);
         const auto stored = db->select(QStringLiteral("SELECT * FROM \"%1\" WHERE \"%1\" = ?").arg(table),
                                        {QString::fromLatin1(c.typed)});
@@ -1107,7 +1319,6 @@ TEST_F(MasterListsWindowTest, TabFromACellBeingTypedGoesToTheSearch)
         const Row& row = stored[0];
         for (const QString& field : row.names())
             EXPECT_NE(row.text(field), QStringLiteral("5")) << field.toStdString();
-        w.reject();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "common/row_cursor.h"
 #include "common/units.h"
 #include "common/settings.h"
+#include "input/date_chooser.h"
 #include "masterlists/master_lists_window.h"
 #include "masterlists/masterlists_hooks.h"
 #include "masterlists/record_card_window.h"
@@ -18,7 +19,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -199,14 +199,14 @@ TEST_F(RecordCardWindowTest, ABirthDateTypedIntoAnEmptyDateBoxIsKept)
         QApplication::setActiveWindow(&card);
         card.TxFitxa.value(1)->setText(QStringLiteral("Anna"));
         card.TxFitxa.value(2)->setText(QStringLiteral("Puig %1").arg(code));
-        QWidget* date = card.findChild<QWidget*>(QStringLiteral("ScDataNeix"));
+        auto* date = card.findChild<DateChooser*>(QStringLiteral("ScDataNeix"));
         ASSERT_NE(date, nullptr);
         date->setFocus();
         for (const QChar ch : QString::fromLatin1(c.typed)) {
             const int key = ch == QLatin1Char('/') ? int(Qt::Key_Slash) : int(Qt::Key_0) + ch.digitValue();
-            pressKey(date, key, QString(ch));
+            pressKey(date->editor(), key, QString(ch));
         }
-        pressKey(date, Qt::Key_Return, QStringLiteral("\r")); // Enter goes on to the next field
+        pressKey(date->editor(), Qt::Key_Return, QStringLiteral("\r")); // Enter goes on to the next field
         card.BtGravar_Click();
         EXPECT_TRUE(prompter.asked().isEmpty());
         EXPECT_EQ(scalar(QStringLiteral("SELECT Dataneix FROM Gimnasta WHERE Cognom1 = ?"),
@@ -226,9 +226,9 @@ TEST_F(RecordCardWindowTest, ABirthDateKeptDayFirstIsShownAndSavedYearFirst)
     CardOpening opening;
     opening.currentCode = 7;
     card.openOver(opening, 0);
-    auto* date = card.findChild<QDateEdit*>(QStringLiteral("ScDataNeix"));
+    auto* date = card.findChild<DateChooser*>(QStringLiteral("ScDataNeix"));
     ASSERT_NE(date, nullptr);
-    EXPECT_EQ(date->date(), QDate(2011, 4, 3));
+    EXPECT_EQ(date->editor()->text(), QStringLiteral("03/04/2011"));
     card.TxFitxa.value(14)->setText(QStringLiteral("972 00 00 00"));
     card.BtGravar_Click();
     EXPECT_TRUE(prompter.asked().isEmpty());
@@ -236,32 +236,56 @@ TEST_F(RecordCardWindowTest, ABirthDateKeptDayFirstIsShownAndSavedYearFirst)
               QStringLiteral("2011-04-03/972 00 00 00"));
 }
 
-// A birth date typed that is no whole date is refused with a message before anything is saved,
-// for a gymnast and for a judge; the card keeps what was typed.
+// A birth date typed that is no date the card takes (a day or a month that does not exist, a
+// two-digit year) is refused with one message before anything is saved, on a new gymnast or
+// judge and over a stored gymnast's date; the card keeps what was typed, the date box its text.
 TEST_F(RecordCardWindowTest, ABirthDateThatIsNoDateIsRefusedAndNothingIsSaved)
 {
-    const std::pair<CardKind, const char*> cards[] = {{CardKind::Gymnast, "Gimnasta"}, {CardKind::Judge, "Jutges"}};
-    for (const auto& [kind, table] : cards) {
-        for (const char* typed : {"31022012", "3/4/12"}) {
-            SCOPED_TRACE(typed);
+    struct Card {
+        CardKind kind;
+        const char* table;
+        bool stored; // over a stored gymnast born 2010-05-06; otherwise a new card
+    };
+    const Card cards[] = {{CardKind::Gymnast, "Gimnasta", false}, {CardKind::Judge, "Jutges", false}, {CardKind::Gymnast, "Gimnasta", true}};
+    for (const Card& k : cards) {
+        for (const char* typed : {"31022012", "3/4/12", "31/02/2011", "30/02/2011", "15/13/2011"}) {
+            SCOPED_TRACE(std::string(k.table) + (k.stored ? " stored " : " new ") + typed);
             prompter.clear();
-            RecordCardWindow card(*db, kind);
-            card.openOver(CardOpening{}, 1);
+            db->exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(k.table));
+            RecordCardWindow card(*db, k.kind);
+            if (k.stored) {
+                addGymnast(7, QStringLiteral("Puig"), QStringLiteral("Anna"));
+                db->exec(QStringLiteral("UPDATE Gimnasta SET Dataneix = '2010-05-06'"));
+                CardOpening opening;
+                opening.currentCode = 7;
+                card.openOver(opening, 0);
+            } else {
+                card.openOver(CardOpening{}, 1);
+            }
             card.show();
             QApplication::setActiveWindow(&card);
-            card.TxFitxa.value(1)->setText(QStringLiteral("Anna"));
-            card.TxFitxa.value(2)->setText(QStringLiteral("Puig"));
-            QWidget* date = card.findChild<QWidget*>(QStringLiteral("ScDataNeix"));
+            if (!k.stored) {
+                card.TxFitxa.value(1)->setText(QStringLiteral("Anna"));
+                card.TxFitxa.value(2)->setText(QStringLiteral("Puig"));
+            }
+            auto* date = card.findChild<DateChooser*>(QStringLiteral("ScDataNeix"));
             ASSERT_NE(date, nullptr);
             date->setFocus();
+            date->editor()->selectAll();
             for (const QChar ch : QString::fromLatin1(typed)) {
                 const int key = ch == QLatin1Char('/') ? int(Qt::Key_Slash) : int(Qt::Key_0) + ch.digitValue();
-                pressKey(date, key, QString(ch));
+                pressKey(date->editor(), key, QString(ch));
             }
+            pressKey(date->editor(), Qt::Key_Return, QStringLiteral("\r"));
             card.BtGravar_Click();
             ASSERT_EQ(prompter.asked().size(), 1);
             EXPECT_EQ(prompter.asked()[0].text, Texts::get(51008));
-            EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM ") + QString::fromLatin1(table)).toInt(), 0);
+            EXPECT_EQ(date->editor()->text(), QString::fromLatin1(typed));
+            EXPECT_EQ(QApplication::focusWidget(), date->editor());
+            if (k.stored)
+                EXPECT_EQ(scalar(QStringLiteral("SELECT Dataneix FROM Gimnasta")).toString(), QStringLiteral("2010-05-06"));
+            else
+                EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM ") + QString::fromLatin1(k.table)).toInt(), 0);
             EXPECT_TRUE(card.BtGravar->isEnabled());
             EXPECT_EQ(card.TxFitxa.value(2)->text(), QStringLiteral("Puig"));
         }
@@ -282,8 +306,8 @@ TEST_F(RecordCardWindowTest, EnterWalksTheFieldsInTheirOrderAndEndsOnTheButtons)
     for (int step = 0; step < 17; ++step) {
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
-        // The line of an editable list stands for the list.
-        if (qobject_cast<QComboBox*>(focused->parentWidget()))
+        // The line of an editable list, or of the date, stands for it.
+        if (qobject_cast<QComboBox*>(focused->parentWidget()) || qobject_cast<DateChooser*>(focused->parentWidget()))
             focused = focused->parentWidget();
         visited << focused->objectName();
         pressKey(focused, Qt::Key_Return, QStringLiteral("\r"));
@@ -541,7 +565,7 @@ TEST_F(RecordCardWindowTest, AClubTypedWithTheNoValueNameOfAnyLanguageIsLeftWith
 }
 
 // The arrows go on from a list past the end of its text and back before its start, and from the
-// birth date past its last or first part; inside the text or the date they move as usual.
+// birth date past the end or before the start of its text; inside them they move as usual.
 TEST_F(RecordCardWindowTest, TheArrowsLeaveAListAndTheDateAtTheirEnds)
 {
     struct Case {
@@ -558,9 +582,9 @@ TEST_F(RecordCardWindowTest, TheArrowsLeaveAListAndTheDateAtTheirEnds)
         {"CbCate2", "Alevi", 3, Qt::Key_Left, "CbCate2"},
         {"CbClub", "", 0, Qt::Key_Right, "TxFitxa10"},
         {"CbCate", "", 0, Qt::Key_Left, "ScDataNeix"},
-        {"ScDataNeix", nullptr, 2, Qt::Key_Right, "CbCate"},
-        {"ScDataNeix", nullptr, 0, Qt::Key_Right, "ScDataNeix"},
-        {"ScDataNeix", nullptr, 0, Qt::Key_Left, "TxFitxa4"},
+        {"ScDataNeix", "12/03/2012", 10, Qt::Key_Right, "CbCate"},
+        {"ScDataNeix", "12/03/2012", 3, Qt::Key_Right, "ScDataNeix"},
+        {"ScDataNeix", "12/03/2012", 0, Qt::Key_Left, "TxFitxa4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " " + std::to_string(c.at) + " " + std::to_string(c.key));
@@ -577,14 +601,16 @@ TEST_F(RecordCardWindowTest, TheArrowsLeaveAListAndTheDateAtTheirEnds)
             list->lineEdit()->deselect();
             list->lineEdit()->setCursorPosition(c.at);
             target = list->lineEdit();
-        } else if (auto* date = qobject_cast<QDateEdit*>(from)) {
-            date->setDate(QDate(2012, 3, 12));
-            date->setCurrentSectionIndex(c.at);
+        } else if (auto* date = qobject_cast<DateChooser*>(from)) {
+            date->editor()->setText(QString::fromLatin1(c.text));
+            date->editor()->deselect();
+            date->editor()->setCursorPosition(c.at);
+            target = date->editor();
         }
         pressKey(target, c.key);
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
-        if (qobject_cast<QComboBox*>(focused->parentWidget()))
+        if (qobject_cast<QComboBox*>(focused->parentWidget()) || qobject_cast<DateChooser*>(focused->parentWidget()))
             focused = focused->parentWidget();
         EXPECT_EQ(focused->objectName(), QString::fromLatin1(c.expected));
     }
@@ -710,6 +736,8 @@ TEST_F(RecordCardWindowTest, AnEntryNotTickedInItsMasterListIsRefusedWithItsReas
     ASSERT_TRUE(cell);
     QTest::keyClicks(cell, QStringLiteral("LEVIN"));
     QTest::keyClick(cell, Qt::Key_Return);
+    QApplication::processEvents();
+    QTest::keyClick(lists.SgLlistat, Qt::Key_Up); // leaving the row stores it
     QApplication::processEvents();
     EXPECT_EQ(text(QStringLiteral("SELECT Fem || '/' || coalesce(Selec, 0) FROM Categoria WHERE Categoria = 'ALEVIN'")),
               QStringLiteral("1/0"));

@@ -13,7 +13,7 @@
 #include "common/row_table_model.h"
 #include "common/texts.h"
 #include "common/units.h"
-#include "passage/date_chooser.h"
+#include "input/date_chooser.h"
 #include "passage/gymnast_dialog.h"
 #include "passage/judges_windows.h"
 #include "passage/captions.h"
@@ -484,6 +484,9 @@ TEST_F(PassageWindowsTest, TheBirthDateChooserKeepsWhatItCannotReadAndStoresDays
         {"12/03/2012", "1/2/10", "", "01/02/2010", true},
         {"12/03/2012", "", "", "", true},
         {"", "31/02/2010", "", "31/02/2010", false},
+        {"", "15/13/2011", "", "15/13/2011", false},
+        {"", "12.03.2012", "", "12/03/2012", true},
+        {"", "12032012", "", "12/03/2012", true},
         {"", "2010", "", "2010", false},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,8 @@
-#include "passage/date_chooser.h"
+#include "input/date_chooser.h"
 
+#include "common/common_texts.h"
 #include "common/dates.h"
+#include "common/texts.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -16,17 +18,6 @@ namespace {
 const QString shownForm = QStringLiteral("dd/MM/yyyy");
 
 } // namespace
-
-std::optional<QDate> dateOfText(const QString& text)
-{
-    const QString s = text.trimmed();
-    if (s.isEmpty())
-        return std::nullopt;
-    const QDate iso = QDate::fromString(s.left(10), Qt::ISODate);
-    if (s.size() >= 10 && s.at(4) == QLatin1Char('-') && iso.isValid())
-        return iso;
-    return dateFromText(s);
-}
 
 DateChooser::DateChooser(QWidget* parent) : QWidget(parent)
 {
@@ -44,9 +35,28 @@ DateChooser::DateChooser(QWidget* parent) : QWidget(parent)
     connect(button_, &QToolButton::clicked, this, [this] { pick(); });
     // A typed date is written in the stored form when the box is left.
     connect(edit_, &QLineEdit::editingFinished, this, [this] {
-        if (const auto d = dateOfText(edit_->text()))
+        if (const auto d = dateOfText(edit_->text(), wholeYear_); takes(d))
             edit_->setText(d->toString(shownForm));
     });
+}
+
+void DateChooser::setRange(const QDate& first, const QDate& last, bool wholeYear)
+{
+    first_ = first;
+    last_ = last;
+    wholeYear_ = wholeYear;
+}
+
+bool DateChooser::takes(const std::optional<QDate>& d) const
+{
+    return d && (!first_.isValid() || *d >= first_) && (!last_.isValid() || *d <= last_);
+}
+
+std::optional<QDate> DateChooser::date() const
+{
+    const QString typed = edit_->text().trimmed();
+    const auto d = typed == shown_.trimmed() ? dateOfText(stored_) : dateOfText(typed, wholeYear_);
+    return takes(d) ? d : std::nullopt;
 }
 
 void DateChooser::setText(const QString& stored)
@@ -64,14 +74,14 @@ QString DateChooser::text() const
         return stored_;
     if (typed.isEmpty())
         return QString();
-    const auto d = dateOfText(typed);
-    return d ? d->toString(shownForm) : typed;
+    const auto d = dateOfText(typed, wholeYear_);
+    return takes(d) ? d->toString(shownForm) : typed;
 }
 
 bool DateChooser::isValid() const
 {
     const QString typed = edit_->text().trimmed();
-    return typed.isEmpty() || typed == shown_.trimmed() || dateOfText(typed).has_value();
+    return typed.isEmpty() || typed == shown_.trimmed() || takes(dateOfText(typed, wholeYear_));
 }
 
 void DateChooser::pick()
@@ -79,9 +89,11 @@ void DateChooser::pick()
     QMenu popup(this);
     auto* calendar = new QCalendarWidget(&popup);
     calendar->setGridVisible(true);
-    const auto current = dateOfText(edit_->text());
+    const auto current = date();
     // A birth date is years back: an empty box opens on the same day ten years ago.
     const QDate start = current ? *current : QDate::currentDate().addYears(-10);
+    if (first_.isValid() && last_.isValid())
+        calendar->setDateRange(first_, last_);
     calendar->setSelectedDate(start);
     calendar->setCurrentPage(start.year(), start.month());
     auto* holder = new QWidgetAction(&popup);
@@ -98,5 +110,7 @@ void DateChooser::pick()
     popup.exec(edit_->mapToGlobal(QPoint(0, edit_->height())));
     edit_->setFocus();
 }
+
+QString birthDateRefusal() { return Texts::get(ctext::BirthDateNotADate); }
 
 } // namespace kta
