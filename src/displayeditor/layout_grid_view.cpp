@@ -3,6 +3,7 @@
 #include "input/cell_lists.h"
 #include "input/beep.h"
 #include "input/cell_refusal.h"
+#include "input/current_cell.h"
 #include "input/grid_cursor.h"
 #include "input/list_choice.h"
 #include "common/units.h"
@@ -121,6 +122,7 @@ LayoutGridView::LayoutGridView(QAbstractItemModel* model, GridRules* rules, QWid
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     setTabKeyNavigation(true);
     clickedTicksTakeCursor(this);
+    frameCurrentCell(this);
     verticalHeader()->hide();
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

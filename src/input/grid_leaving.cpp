@@ -9,7 +9,10 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMetaProperty>
 #include <QPointer>
 #include <QTableView>
 
@@ -19,6 +22,7 @@ namespace {
 
 const char* const skippedProperty = "quorixSkippedColumn";
 const char* const keepOpenProperty = "quorixEscapeKeepsWindowOpen";
+const char* const rowEscapeProperty = "quorixGridGivesUpRowOnEscape";
 
 // The cell a grid's own rule would move its cursor to (Qt keeps the rule to the grid), asked
 // without moving it.
@@ -198,6 +202,34 @@ bool escapeInOpenWindow(QObject* receiver)
     return true;
 }
 
+// Nothing was typed in the open editor of the grid's current cell: it still shows the cell's value
+// (a cell opened by the cursor's arrival, or by a move from the cell before).
+bool untouched(const QAbstractItemView* grid, QWidget* editor)
+{
+    const QModelIndex at = grid->currentIndex();
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!line && !qobject_cast<QComboBox*>(editor))
+        line = editor->findChild<QLineEdit*>();
+    if (line)
+        return !line->isModified();
+    if (auto* box = qobject_cast<QComboBox*>(editor))
+        return box->currentText() == at.data(Qt::EditRole).toString();
+    const QMetaProperty value = editor->metaObject()->userProperty();
+    return value.isValid() && value.read(editor) == at.data(Qt::EditRole);
+}
+
+// The row of the grid's current cell has changes not yet stored.
+bool rowPending(const QAbstractItemView* grid)
+{
+    const auto* model = qobject_cast<const RowTableModel*>(grid->model());
+    const int row = grid->currentIndex().row();
+    if (!model || row < 0 || row >= model->rowCount())
+        return false;
+    if (row == model->addedRow() && !model->isBlankRow(row))
+        return true;
+    return model->isNewRow(row) ? !model->isBlankRow(row) : model->isRowDirty(row);
+}
+
 bool escapeKey(QObject* receiver, const QKeyEvent* key)
 {
     if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
@@ -206,10 +238,22 @@ bool escapeKey(QObject* receiver, const QKeyEvent* key)
     // window never closes on it. A cell whose refusal is still to be told keeps Qt's own Escape.
     bool inCell = false;
     QAbstractItemView* grid = gridOf(receiver, inCell);
-    if (grid && inCell && typedCell(grid)) {
+    if (grid && inCell) {
+        QWidget* editor = typedCell(grid);
+        if (!editor)
+            return escapeInOpenWindow(receiver);
         if (cellRefusal::pending(grid))
             return false;
+        // A cell with nothing typed in it, on a row typed and not yet stored (a value ended with
+        // Enter, which opened the next cell): the Escape is the row's, which the grid gives up.
+        const bool rowsEscape = untouched(grid, editor) && rowPending(grid) &&
+                                (grid->window()->property(keepOpenProperty).toBool() || grid->property(rowEscapeProperty).toBool());
+        const QPointer<QAbstractItemView> alive(grid);
         giveUpCell(grid);
+        if (rowsEscape && alive) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, key->modifiers());
+            QCoreApplication::sendEvent(alive, &escape);
+        }
         return true;
     }
     return escapeInOpenWindow(receiver);
@@ -311,6 +355,12 @@ bool giveUpCell(QAbstractItemView* grid)
         QMetaObject::invokeMethod(grid, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, editor),
                                   Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
     return true;
+}
+
+void escapeGivesUpRowInUntouchedCell(QAbstractItemView* grid)
+{
+    installGridLeaving();
+    grid->setProperty(rowEscapeProperty, true);
 }
 
 void escapeKeepsWindowOpen(QWidget* window)

@@ -11,7 +11,11 @@
 //   shows again what it held, nothing of what was typed stored; the key goes no further, so the
 //   window stays open. Escape with no cell being typed is the window's own: a window that closes
 //   on Escape closes (its closing steps keep what is stored). In a window kept open on Escape
-//   while a row is pending (escapeKeepsWindowOpen), Escape on that row gives it up instead.
+//   while a row is pending (escapeKeepsWindowOpen), Escape on that row gives it up instead. An
+//   Escape in a cell that has nothing typed in it (opened by the cursor's arrival) on a row
+//   pending is the row's: the cell closes and the row is given up at once, in those windows and
+//   in a grid whose window gives up its pending row on the grid's Escape
+//   (escapeGivesUpRowInUntouchedCell).
 // - The commands that give up what is being typed (a deletion) close the cell being typed first,
 //   without storing it (giveUpCell), before anything else can store it.
 
@@ -43,5 +47,9 @@ bool giveUpCell(QAbstractItemView* grid);
 // it up: the new or added row goes, the changed row takes its stored values back, and the window
 // stays. With nothing pending, Escape is the window's own: a dialog runs its closing steps.
 void escapeKeepsWindowOpen(QWidget* window);
+
+// The window of grid gives up the grid's pending row on an Escape typed on the grid (its own
+// rule): an Escape typed in an untouched cell of that row reaches the grid once the cell is closed.
+void escapeGivesUpRowInUntouchedCell(QAbstractItemView* grid);
 
 } // namespace kta

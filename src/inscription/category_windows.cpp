@@ -2,6 +2,7 @@
 
 #include "input/beep.h"
 #include "input/cell_refusal.h"
+#include "input/current_cell.h"
 #include "input/grid_leaving.h"
 #include "input/limited_box.h"
 #include "input/typed_ahead.h"
@@ -176,6 +177,7 @@ CateAuto::CateAuto(const QString& caption, QWidget* parent) : QDialog(parent)
 
     SgAuto = new QTableView(this);
     SgAuto->setObjectName(QStringLiteral("SgAuto"));
+    frameCurrentCell(SgAuto);
     SgAuto->setSelectionBehavior(QAbstractItemView::SelectRows);
     SgAuto->setSelectionMode(QAbstractItemView::ExtendedSelection);
     SgAuto->setEditTriggers(QAbstractItemView::AllEditTriggers);
@@ -449,6 +451,7 @@ CateControl::CateControl(Database& general, CategoryField field, const QList<qin
 
     SgAuto = new QTableView(this);
     SgAuto->setObjectName(QStringLiteral("SgAuto"));
+    frameCurrentCell(SgAuto);
     SgAuto->setEditTriggers(QAbstractItemView::AllEditTriggers);
     if (correction_) {
         QSet<qint64> keys(setApart.begin(), setApart.end());

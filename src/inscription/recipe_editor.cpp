@@ -1,6 +1,7 @@
 #include "inscription/recipe_editor.h"
 
 #include "input/cell_refusal.h"
+#include "input/current_cell.h"
 #include "input/ignored_typing.h"
 #include "app/window_place.h"
 #include "common/database.h"
@@ -41,6 +42,7 @@ InscriureOpcions::InscriureOpcions(QWidget* parent) : QDialog(parent)
 
     SgFormat = new QTableView(this);
     SgFormat->setObjectName(QStringLiteral("SgFormat"));
+    frameCurrentCell(SgFormat);
     SgFormat->setSelectionMode(QAbstractItemView::SingleSelection);
     SgFormat->setSelectionBehavior(QAbstractItemView::SelectRows);
     SgFormat->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |

@@ -1,5 +1,6 @@
 #include "masterlists/master_lists_window.h"
 
+#include "input/current_cell.h"
 #include "input/list_choice.h"
 #include "input/cell_refusal.h"
 #include "input/command_keys.h"
@@ -160,6 +161,7 @@ Form7::Form7(QWidget* parent) : QDialog(parent)
         return model_ && peopleList();
     });
     SgLlistat->setObjectName(QStringLiteral("SgLlistat"));
+    frameCurrentCell(SgLlistat);
     SgLlistat->setSelectionBehavior(QAbstractItemView::SelectRows);
     SgLlistat->setSelectionMode(QAbstractItemView::ExtendedSelection);
     SgLlistat->setAlternatingRowColors(false);

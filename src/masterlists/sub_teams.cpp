@@ -1,6 +1,7 @@
 #include "masterlists/sub_teams.h"
 
 #include "input/command_keys.h"
+#include "input/current_cell.h"
 #include "input/grid_cursor.h"
 #include "input/grid_leaving.h"
 #include "input/list_choice.h"
@@ -174,6 +175,7 @@ FitxesEquips::FitxesEquips(Database& general, qint64 clubCode, const QString& cl
     layout->addWidget(TbGrup);
     SgGrup = new CursorGrid(this);
     SgGrup->setObjectName(QStringLiteral("SgGrup"));
+    frameCurrentCell(SgGrup);
     SgGrup->setModel(&teams_->model());
     cursor_ = std::make_unique<RowCursor>(teams_->model());
     SgGrup->setSelectionModel(cursor_->selectionModel());

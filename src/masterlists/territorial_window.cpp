@@ -1,6 +1,7 @@
 #include "masterlists/territorial_window.h"
 
 #include "input/command_keys.h"
+#include "input/current_cell.h"
 #include "input/grid_cursor.h"
 #include "input/grid_leaving.h"
 #include "input/list_choice.h"
@@ -137,6 +138,7 @@ Territorial::Territorial(Database& general, const QString& federation, const QSt
 
     SgLlistat = new CursorGrid(this);
     SgLlistat->setObjectName(QStringLiteral("SgLlistat"));
+    frameCurrentCell(SgLlistat);
     SgLlistat->setModel(model_.get());
     cursor_ = std::make_unique<RowCursor>(*model_);
     SgLlistat->setSelectionModel(cursor_->selectionModel());

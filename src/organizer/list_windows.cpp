@@ -2,6 +2,7 @@
 
 #include "input/cell_lists.h"
 #include "input/command_keys.h"
+#include "input/current_cell.h"
 #include "input/focus_return.h"
 #include "input/grid_cursor.h"
 #include "input/grid_leaving.h"
@@ -17,6 +18,7 @@
 #include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
+#include "common/row_cursor.h"
 #include "common/row_table_model.h"
 #include "common/score.h"
 #include "common/texts.h"
@@ -168,8 +170,14 @@ protected:
             bool isNumber = false;
             typed.toLongLong(&isNumber);
             if (!typed.isEmpty()) {
-                emit commitData(editor);
-                emit closeEditor(editor, isNumber ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::EditNextItem);
+                // The team cell is made current, not opened: its list drops down only when asked,
+                // and an Escape typed next gives up the row, whose name is not stored yet.
+                if (isNumber) {
+                    emit commitData(editor);
+                    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                } else {
+                    leave(editor);
+                }
                 return true;
             }
         } else if (enter && qobject_cast<QComboBox*>(editor)) {
@@ -237,7 +245,10 @@ void TableWindow::finish(int nameColumn)
     escapeKeepsWindowOpen(this);
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("SgPen"));
+    frameCurrentCell(grid_);
     grid_->setModel(model_);
+    cursor_ = new RowCursor(*model_, this);
+    grid_->setSelectionModel(cursor_->selectionModel());
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // The Delete key on the selected rows deletes them, as the toolbar's Delete does (a window's
@@ -543,7 +554,12 @@ Baixes::Baixes(Database& db, const QString& caption, QWidget* parent)
                                 column("Fed", 0, 0, false), column("NoEquip", 0, 0, false), column("Institucio", 0, 0, false)},
                                this);
     model_->setOrder(QStringLiteral("\"club\" COLLATE UNOCASE"));
+    // The withdrawn gymnasts are kept as they were withdrawn: the grid's only keys are its
+    // commands, no cell takes typing, Enter or a double click, and a letter moves nowhere.
+    model_->setReadOnly(true);
     finish(0);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ignoreTyping(grid_);
 }
 
 QString Baixes::tooltip(int button) const

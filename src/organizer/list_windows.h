@@ -12,6 +12,7 @@ class QTableView;
 namespace kta {
 
 class Database;
+class RowCursor;
 class RowTableModel;
 struct CellEdit;
 
@@ -41,6 +42,9 @@ protected:
 
     Database& db_;
     RowTableModel* model_ = nullptr;
+    // The grid's cursor: a row typed into is stored as the cursor leaves it (an arrow, a click,
+    // Tab past its end), not when a cell is ended with Enter.
+    RowCursor* cursor_ = nullptr;
     QTableView* grid_ = nullptr;
     int nameColumn_ = 0;
 };

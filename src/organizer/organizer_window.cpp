@@ -5,6 +5,7 @@
 
 #include "app/census.h"
 #include "input/command_keys.h"
+#include "input/current_cell.h"
 #include "input/focus_return.h"
 #include "input/grid_cursor.h"
 #include "input/grid_leaving.h"
@@ -437,6 +438,7 @@ void Form2::buildRegions()
     auto* middle = new QHBoxLayout;
     list_ = new QTableView(central);
     list_->setObjectName(QStringLiteral("SgGim"));
+    frameCurrentCell(list_);
     list_->setModel(model_);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -5,6 +5,7 @@
 
 #include "app/census.h"
 #include "input/command_keys.h"
+#include "input/current_cell.h"
 #include "input/grid_cursor.h"
 #include "input/focus_return.h"
 #include "input/grid_leaving.h"
@@ -324,6 +325,7 @@ Form14::Form14(const QString& caption, QWidget* parent) : ClosingDialog(parent)
         }
         SgJut = new QTableView(this);
         SgJut->setObjectName(QStringLiteral("SgJut"));
+        frameCurrentCell(SgJut);
         SgJut->setModel(model_);
         SgJut->setItemDelegate(new JudgeDelegate(this, feds, names));
         for (int c = 0; c < columns.size(); ++c) {

@@ -2,6 +2,7 @@
 
 #include "input/cell_lists.h"
 #include "input/cell_refusal.h"
+#include "input/current_cell.h"
 #include "input/grid_leaving.h"
 #include "input/list_choice.h"
 #include "app/toolbar_pictures.h"
@@ -304,6 +305,7 @@ Horari::Horari(Database& db, QWidget* parent) : QDialog(parent), db_(db)
 
     SgAuto = new QTableView(this);
     SgAuto->setObjectName(QStringLiteral("SgAuto"));
+    frameCurrentCell(SgAuto);
     SgAuto->setModel(model_);
     SgAuto->setItemDelegate(new ScheduleDelegate(SgAuto));
     SgAuto->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked

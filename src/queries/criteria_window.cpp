@@ -1,6 +1,7 @@
 #include "queries/criteria_window.h"
 
 #include "input/beep.h"
+#include "input/current_cell.h"
 #include "input/dialog_keys.h"
 #include "input/focus_return.h"
 #include "input/grid_leaving.h"
@@ -170,6 +171,7 @@ Criteri::Criteri(QString& nomCriteri, QWidget* parent) : QDialog(parent), nomCri
     CbCriteri_->setObjectName(QStringLiteral("CbCriteri"));
     SgCriteri_ = new QTableView(this);
     SgCriteri_->setObjectName(QStringLiteral("SgCriteri"));
+    frameCurrentCell(SgCriteri_);
     SgCriteri_->verticalHeader()->hide();
     auto button = [this](const char* name) {
         auto* b = new QPushButton(this);

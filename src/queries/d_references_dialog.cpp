@@ -1,5 +1,6 @@
 #include "queries/d_references_dialog.h"
 
+#include "input/current_cell.h"
 #include "input/limited_box.h"
 #include "app/window_place.h"
 #include "common/program_state.h"
@@ -103,6 +104,7 @@ OpConCate::OpConCate(const QString& title, QWidget* parent)
     setWindowTitle(QString(title).remove(QLatin1Char('&')));
     SgAuto_ = new QTableView(this);
     SgAuto_->setObjectName(QStringLiteral("SgAuto"));
+    frameCurrentCell(SgAuto_);
     SgAuto_->verticalHeader()->setDefaultSectionSize(SgAuto_->fontMetrics().height() + 6);
     BtSortir_ = new QPushButton(Texts::get(queryText::Close), this);
     BtSortir_->setObjectName(QStringLiteral("BtSortir"));

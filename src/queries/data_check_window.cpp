@@ -1,5 +1,6 @@
 #include "queries/data_check_window.h"
 
+#include "input/current_cell.h"
 #include "input/grid_cursor.h"
 #include "input/grid_leaving.h"
 #include "app/window_place.h"
@@ -174,6 +175,7 @@ ConsulControl::ConsulControl(Database& work, const QStringList& competitions, bo
     setWindowTitle(checkCaption() + QLatin1Char(' ') + Texts::get(queryText::Query));
     SgGim_ = new QTableView(this);
     SgGim_->setObjectName(QStringLiteral("SgGim"));
+    frameCurrentCell(SgGim_);
     SgGim_->setModel(&model_);
     SgGim_->setItemDelegate(new DataCheckDelegate(SgGim_));
     clickedTicksTakeCursor(SgGim_);

@@ -1,6 +1,7 @@
 #include "rankviews/contest_window.h"
 
 #include "input/cell_lists.h"
+#include "input/current_cell.h"
 #include "input/grid_leaving.h"
 #include "input/ignored_typing.h"
 #include "input/list_choice.h"
@@ -67,6 +68,7 @@ Concurso::Concurso(QWidget* parent) : QDialog(parent)
     auto* layout = new QVBoxLayout(this);
     SgAuto = new GridView(this);
     SgAuto->setObjectName(QStringLiteral("SgAuto"));
+    frameCurrentCell(SgAuto);
     layout->addWidget(SgAuto);
     auto* buttons = new QHBoxLayout;
     BtBorrar = new QPushButton(Texts::get(rankText::Delete), this);

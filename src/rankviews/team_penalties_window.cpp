@@ -4,6 +4,7 @@
 #include "input/beep.h"
 #include "input/cell_refusal.h"
 #include "input/command_keys.h"
+#include "input/current_cell.h"
 #include "input/grid_leaving.h"
 #include "input/ignored_typing.h"
 #include "input/limited_box.h"
@@ -286,6 +287,7 @@ Form31::Form31(QWidget* parent) : QDialog(parent)
 
     SgPen = new PenaltyGrid(this);
     SgPen->setObjectName(QStringLiteral("SgPen"));
+    frameCurrentCell(SgPen);
     layout->addWidget(SgPen);
     resize(640, 360);
 
@@ -403,6 +405,7 @@ Form31::Form31(QWidget* parent) : QDialog(parent)
     ignoreTyping(SgPen, {ColClub});
     SgPen->setItemDelegateForColumn(ColVarPen, new PenaltyDelegate(this));
     SgPen->installEventFilter(this);
+    escapeGivesUpRowInUntouchedCell(SgPen);
     applyGridColumns(SgPen);
     fitDescriptions();
     // The number is never typed: the cursor moves on to the club at once (a key typed next goes
@@ -459,12 +462,17 @@ bool Form31::clublessTyping(int row) const
 void Form31::giveUpRow(int row)
 {
     const bool added = model_->isNewRow(row);
+    // The cursor passes over the row above while the new row goes and the empty line comes: no
+    // cell of it opens on the way (closing it would write its shown value back into that row).
+    const QAbstractItemView::EditTriggers triggers = SgPen->editTriggers();
+    SgPen->setEditTriggers(QAbstractItemView::NoEditTriggers);
     model_->revertRow(row);
     if (added) {
         const int line = cursor_->addNew();
         if (line >= 0)
             cursor_->setCurrent(line, ColClub);
     }
+    SgPen->setEditTriggers(triggers);
 }
 
 void Form31::markChanged()
@@ -502,10 +510,7 @@ void Form31::deletePenalties()
         // The line being typed is given up and nothing is deleted: an empty line for a new
         // deduction takes its place, the cursor in its team cell, so that the keys typed next
         // never reach a deduction stored.
-        model_->revertRow(current);
-        const int line = cursor_->addNew();
-        if (line >= 0)
-            cursor_->setCurrent(line, ColClub);
+        giveUpRow(current);
         return;
     }
     if (rows.isEmpty() && current >= 0)

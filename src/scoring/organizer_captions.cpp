@@ -13,8 +13,8 @@ namespace {
 QString t(int n) { return Texts::get(n); }
 QString sp() { return QStringLiteral(" "); }
 
-// The network toolbar's captions are right-aligned: leading blanks up to the common width.
-QString padded(const QString& s, int width) { return s.rightJustified(width, QLatin1Char(' ')); }
+// The network toolbar's captions take blanks at their end up to the common width.
+QString padded(const QString& s, int width) { return s.leftJustified(width, QLatin1Char(' ')); }
 
 } // namespace
 

@@ -180,7 +180,7 @@ TEST_F(NetworkToolbarTest, TheButtonsFollowTheRoleTheTypeAndTheWebService)
     }
 }
 
-TEST_F(NetworkToolbarTest, CaptionsAreRightAlignedToTheLongestInEachLanguage)
+TEST_F(NetworkToolbarTest, CaptionsArePaddedAtTheirEndToTheLongestInEachLanguage)
 {
     for (const int language : {1, 3}) {
         Texts::setLanguage(language);
@@ -189,12 +189,13 @@ TEST_F(NetworkToolbarTest, CaptionsAreRightAlignedToTheLongestInEachLanguage)
         for (const char* key : networkButtonKeys) {
             const QString caption = c.network.value(QString::fromLatin1(key));
             EXPECT_EQ(caption.size(), c.networkWidth) << key;
-            EXPECT_FALSE(caption.endsWith(QLatin1Char(' '))) << key;
+            EXPECT_FALSE(caption.startsWith(QLatin1Char(' '))) << key;
             if (caption.trimmed().size() > longest.size())
                 longest = caption.trimmed();
         }
         EXPECT_EQ(c.networkWidth, longest.size());
-        EXPECT_TRUE(c.localCaption(true).startsWith(QLatin1Char(' ')));
+        EXPECT_TRUE(c.localCaption(true).endsWith(QLatin1Char(' ')));
+        EXPECT_TRUE(c.localCaption(false).startsWith(c.localCaption(false).trimmed()));
         EXPECT_EQ(c.webCaption(true).size(), c.networkWidth);
     }
 }

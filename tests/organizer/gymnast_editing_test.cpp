@@ -13,6 +13,7 @@
 #include "organizer_fixture.h"
 #include "passage/judges_windows.h"
 #include "scoring/organizer_texts.h"
+#include "current_cell_frame.h"
 #include "dropped_list.h"
 #include "typed_ahead.h"
 #include "common/units.h"
@@ -332,10 +333,13 @@ TEST_F(GymnastEditingTest, TheListWindowsGiveUpOnEscapeWhatIsTypedAndStoreTheRow
         keys.type(QStringLiteral("Grup A"));
         keys.key(Qt::Key_Escape);
         keys.arrive();
-        EXPECT_TRUE(w->isVisible()) << "Escape in a cell gives the cell up";
+        // The withdrawals take no typing: with nothing typed, the first Escape closes the window.
+        EXPECT_EQ(w->isVisible(), !withdrawals) << "Escape in a cell gives the cell up";
         EXPECT_EQ(count(c.table, c.field, QStringLiteral("Grup A")), 0);
-        keys.key(Qt::Key_Escape);
-        keys.arrive();
+        if (!withdrawals) {
+            keys.key(Qt::Key_Escape);
+            keys.arrive();
+        }
         EXPECT_FALSE(w->isVisible()) << "with nothing pending Escape closes the window";
         EXPECT_EQ(count(c.table, c.field, QStringLiteral("Grup A")), 0);
         if (withdrawals) {
@@ -369,6 +373,143 @@ TEST_F(GymnastEditingTest, TheListWindowsGiveUpOnEscapeWhatIsTypedAndStoreTheRow
         again->close();
         EXPECT_FALSE(again->isVisible());
         EXPECT_EQ(count(c.table, c.field, QStringLiteral("Grup Quatre")), 1);
+    }
+}
+
+// A name ended with Enter in the groups and coaches windows stays pending until the cursor leaves
+// its row: the first Escape gives it up (a stored row takes its name back, a new row goes), the
+// second closes the window; an arrow off the row stores it, and so does the window's closing.
+TEST_F(GymnastEditingTest, TheListWindowsStoreANameEndedWithEnterOnlyWhenItsRowIsLeft)
+{
+    struct Case {
+        const char* keys;   // "+" Ctrl+A, "\n" Enter, "~" Escape, "_" Down, "^" Up; letters typed
+        const char* before; // the names stored once the keys arrived, "|" between them
+        bool open;          // the window still open
+        const char* after;  // the names stored once the window is closed
+    };
+    const Case cases[] = {
+        {"ZETA\n", "ALFA|BETA", true, "BETA|ZETA"},
+        {"ZETA\n~", "ALFA|BETA", true, "ALFA|BETA"},
+        {"ZETA\n~~", "ALFA|BETA", false, "ALFA|BETA"},
+        {"ZETA\n_", "BETA|ZETA", true, "BETA|ZETA"},
+        {"+ZETA\n", "ALFA|BETA", true, "ALFA|BETA|ZETA"},
+        {"+ZETA\n~", "ALFA|BETA", true, "ALFA|BETA"},
+        {"+ZETA\n~~", "ALFA|BETA", false, "ALFA|BETA"},
+        {"+ZETA\n^", "ALFA|BETA|ZETA", true, "ALFA|BETA|ZETA"},
+    };
+    for (const ListWindow& c : listWindows()) {
+        if (QLatin1String(c.table) == QLatin1String("Baixes"))
+            continue;
+        const QString names = QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"%1\" NOT LIKE '(%' ORDER BY \"%1\"")
+                                  .arg(QLatin1String(c.field), QLatin1String(c.table));
+        const auto stored = [&] {
+            QStringList out;
+            for (const Row& r : db->select(names))
+                out << r[0].toString();
+            return out.join(QLatin1Char('|'));
+        };
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + k.keys);
+            db->exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(c.table)));
+            insert(QString::fromLatin1(c.table), {{c.field, QStringLiteral("ALFA")}});
+            insert(QString::fromLatin1(c.table), {{c.field, QStringLiteral("BETA")}});
+            std::unique_ptr<TableWindow> w(c.open());
+            ASSERT_TRUE(shownActive(w.get()));
+            w->grid()->setFocus();
+            ASSERT_EQ(w->grid()->currentIndex().data().toString(), QStringLiteral("ALFA"));
+            TypedAhead keys;
+            for (const char* p = k.keys; *p; ++p) {
+                switch (*p) {
+                case '+': keys.key(Qt::Key_A, Qt::ControlModifier); break;
+                case '\n': keys.key(Qt::Key_Return); break;
+                case '~': keys.key(Qt::Key_Escape); break;
+                case '_': keys.key(Qt::Key_Down); break;
+                case '^': keys.key(Qt::Key_Up); break;
+                default: keys.type(QString(QLatin1Char(*p))); break;
+                }
+            }
+            keys.arrive();
+            EXPECT_EQ(stored(), QString::fromLatin1(k.before));
+            EXPECT_EQ(w->isVisible(), k.open);
+            w->close();
+            QApplication::processEvents();
+            EXPECT_EQ(stored(), QString::fromLatin1(k.after));
+        }
+    }
+}
+
+// The withdrawn gymnasts are kept as they were withdrawn: no key or click types into the grid, and
+// a letter moves the cursor to no other gymnast.
+TEST_F(GymnastEditingTest, TheWithdrawalsGridTakesNoTyping)
+{
+    insert(QStringLiteral("Baixes"), {{"cognoms", QStringLiteral("SERRA, Carla")}, {"dorsal", 30}, {"club", QStringLiteral("A")}});
+    insert(QStringLiteral("Baixes"), {{"cognoms", QStringLiteral("QUINTANA, Alba")}, {"dorsal", 31}, {"club", QStringLiteral("B")}});
+    const QString before = text(QStringLiteral("SELECT group_concat(cognoms || '/' || dorsal || '/' || club, '|') FROM Baixes"));
+    Baixes w(*db, QStringLiteral("&Baixes"), nullptr);
+    ASSERT_TRUE(shownActive(&w));
+    for (int column : {0, 1, 4}) {
+        SCOPED_TRACE(column);
+        w.grid()->setFocus();
+        w.grid()->setCurrentIndex(w.model().index(0, column));
+        TypedAhead keys;
+        keys.type(QStringLiteral("QX"));
+        keys.key(Qt::Key_Return);
+        keys.key(Qt::Key_F2);
+        keys.type(QStringLiteral("7"));
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        const QRect cell = w.grid()->visualRect(w.model().index(0, column));
+        QTest::mouseDClick(w.grid()->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Y"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.grid()->currentIndex().row(), 0) << "the letters moved to another gymnast";
+        EXPECT_EQ(w.grid()->indexWidget(w.grid()->currentIndex()), nullptr) << "a cell opened";
+        EXPECT_EQ(w.model().value(0, 0).toString(), QStringLiteral("SERRA, Carla"));
+        EXPECT_TRUE(w.model().dirtyRows().isEmpty());
+    }
+    w.close();
+    QApplication::processEvents();
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(cognoms || '/' || dorsal || '/' || club, '|') FROM Baixes")), before);
+}
+
+// In the windows whose grids are typed, a frame marks the cell the keys go to, on the selected
+// row too, and follows the cursor.
+TEST_F(GymnastEditingTest, TheCurrentCellOfATypedGridIsFramed)
+{
+    insert(QStringLiteral("Grups"), {{"Grup", QStringLiteral("G1")}});
+    insert(QStringLiteral("Grups"), {{"Grup", QStringLiteral("G2")}});
+    insert(QStringLiteral("Entrenador"), {{"Entrenador", QStringLiteral("Vidal, Carla")}, {"Equip", QStringLiteral("CG")}});
+    insert(QStringLiteral("Entrenador"), {{"Entrenador", QStringLiteral("Serra, Joana")}, {"Equip", QStringLiteral("CG")}});
+    insert(QStringLiteral("Baixes"), {{"cognoms", QStringLiteral("SERRA, Carla")}, {"dorsal", 30}});
+    insert(QStringLiteral("Baixes"), {{"cognoms", QStringLiteral("PUIG, Anna")}, {"dorsal", 31}});
+    insert(QStringLiteral("Jutges"), {{"Nom", QStringLiteral("JUTGE U")}});
+    insert(QStringLiteral("Jutges"), {{"Nom", QStringLiteral("JUTGE D")}});
+    gymnast(1, QStringLiteral("ROCA, Ada"));
+    gymnast(2, QStringLiteral("VILA, Eva"));
+    QList<PeopleWindow> windows = peopleWindows();
+    windows.append({"the withdrawals", [this] { return static_cast<QWidget*>(new Baixes(*db, QStringLiteral("&Baixes"), nullptr)); },
+                    [](QWidget* w) { return static_cast<Baixes*>(w)->grid(); }, "Baixes", "cognoms"});
+    for (const PeopleWindow& c : windows) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = c.open();
+        ASSERT_TRUE(shownActive(w));
+        QTableView* grid = c.grid(w);
+        ASSERT_NE(grid, nullptr);
+        grid->setFocus();
+        const QModelIndex first = grid->model()->index(0, 0);
+        const QModelIndex below = grid->model()->index(1, 0);
+        ASSERT_TRUE(below.isValid());
+        grid->setCurrentIndex(first);
+        grid->selectRow(0);
+        EXPECT_TRUE(test::cellFramed(grid, first));
+        EXPECT_FALSE(test::cellFramed(grid, below));
+        grid->setCurrentIndex(below);
+        EXPECT_TRUE(test::cellFramed(grid, below));
+        EXPECT_FALSE(test::cellFramed(grid, first));
+        prompter.script({Answer::Ok, Answer::Ok, Answer::Ok});
+        closeWindow(w);
     }
 }
 
@@ -848,8 +989,11 @@ TEST_F(GymnastEditingTest, EscapeGivesUpAStoredRowChangedAndNotYetLeft)
         keys.arrive();
         ASSERT_EQ(model->index(row, 0).data().toString(), QStringLiteral("ZETA UNA B")) << "the cell stored in the grid";
         prompter.clear(); // what the cell told as it was stored (the gymnast list names the change)
-        if (QWidget* focus = QApplication::focusWidget(); focus && grid->viewport()->isAncestorOf(focus)) {
-            keys.key(Qt::Key_Escape); // the cell Tab opened
+        // The cell Tab opened has nothing typed in it: in the windows kept open on a pending row
+        // its Escape is the row's at once; in the organizer's list it closes the cell alone.
+        if (QWidget* focus = QApplication::focusWidget();
+            qobject_cast<Form2*>(w) && focus && grid->viewport()->isAncestorOf(focus)) {
+            keys.key(Qt::Key_Escape);
             keys.arrive();
         }
         keys.key(Qt::Key_Escape);

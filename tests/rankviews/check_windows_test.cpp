@@ -1012,6 +1012,12 @@ TEST_F(CheckWindows, EscapeGivesUpTheCellThenTheRowAndNeverMovesAPenaltyToAnothe
         {"+#20,5\tlate<<~~", "GAM/01.000/|GBV/00.500/late", true},
         {"^2~3\t\n", "GAM/03.000/", true},
         {"^2~~", "GAM/01.000/", false},
+        // A deduction ended with Enter is not stored until its row is: the cell Enter opened has
+        // nothing typed in it, and the first Escape there gives the row up, the second closes.
+        {"^2\n~", "GAM/01.000/", true},
+        {"^2\n~~", "GAM/01.000/", false},
+        {"+#22\n~", "GAM/01.000/", true},
+        {"+#22\n~~", "GAM/01.000/", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
