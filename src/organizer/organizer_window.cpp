@@ -469,6 +469,13 @@ void Form2::buildRegions()
     cells_->clubFed = [this](const QString& club) { return picks_.clubFed.value(club); };
     cells_->plusKey = [this] { plusInList(); };
     list_->setItemDelegate(cells_);
+    // The cursor leaving a row (a key, a click, a command) stores it; a cell ended by Enter or Tab
+    // keeps its row pending until then, and Escape gives it up meanwhile.
+    connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex&, const QModelIndex& previous) {
+                if (previous.isValid() && model_->isRowDirty(previous.row()))
+                    model_->postRow(previous.row()).ok();
+            });
     // A result typed in a cell is written at once, not only when the cursor leaves the row.
     connect(cells_, &QAbstractItemDelegate::closeEditor, this, [this](QWidget* editor) {
         const QModelIndex at = ListCellDelegate::cellOf(editor);
