@@ -1320,6 +1320,13 @@ TEST_F(ListCellsTest, DownFromTheLastGymnastReachesTheLineForANewGymnast)
         {"a name", false, "ZZ NOVA, Una", "104/VIDAL FIGUERES, Marta/700", "105/ZZ NOVA, Una"},
         {"scores locked", true, "5555", "104/VIDAL FIGUERES, Marta/700", ""},
     };
+    // The organizer opened with its list on the gymnast of that number, in the name column.
+    auto openOn = [&](int number, Form2*& w) {
+        ASSERT_NO_FATAL_FAILURE(openActive(w));
+        w->SgGim()->setFocus();
+        w->SgGim()->setCurrentIndex(w->gymnasts().index(w->gymnasts().findRow(ColNumber, QVariant(number)), ColName));
+        QApplication::processEvents();
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         db->exec(QStringLiteral("DELETE FROM gim"));
@@ -1329,12 +1336,9 @@ TEST_F(ListCellsTest, DownFromTheLastGymnastReachesTheLineForANewGymnast)
         rot(104, QStringLiteral("VIDAL FIGUERES, Marta"), 3, 1);
         setting("NoModificarNotes", c.locked ? QStringLiteral("1") : QString());
         Form2* w = nullptr;
-        ASSERT_NO_FATAL_FAILURE(openActive(w));
+        ASSERT_NO_FATAL_FAILURE(openOn(104, w));
         QTableView* list = w->SgGim();
         RowTableModel& m = w->gymnasts();
-        list->setFocus();
-        list->setCurrentIndex(m.index(m.findRow(ColNumber, QVariant(104)), ColName));
-        QApplication::processEvents();
         prompter.clear();
         TypedAhead keys;
         keys.key(Qt::Key_Down);
@@ -1361,12 +1365,7 @@ TEST_F(ListCellsTest, DownFromTheLastGymnastReachesTheLineForANewGymnast)
 
     // Typed on her own row, a licence brings the master lists' gymnast over her, as it always did.
     Form2* w = nullptr;
-    ASSERT_NO_FATAL_FAILURE(openActive(w));
-    QTableView* list = w->SgGim();
-    RowTableModel& m = w->gymnasts();
-    list->setFocus();
-    list->setCurrentIndex(m.index(m.findRow(ColNumber, QVariant(103)), ColName));
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(openOn(103, w));
     TypedAhead keys;
     keys.type(QStringLiteral("5555"));
     keys.key(Qt::Key_Return);
