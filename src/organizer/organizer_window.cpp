@@ -471,6 +471,13 @@ void Form2::buildRegions()
     cells_->clubFed = [this](const QString& club) { return picks_.clubFed.value(club); };
     cells_->plusKey = [this] { plusInList(); };
     list_->setItemDelegate(cells_);
+    // The cursor leaving a row (a key, a click, a command) stores it; a cell ended by Enter or Tab
+    // keeps its row pending until then, and Escape gives it up meanwhile.
+    connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex&, const QModelIndex& previous) {
+                if (previous.isValid() && model_->isRowDirty(previous.row()))
+                    model_->postRow(previous.row()).ok();
+            });
     // A result typed in a cell is written at once, not only when the cursor leaves the row.
     connect(cells_, &QAbstractItemDelegate::closeEditor, this, [this](QWidget* editor) {
         const QModelIndex at = ListCellDelegate::cellOf(editor);
@@ -1866,15 +1873,20 @@ void Form2::onListKey(QKeyEvent* key, bool& handled)
         handled = true;
         return;
     }
-    // Down on the new gymnast's line, typed into and below every other row: she is stored and the
-    // list goes on to a new line, as from a licence looked up (a cell being typed there is stored
-    // first; one that refuses what was typed keeps the row where it is).
+    // Down on the list's last row goes on to its line for a new gymnast, where a gymnast may be
+    // typed: from the last stored gymnast (stored first when she was changed), and from the new
+    // gymnast's line typed into, who is stored, as from a licence looked up (a cell being typed
+    // there is stored first; one that refuses what was typed keeps the row where it is). The empty
+    // line itself is the last: Down there stays.
     if (const QModelIndex on = list_->currentIndex();
         key->key() == Qt::Key_Down && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && on.isValid() &&
-        on.row() == model_->rowCount() - 1 && model_->isNewRow(on.row()) &&
-        (!model_->isBlankRow(on.row()) || list_->indexWidget(on))) {
+        on.row() == model_->rowCount() - 1 &&
+        (model_->isNewRow(on.row()) ? !model_->isBlankRow(on.row()) || list_->indexWidget(on)
+                                    : cellAccess(ColName, editContext(), false) == CellAccess::Edit)) {
         handled = true;
-        if (!endTyping(this) || !model_->isNewRow(on.row()) || model_->isBlankRow(on.row()))
+        const bool wasNew = model_->isNewRow(on.row());
+        if (!endTyping(this) || on.row() >= model_->rowCount() || model_->isNewRow(on.row()) != wasNew ||
+            (wasNew && model_->isBlankRow(on.row())))
             return;
         const int next = model_->postAndStepDown(on.row(), ColName);
         if (next >= 0 && next != on.row())

@@ -1300,6 +1300,79 @@ TEST_F(ListCellsTest, EnterKeepsTheRowPendingUntilTheCursorLeavesIt)
     }
 }
 
+// Down on the list's last gymnast goes on to its line for a new gymnast, where a licence or a
+// name typed brings in a new gymnast and leaves the last one as she was; where no gymnast may be
+// typed (the scores locked) Down stays on her. A licence typed on her own row is still hers.
+TEST_F(ListCellsTest, DownFromTheLastGymnastReachesTheLineForANewGymnast)
+{
+    setting("AltaFormulari", QStringLiteral("0"));
+    auto general = masterLists();
+    general->exec(QStringLiteral("INSERT INTO Gimnasta (Gimnasta, categoria, Dataneix, club, fed, licencia, fem) VALUES "
+                                 "('NOVA MASTER, Ona', 'Aleví', '02/03/2014', 'CG Vic', 'FCG', 5555, 1)"));
+    const struct {
+        const char* what;
+        bool locked;       // validated scores locked on this computer
+        const char* typed; // after Down, then Enter and Down
+        const char* last;  // number/name/licence of the last gymnast afterwards
+        const char* added; // number/name of the gymnast added ("" none)
+    } cases[] = {
+        {"a licence", false, "5555", "104/VIDAL FIGUERES, Marta/700", "105/NOVA MASTER, Ona"},
+        {"a name", false, "ZZ NOVA, Una", "104/VIDAL FIGUERES, Marta/700", "105/ZZ NOVA, Una"},
+        {"scores locked", true, "5555", "104/VIDAL FIGUERES, Marta/700", ""},
+    };
+    // The organizer opened with its list on the gymnast of that number, in the name column.
+    auto openOn = [&](int number, Form2*& w) {
+        ASSERT_NO_FATAL_FAILURE(openActive(w));
+        w->SgGim()->setFocus();
+        w->SgGim()->setCurrentIndex(w->gymnasts().index(w->gymnasts().findRow(ColNumber, QVariant(number)), ColName));
+        QApplication::processEvents();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("DELETE FROM gim"));
+        db->exec(QStringLiteral("DELETE FROM Rot"));
+        gymnast(103, QStringLiteral("PUIG, Anna"));
+        gymnast(104, QStringLiteral("VIDAL FIGUERES, Marta"), {{"Licencia", 700}, {"Barra", "09.100"}});
+        rot(104, QStringLiteral("VIDAL FIGUERES, Marta"), 3, 1);
+        setting("NoModificarNotes", c.locked ? QStringLiteral("1") : QString());
+        Form2* w = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOn(104, w));
+        QTableView* list = w->SgGim();
+        RowTableModel& m = w->gymnasts();
+        prompter.clear();
+        TypedAhead keys;
+        keys.key(Qt::Key_Down);
+        keys.arrive();
+        if (c.locked) {
+            EXPECT_EQ(m.value(list->currentIndex().row(), ColNumber).toInt(), 104) << "Down stays on her";
+        } else {
+            EXPECT_TRUE(m.isNewRow(list->currentIndex().row()) && m.isBlankRow(list->currentIndex().row()));
+            EXPECT_EQ(list->currentIndex().column(), ColName);
+        }
+        keys.type(QString::fromUtf8(c.typed));
+        keys.key(Qt::Key_Return);
+        keys.key(Qt::Key_Down);
+        keys.arrive();
+        EXPECT_EQ(text(QStringLiteral("SELECT Dorsal || '/' || cognoms || '/' || Licencia FROM gim WHERE Dorsal = 104")),
+                  QString::fromUtf8(c.last));
+        EXPECT_EQ(text(QStringLiteral("SELECT Num || '/' || Nom FROM Rot")), QStringLiteral("104/VIDAL FIGUERES, Marta"));
+        EXPECT_EQ(text(QStringLiteral("SELECT Dorsal || '/' || cognoms FROM gim WHERE Dorsal NOT IN (103, 104)")),
+                  QString::fromUtf8(c.added));
+        w->close();
+        QApplication::processEvents();
+    }
+    setting("NoModificarNotes", QString());
+
+    // Typed on her own row, a licence brings the master lists' gymnast over her, as it always did.
+    Form2* w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOn(103, w));
+    TypedAhead keys;
+    keys.type(QStringLiteral("5555"));
+    keys.key(Qt::Key_Return);
+    keys.arrive();
+    EXPECT_EQ(text(QStringLiteral("SELECT cognoms FROM gim WHERE Dorsal = 103")), QStringLiteral("NOVA MASTER, Ona"));
+}
+
 // A result typed in the list while results are shared with other computers (the local-network
 // refresh on) ranks her category again as soon as her row is stored, as a validation does: the
 // other computers, the display and the printouts read the ranks of the scores they show. With
