@@ -1,4 +1,5 @@
 #include "app/competition_data.h"
+#include "input/activation_step.h"
 #include "input/dialog_keys.h"
 
 #include "app/app_texts.h"
@@ -178,6 +179,8 @@ Form15::Form15(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
     setLogo(data_.logo);
 
     fixDialogSize(this, QSize(560, 260));
+    // Each time the window becomes active the title box takes the focus.
+    onEveryActivation(this, [this] { TxTitol->setFocus(Qt::ActiveWindowFocusReason); });
     placeDialog(this);
 }
 

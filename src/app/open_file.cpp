@@ -1,6 +1,7 @@
 #include "app/open_file.h"
 
 #include "app/app_texts.h"
+#include "app/shipped_files.h"
 #include "app/upgrade.h"
 #include "common/common_texts.h"
 #include "common/database.h"
@@ -21,7 +22,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <map>
 
 namespace kta {
 
@@ -177,6 +180,8 @@ QString repairReport(const RepairResult& r)
             incomplete << name;
     if (!incomplete.isEmpty())
         parts << Texts::get(appText::NotWhole) + QLatin1Char(' ') + incomplete.join(QStringLiteral(", "));
+    if (r.dataRowRebuilt)
+        parts << Texts::get(appText::DataRowRebuilt);
     return Texts::join(parts);
 }
 
@@ -267,10 +272,13 @@ CheckedRead readChecked(const QString& path, Origin origin, ProgramState& st, co
                 // is told what stands in the way, not that another computer uses it.
                 logEngineError(path, e.engineCode(), e.message());
                 const WritePlace place = writePlaceOf(path);
+                const auto named = [](int text, const QString& what) {
+                    return Texts::get(text).arg(QDir::toNativeSeparators(what));
+                };
                 errorMessage(appText::TitleOpenFile,
-                             place.folder ? Texts::get(appText::FileNotWritable).arg(QDir::toNativeSeparators(path))
-                                          : Texts::get(appText::FolderNotWritable)
-                                                .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+                             !place.folder ? named(appText::FolderNotWritable, QFileInfo(path).absolutePath())
+                             : !place.file ? named(appText::FileNotWritable, path)
+                                           : named(appText::JournalNotWritable, path + QStringLiteral("-journal")));
                 return result;
             }
             const bool offerRepair =
@@ -854,6 +862,83 @@ void removeWithJournal(const QString& path)
     QFile::remove(path + QStringLiteral("-journal"));
 }
 
+// The Dades row of the program's empty file of that kind: the one in the program folder (its
+// team values are the user's defaults for new competitions), or one made here when that cannot
+// be read. Its fields by name.
+std::map<QString, QVariant> emptyFileDataRow(DatabaseKind kind, const QString& password)
+{
+    const auto read = [](Database& db) {
+        std::map<QString, QVariant> row;
+        const QStringList fields = db.columns(QStringLiteral("Dades"));
+        if (const std::optional<Row> first = db.firstRow(QStringLiteral("Dades"), fields))
+            for (int i = 0; i < fields.size(); ++i)
+                row.emplace(fields[i].toLower(), (*first)[i]);
+        return row;
+    };
+    const QString name = kind == DatabaseKind::Query ? QStringLiteral("Consulta.mdb") : competitionTemplateName();
+    try {
+        auto db = Database::open(Paths::inProgram(name), password, Database::Mode::ReadOnly);
+        if (auto row = read(*db); !row.empty())
+            return row;
+    } catch (const DbError& e) {
+        qWarning() << "The empty file's data row not read:" << e.message();
+    }
+    try {
+        QTemporaryDir folder;
+        const QString made = folder.filePath(QStringLiteral("empty.mdb"));
+        createDatabase(kind, made);
+        return read(*Database::open(made, {}, Database::Mode::ReadOnly));
+    } catch (const DbError& e) {
+        qWarning() << "No empty file's data row:" << e.message();
+    }
+    return {};
+}
+
+// A copy whose Dades table lost its row gets the empty file's row, with the structure version the
+// copy's tables show; a file without its data row is refused as no file of the program's. True
+// when the row was made.
+bool rebuildDataRow(const QString& copy, const QString& password)
+{
+    try {
+        auto db = Database::open(copy, password, Database::Mode::ReadWrite);
+        if (!db->hasTable(QStringLiteral("Dades")) ||
+            db->scalar(QStringLiteral("SELECT count(*) FROM \"Dades\"")).toLongLong() > 0)
+            return false;
+        const DatabaseKind kind = db->hasTable(QStringLiteral("Competicio")) || db->hasTable(QStringLiteral("Notes"))
+                                      ? DatabaseKind::Query
+                                      : DatabaseKind::Competition;
+        const std::map<QString, QVariant> model = emptyFileDataRow(kind, password);
+        const int version = structureVersionOf(*db, kind);
+        QStringList fields;
+        QVariantList values;
+        for (const QString& field : db->columns(QStringLiteral("Dades"))) {
+            const QString key = field.toLower();
+            if (key == QLatin1String("versio")) {
+                fields << field;
+                values << (version > 0 ? QVariant(version) : model.count(key) ? model.at(key) : QVariant());
+            } else if (const auto it = model.find(key); it != model.end()) {
+                fields << field;
+                values << it->second;
+            }
+        }
+        if (fields.isEmpty())
+            return false;
+        QStringList quoted, marks;
+        for (const QString& f : fields) {
+            quoted << Database::quoted(f);
+            marks << QStringLiteral("?");
+        }
+        Transaction t(*db);
+        db->exec(QStringLiteral("INSERT INTO \"Dades\" (%1) VALUES (%2)").arg(quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                 values);
+        t.commit();
+        return true;
+    } catch (const DbError& e) {
+        qWarning() << "The data row not made again:" << e.message();
+        return false;
+    }
+}
+
 } // namespace
 
 RepairResult repairDatabaseFile(const QString& path, const QString& password, const RepairConfirmation& confirm)
@@ -950,6 +1035,9 @@ RepairResult repairDatabaseFile(const QString& path, const QString& password, co
                 r.incompleteTables << t.name;
         }
     }
+    r.dataRowRebuilt = rebuildDataRow(compacted, password);
+    if (r.dataRowRebuilt)
+        detail << QStringLiteral("the data row was made again");
     r.detail = detail.join(QStringLiteral("; "));
 
     QString backup = Paths::companionPath(path, QStringLiteral(".bak"));

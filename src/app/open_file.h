@@ -121,6 +121,9 @@ struct RepairResult {
     qint64 unplacedRows = 0; // rows that fit no table
     int unreadablePages = 0; // pages cut off or blank
     bool declined = false;   // the user kept the file as it was
+    // The file's data row (its identity and options) was lost: the copy has one made again from
+    // the empty file the program makes new ones from, and the user must enter those data again.
+    bool dataRowRebuilt = false;
 };
 
 // Shown the repaired copy before it replaces anything; false keeps the file as it was.
@@ -134,8 +137,10 @@ using RepairConfirmation = std::function<bool(const RepairResult& preview)>;
 // kept under the name ending ".bak" (an earlier ".bak" is kept under a numbered name) and the
 // copy takes its place. Nothing is deleted or replaced until the copy is complete; when a
 // rename fails the original is put back. A file whose table list is lost is rebuilt from the
-// rows of its surviving pages, matched to the structures of the program's own files. When
-// confirm is given it is asked before anything is replaced.
+// rows of its surviving pages, matched to the structures of the program's own files. A copy
+// whose data row was lost gets the row of the program's empty file of its kind, at the structure
+// version of the copy, so that it opens. When confirm is given it is asked before anything is
+// replaced.
 RepairResult repairDatabaseFile(const QString& path, const QString& password, const RepairConfirmation& confirm = {});
 
 // What a repair tells the user: the rows kept per table, what could not be placed or read,

@@ -1,5 +1,6 @@
 #include "app/own_club.h"
 
+#include "input/activation_step.h"
 #include "input/dialog_keys.h"
 #include "app/app_texts.h"
 #include "app/image_picker.h"
@@ -185,6 +186,11 @@ MeuEquip::MeuEquip(QWidget* parent) : QDialog(parent)
     connect(BtDire, &QPushButton::clicked, this, &QDialog::accept);
 
     CrearCampsMeuEquip();
+    // Each time the window becomes active (also when the picture picker closes over it).
+    onEveryActivation(this, [this] {
+        refreshWarning();
+        TxFitxa[0]->setFocus(Qt::ActiveWindowFocusReason);
+    });
 
     placeDialog(this);
 }

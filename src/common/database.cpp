@@ -373,13 +373,16 @@ WritePlace writePlaceOf(const QString& path)
     // Opened for writing, nothing written.
     QFile file(path);
     place.file = file.open(QIODevice::ReadWrite);
+    // The journal of a write cut off is written as the write is undone.
+    if (QFile journal(path + QStringLiteral("-journal")); journal.exists())
+        place.journal = journal.open(QIODevice::ReadWrite);
     return place;
 }
 
 // A file left with the journal of a write cut off (the program killed, the power cut) may hold part
 // of that write: the first connection that may write puts it back as it was after its last finished
 // write. One that only reads cannot, so such a connection is opened first, in every mode. Where this
-// computer may not write the file or its folder, nothing is tried and the file stays exactly as it
+// computer may not write the file, its folder or its journal, nothing is tried and the file stays exactly as it
 // is (the open fails as NotWritable); where the engine cannot undo it all the same (another computer
 // holds the file), the open fails as Busy.
 std::unique_ptr<Database> Database::open(const QString& path, const QString& password, Mode mode)
@@ -431,10 +434,11 @@ std::unique_ptr<Database> Database::open(const QString& path, const QString& pas
         return openOnce(mode, true);
     } catch (const CutOffWrite&) {
     }
-    if (const WritePlace place = writePlaceOf(path); !place.folder || !place.file)
+    if (const WritePlace place = writePlaceOf(path); !place.all())
         throw DbError(DbErrorKind::NotWritable,
                       QStringLiteral("A write cut off cannot be undone: %1 cannot be written")
-                          .arg(place.folder ? path : QFileInfo(path).absolutePath()),
+                          .arg(!place.folder ? QFileInfo(path).absolutePath()
+                                             : !place.file ? path : path + QStringLiteral("-journal")),
                       SQLITE_READONLY);
     try {
         openOnce(Mode::ReadWrite, false);

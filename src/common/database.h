@@ -25,14 +25,16 @@ struct sqlite3_stmt;
 namespace kta {
 
 // NotWritable: the file holds a write cut off that must be undone before it can be read, and this
-// computer may not write the file or its folder, where undoing it writes.
+// computer may not write the file, its folder or its journal, where undoing it writes.
 enum class DbErrorKind { NotADatabase, NotFound, Constraint, Busy, NotWritable, Other };
 
-// What this computer may write of a database file: its folder (make and remove a file there) and
-// the file itself.
+// What this computer may write of a database file: its folder (make and remove a file there), the
+// file itself, and the journal beside it when there is one (none: nothing stands in the way).
 struct WritePlace {
     bool folder = false;
     bool file = false;
+    bool journal = true;
+    bool all() const { return folder && file && journal; }
 };
 WritePlace writePlaceOf(const QString& path);
 

@@ -450,6 +450,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::ShortcutOverride && escapeForOpenPopup(static_cast<QKeyEvent*>(event)))
+            return true;
         if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
             if (takenFromHiddenPage(watched, static_cast<QKeyEvent*>(event)))
                 return true;
@@ -498,6 +500,18 @@ protected:
     }
 
 private:
+    // Escape with a list dropped down (or a menu, a calendar, a completion open) closes it and
+    // does nothing else: a shortcut of the window under it (a window that closes on Escape, Qt
+    // counting the open list as part of it) never takes the key first.
+    static bool escapeForOpenPopup(QKeyEvent* key)
+    {
+        if (key->key() != Qt::Key_Escape || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier ||
+            !QApplication::activePopupWidget())
+            return false;
+        key->accept();
+        return true;
+    }
+
     // An access key that a hidden page of the window holds: the key is kept from Qt's shortcuts
     // and answered as the window shows itself (answerWithoutHiddenPages), once it arrives.
     bool takenFromHiddenPage(QObject* watched, QKeyEvent* key)

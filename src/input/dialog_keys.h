@@ -12,6 +12,9 @@
 // changes it). Qt's own dialogs (message boxes, file, colour, font, progress) keep their own
 // buttons.
 //
+// Escape in every window: with a drop-down list open (or a menu, a calendar, a completion), it
+// closes that list and does nothing else; the window's own Escape (closing it) waits for the next.
+//
 // Access keys: a button's access key gives it the focus and presses it at once (Qt presses it
 // 100 ms later, and keys typed meanwhile would act on the window as it was). So does the plain
 // letter that answers a question (a message box's button letter typed without Alt). The

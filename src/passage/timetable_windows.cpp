@@ -2,6 +2,7 @@
 
 #include "input/cell_lists.h"
 #include "input/cell_refusal.h"
+#include "input/activation_step.h"
 #include "input/current_cell.h"
 #include "input/grid_leaving.h"
 #include "input/list_choice.h"
@@ -332,7 +333,11 @@ Horari::Horari(Database& db, QWidget* parent) : QDialog(parent), db_(db)
     hint->addWidget(new QLabel(t(ptx::CompetitionHour) + QStringLiteral(" : 9:30 ... 17:30  (No 9:30AM ... 5:30PM)"), this));
     hint->addStretch();
     auto* BtSortir = new QPushButton(t(ptx::Close), this);
+    BtSortir->setObjectName(QStringLiteral("BtSortir"));
     connect(BtSortir, &QPushButton::clicked, this, &QDialog::accept);
+    // Each time the window becomes active the grid takes the focus. The rows are read again as
+    // the window shows (showEvent), not at each return to it: a row being typed stays as typed.
+    onEveryActivation(this, [this] { SgAuto->setFocus(Qt::ActiveWindowFocusReason); });
     hint->addWidget(BtSortir);
     layout->addLayout(hint);
     resize(width + twipsToPixels(600), twipsToPixels(4000));

@@ -1,5 +1,6 @@
 #include "rankviews/gymnast_lists_window.h"
 
+#include "input/activation_step.h"
 #include "input/dialog_keys.h"
 #include "input/list_choice.h"
 #include "app/main_window_port.h"
@@ -60,6 +61,8 @@ void TickListWindow::buildList(QWidget* parent)
     BtImSortir = new QPushButton(Texts::get(rankText::Ok), parent);
     BtImSortir->setObjectName(QStringLiteral("BtImSortir"));
     connect(BtImSortir, &QPushButton::clicked, this, &QDialog::accept);
+    // Each time the window becomes active the list takes the focus.
+    onEveryActivation(this, [this] { LsImSeleccio->setFocus(Qt::ActiveWindowFocusReason); });
 }
 
 void TickListWindow::showLines()

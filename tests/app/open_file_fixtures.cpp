@@ -3,6 +3,7 @@
 #include "app/upgrade.h"
 #include "common/databases.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <utility>
 #include <vector>
 #include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kta::test {
@@ -272,43 +274,89 @@ int firstSchemaChildPage(const QString& path)
     return static_cast<int>(bigEndian(all, cell));
 }
 
-ReadOnlyFolder::ReadOnlyFolder(const QString& folder)
-{
-    // Only what must change is changed (a change would drop bits the permissions here do not
-    // name, such as the sticky bit of the system's temporary folder).
-    const auto keep = [this](const QString& path, QFileDevice::Permissions now) {
-        const QFileDevice::Permissions before = QFile::permissions(path);
-        if (before == now)
-            return;
-        kept_.push_back({path, before});
-        QFile::setPermissions(path, now);
-    };
-    using P = QFileDevice;
-    const P::Permissions readable = P::ReadOwner | P::ReadGroup | P::ReadOther;
-    const P::Permissions enterable = P::ExeOwner | P::ExeGroup | P::ExeOther;
-    // Every folder above it can be entered, and what lies in it read.
-    for (QDir up(QFileInfo(folder).absolutePath()); !up.isRoot(); up.cdUp())
-        keep(up.path(), QFile::permissions(up.path()) | enterable);
-    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
-        keep(f.absoluteFilePath(), QFile::permissions(f.absoluteFilePath()) | readable);
-    keep(folder, readable | enterable);
-    if (::geteuid() == 0) {
-        // nobody: the accesses of this thread are checked as that user's, without the
-        // administrator's rights over every file.
-        ::setfsgid(65534);
-        ::setfsuid(65534);
-        asUser_ = true;
-    }
-}
-
-ReadOnlyFolder::~ReadOnlyFolder()
+PermissionsGuard::~PermissionsGuard()
 {
     if (asUser_) {
         ::setfsuid(0);
         ::setfsgid(0);
     }
+    for (auto it = owners_.crbegin(); it != owners_.crend(); ++it)
+        if (::chown(QFile::encodeName(it->path).constData(), it->user, it->group) != 0)
+            qWarning() << "Owner not put back:" << it->path;
     for (auto it = kept_.crbegin(); it != kept_.crend(); ++it)
         QFile::setPermissions(it->path, it->permissions);
+}
+
+void PermissionsGuard::setPermissions(const QString& path, QFileDevice::Permissions now)
+{
+    const QFileDevice::Permissions before = QFile::permissions(path);
+    if (before == now)
+        return;
+    kept_.push_back({path, before});
+    QFile::setPermissions(path, now);
+}
+
+void PermissionsGuard::enterableUpTo(const QString& folder)
+{
+    using P = QFileDevice;
+    const P::Permissions enterable = P::ExeOwner | P::ExeGroup | P::ExeOther;
+    for (QDir up(QFileInfo(folder).absolutePath()); !up.isRoot(); up.cdUp())
+        setPermissions(up.path(), QFile::permissions(up.path()) | enterable);
+}
+
+bool PermissionsGuard::giveAway(const QString& path)
+{
+    if (::geteuid() != 0)
+        return false;
+    struct stat before {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &before) != 0)
+        return false;
+    // daemon: a user other than the one the accesses are checked as.
+    if (::chown(name.constData(), 1, 1) != 0)
+        return false;
+    owners_.push_back({path, before.st_uid, before.st_gid});
+    return true;
+}
+
+void PermissionsGuard::actAsOrdinaryUser()
+{
+    if (::geteuid() != 0)
+        return;
+    // nobody: the accesses of this thread are checked as that user's, without the administrator's
+    // rights over every file.
+    ::setfsgid(65534);
+    ::setfsuid(65534);
+    asUser_ = true;
+}
+
+ReadOnlyFolder::ReadOnlyFolder(const QString& folder)
+{
+    using P = QFileDevice;
+    const P::Permissions readable = P::ReadOwner | P::ReadGroup | P::ReadOther;
+    const P::Permissions enterable = P::ExeOwner | P::ExeGroup | P::ExeOther;
+    // Every folder above it can be entered, and what lies in it read.
+    enterableUpTo(folder);
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+        setPermissions(f.absoluteFilePath(), QFile::permissions(f.absoluteFilePath()) | readable);
+    setPermissions(folder, readable | enterable);
+    actAsOrdinaryUser();
+}
+
+UnwritableJournal::UnwritableJournal(const QString& file, Why why)
+{
+    using P = QFileDevice;
+    const P::Permissions readable = P::ReadOwner | P::ReadGroup | P::ReadOther;
+    const P::Permissions writable = P::WriteOwner | P::WriteGroup | P::WriteOther;
+    const P::Permissions enterable = P::ExeOwner | P::ExeGroup | P::ExeOther;
+    const QString folder = QFileInfo(file).absolutePath();
+    const QString journal = file + QStringLiteral("-journal");
+    enterableUpTo(folder);
+    setPermissions(folder, readable | writable | enterable);
+    setPermissions(file, readable | writable);
+    const bool givenAway = why == Why::OtherOwner && giveAway(journal);
+    setPermissions(journal, givenAway ? readable | P::WriteOwner : readable);
+    actAsOrdinaryUser();
 }
 
 } // namespace kta::test

@@ -53,24 +53,55 @@ int firstSchemaChildPage(const QString& path);
 // The page size written in the file's header.
 int headerPageSize(const QString& path);
 
-// While it lives, nobody may write in `folder` (a share mounted read-only, another user's folder):
-// the folder is read-only for every user, and a test run as the system's administrator, whom no
-// permission stops, has its file accesses checked as an ordinary user's meanwhile (on this thread
-// only). The folder and its files stay readable. What the guard changed is put back when it goes.
-class ReadOnlyFolder {
+// What the guards below change in the files' permissions and owners, put back as they go; and,
+// once they have changed what they change, a test run as the system's administrator, whom no
+// permission stops, has its file accesses checked as an ordinary user's (nobody's) meanwhile (on
+// this thread only).
+class PermissionsGuard {
 public:
-    explicit ReadOnlyFolder(const QString& folder);
-    ~ReadOnlyFolder();
-    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
-    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    PermissionsGuard(const PermissionsGuard&) = delete;
+    PermissionsGuard& operator=(const PermissionsGuard&) = delete;
+
+protected:
+    PermissionsGuard() = default;
+    ~PermissionsGuard();
+    // Only what must change is changed (a change would drop bits the permissions here do not
+    // name, such as the sticky bit of the system's temporary folder).
+    void setPermissions(const QString& path, QFileDevice::Permissions now);
+    // Every folder above `folder` can be entered.
+    void enterableUpTo(const QString& folder);
+    // The file belongs to another user (none when the test cannot give it away: false).
+    bool giveAway(const QString& path);
+    void actAsOrdinaryUser();
 
 private:
     struct Kept {
         QString path;
         QFileDevice::Permissions permissions;
     };
+    struct Owner {
+        QString path;
+        unsigned user, group;
+    };
     QList<Kept> kept_;
+    QList<Owner> owners_;
     bool asUser_ = false;
+};
+
+// While it lives, nobody may write in `folder` (a share mounted read-only, another user's folder):
+// the folder is read-only for every user. The folder and its files stay readable.
+class ReadOnlyFolder : private PermissionsGuard {
+public:
+    explicit ReadOnlyFolder(const QString& folder);
+};
+
+// While it lives, the journal beside `file` cannot be written, while the folder and the file can
+// (by every user): its mode made read-only, or the journal owned by another user.
+class UnwritableJournal : private PermissionsGuard {
+public:
+    enum class Why { ReadOnlyMode, OtherOwner };
+    // Another owner needs the administrator: an ordinary user's test gets the read-only mode.
+    UnwritableJournal(const QString& file, Why why);
 };
 
 } // namespace kta::test

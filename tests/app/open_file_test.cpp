@@ -1,8 +1,10 @@
 // Opening competition and query files: the checks, the repair of a damaged file, the
 // options read by structure version, the clean-up, the modes and the recent-files reopening.
 
+#include "app/app_texts.h"
 #include "app/census.h"
 #include "app/open_file.h"
+#include "app/shipped_files.h"
 #include "common/database.h"
 #include "common/databases.h"
 #include "common/program_files.h"
@@ -669,6 +671,49 @@ TEST_F(DamagedFileTest, RepairGivesBackEveryRowThatCanStillBeRead)
         // The damaged file is kept byte for byte.
         EXPECT_EQ(contents(path(QStringLiteral("Copa%1.bak").arg(n))), damaged);
         EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Copa%1New.mdb").arg(n))));
+    }
+}
+
+// The damaged page held the competition's data row: every gymnast, judge and place is kept, the
+// row is made again from the program's empty competition (with the team values the user set for
+// new competitions) at the file's structure version, the report says which data to enter again,
+// and the repaired file opens.
+TEST_F(DamagedFileTest, AFileThatLostItsDataRowOpensWithTheRowMadeAgain)
+{
+    const QString emptyFile = programFolder() + QLatin1Char('/') + competitionTemplateName();
+    createDatabase(DatabaseKind::Competition, emptyFile);
+    Database::open(emptyFile)->exec(QStringLiteral("UPDATE Dades SET NumGm = 7, NumPar = 6, NumNt = 5"));
+    int n = 0;
+    for (const int language : {1, 3}) {
+        SCOPED_TRACE(language);
+        resetState();
+        state().setLanguage(language);
+        state().ContrasenyaBDCompeticio = QStringLiteral("secret");
+        prompter.clear();
+        const QString p = bigCompetition(QStringLiteral("Lliga%1.mdb").arg(++n));
+        Database::open(p)->exec(QStringLiteral("UPDATE Dades SET Titol = 'Lliga Catalana', NumGm = 4"));
+        ASSERT_TRUE(overwrite(p, qint64(rootPage(p, QStringLiteral("Dades")) - 1) * pageSize(p),
+                              QByteArray(pageSize(p), '\xff')));
+
+        prompter.script({Answer::Ok, Answer::Ok});
+        const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state());
+
+        ASSERT_EQ(out.status, OpenStatus::Opened) << lastMessage().toStdString();
+        EXPECT_EQ(state().FitxerCompeticio, p);
+        ASSERT_EQ(prompter.asked().size(), 2) << lastMessage().toStdString();
+        const QString report = prompter.asked()[1].text;
+        EXPECT_TRUE(report.contains(QStringLiteral("\nDades : 0\n"))) << report.toStdString();
+        EXPECT_TRUE(report.endsWith(Texts::get(appText::DataRowRebuilt))) << report.toStdString();
+        auto db = Database::open(p);
+        EXPECT_EQ(count(*db, QStringLiteral("gim")), 600);
+        EXPECT_EQ(count(*db, QStringLiteral("Jutges")), 22);
+        EXPECT_EQ(count(*db, QStringLiteral("Rot")), 2000);
+        ASSERT_EQ(count(*db, QStringLiteral("Dades")), 1);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT Model || ' ' || Versio || ' ' || NumGm || NumPar || NumNt FROM Dades"))
+                      .toString(),
+                  QStringLiteral("AFEM 36 765"));
+        EXPECT_TRUE(db->scalar(QStringLiteral("SELECT Titol FROM Dades")).toString().isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("Lliga%1.bak").arg(n))));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "../ranking/ranking_fixture.h"
 #include "app/competition_data.h"
 #include "app/copy_options_dialog.h"
+#include "app/new_competition_wizard.h"
 #include "input/dialog_keys.h"
 #include "app/folder_picker.h"
 #include "app/own_club.h"
@@ -22,12 +23,14 @@
 #include "passage/order_editor_window.h"
 #include "passage/timetable_windows.h"
 #include "printing/group_picker.h"
+#include "printing/print_window.h"
 #include "queries/d_references_dialog.h"
 #include "rankviews/contest_window.h"
 #include "rankviews/gymnast_lists_window.h"
 #include "rankviews/options_window.h"
 #include "rankviews/result_check_window.h"
 #include "rankviews/team_penalties_window.h"
+#include "dropped_list.h"
 #include "typed_ahead.h"
 
 #include <QApplication>
@@ -36,6 +39,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <string>
 #include <QVBoxLayout>
@@ -353,6 +357,123 @@ TEST_F(DialogKeysTest, NoDialogHasADefaultButtonItsWindowDoesNotName)
             EXPECT_FALSE(b->isDefault()) << name.toStdString() << " is the default";
             EXPECT_FALSE(b->autoDefault()) << name.toStdString() << " becomes the default on focus";
         }
+        window->hide();
+    }
+}
+
+// Escape with a drop-down list open (Alt+Down) closes the list and does nothing else: the window
+// stays with the entry the list showed, nothing is asked, and the next Escape is the window's own.
+TEST_F(DialogKeysTest, EscapeClosesAnOpenListAndNothingElse)
+{
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> make;
+        std::function<void(QWidget*)> prepare = {}; // brings a page with a list
+    };
+    const Case cases[] = {
+        {"ranking options", [] { return new Form10; }},
+        {"print window", [] { return new print::Form19(PrintRequest{PrintRequest::From::Organizer, {}, {}, {}, {}}); }},
+        {"preferences", [] { return new Preferencies; }},
+        {"new-competition wizard", [] { return new Form5(state()); },
+         [](QWidget* w) { static_cast<Form5*>(w)->FrSig->setCurrentIndex(2); }}, // the options of scores
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> window(c.make());
+        showActive(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        if (c.prepare)
+            c.prepare(window.get());
+        // The first list of the window, on its page brought to view.
+        QComboBox* list = nullptr;
+        for (QComboBox* box : window->findChildren<QComboBox*>())
+            if (!list && box->window() == window.get() && box->isEnabled() && !box->isEditable() && box->count() > 1 &&
+                (!c.prepare || box->isVisible()))
+                list = box;
+        ASSERT_NE(list, nullptr);
+        for (QWidget* page = list; page && page != window.get(); page = page->parentWidget())
+            for (QTabWidget* tabs = qobject_cast<QTabWidget*>(page->parentWidget() ? page->parentWidget()->parentWidget() : nullptr);
+                 tabs && tabs->indexOf(page) >= 0; tabs = nullptr)
+                tabs->setCurrentWidget(page);
+        ASSERT_TRUE(list->isVisible());
+        SCOPED_TRACE(list->objectName().toStdString());
+        const int shown = list->currentIndex();
+        const qsizetype asked = prompter.asked().size();
+        ASSERT_TRUE(test::dropByKey(list));
+        test::TypedAhead typed;
+        typed.key(Qt::Key_Down);
+        typed.key(Qt::Key_Escape);
+        typed.arrive();
+        EXPECT_FALSE(list->view()->isVisible());
+        EXPECT_TRUE(window->isVisible()) << "the window closed";
+        EXPECT_EQ(list->currentIndex(), shown);
+        EXPECT_EQ(prompter.asked().size(), asked) << "a question was asked";
+        test::TypedAhead again;
+        again.key(Qt::Key_Escape);
+        again.arrive();
+        EXPECT_FALSE(window->isVisible()) << "the second Escape is the window's";
+        window->hide();
+    }
+}
+
+// A window whose activation gives the focus to one of its controls does it each time it becomes
+// active: the user, back from another program, finds the focus there, and the next key typed goes
+// there rather than into the box last typed in.
+TEST_F(DialogKeysTest, EveryActivationGivesTheFocusWhereTheWindowSays)
+{
+    struct Case {
+        const char* name;
+        std::function<QDialog*()> make;
+        const char* left;  // the control the user left the window in
+        const char* focus; // the control the activation gives the focus to
+        bool selectsWhole = false; // the box selects its whole text as it gets the focus
+    };
+    const Case cases[] = {
+        {"own club", [] { return new MeuEquip; }, "TxFitxa5", "TxFitxa0", true},
+        {"competition data", [] { return new Form15(state()); }, "TxPave", "TxTitol"},
+        {"schedule", [this] { return new Horari(*db); }, "BtSortir", "SgAuto"},
+        {"two vaults", [] { return new checks::DosSalts; }, "CbEquip", "LsImSeleccio"},
+        {"left out of teams", [] { return new checks::NoEquip(QStringLiteral("Aleví")); }, "CbEquip", "LsImSeleccio"},
+    };
+    QWidget otherProgram;
+    otherProgram.setWindowTitle(QStringLiteral("another program"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QDialog> window(c.make());
+        showActive(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        test::TypedAhead settle;
+        settle.arrive();
+        auto* left = window->findChild<QWidget*>(QLatin1String(c.left));
+        ASSERT_NE(left, nullptr);
+        if (auto* chosen = window->findChild<QLineEdit*>(QLatin1String(c.focus)))
+            chosen->setText(QStringLiteral("123"));
+        left->setFocus();
+        ASSERT_TRUE(left->hasFocus());
+        // A box left with something typed in it keeps it; the next key replaces the text of the
+        // box the activation chose (its whole text is selected).
+        auto* leftBox = qobject_cast<QLineEdit*>(left);
+        if (leftBox) {
+            test::TypedAhead typed;
+            typed.type(QStringLiteral("PC"));
+            typed.arrive();
+        }
+        showActive(&otherProgram);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&otherProgram));
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        test::TypedAhead back;
+        back.arrive();
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_EQ(focus ? focus->objectName() : QString(), QLatin1String(c.focus));
+        if (auto* box = qobject_cast<QLineEdit*>(focus); box && leftBox) {
+            test::TypedAhead after;
+            after.type(QStringLiteral("Z"));
+            after.arrive();
+            EXPECT_EQ(box->text(), c.selectsWhole ? QStringLiteral("Z") : QStringLiteral("123Z"));
+            EXPECT_TRUE(leftBox->text().endsWith(QStringLiteral("PC"))) << leftBox->text().toStdString();
+        }
+        otherProgram.hide();
         window->hide();
     }
 }

@@ -29,6 +29,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QFileInfo>
+#include <functional>
+#include <memory>
 
 using namespace kta;
 using namespace kta::test;
@@ -198,50 +200,73 @@ TEST_F(OpeningMenuTest, TheRepairIsOfferedWithTheErrorIcon)
     EXPECT_NE(state().FitxerCompeticio, p);
 }
 
-// The same file in a folder this computer may not write (a share mounted read-only): its cut-off
-// write cannot be undone there. The opening says that the folder cannot be written, not that
-// another computer uses the file, and leaves the file and its journal exactly as they were; once
-// the folder can be written, the first opening offers the repair.
-TEST_F(OpeningMenuTest, AFileWhoseCutOffWriteCannotBeUndoneInItsFolderIsLeftAsItIsAndTheFolderNamed)
+// The same file where this computer may not write what undoing its cut-off write writes: its
+// folder (a share mounted read-only), or the journal beside it (its mode changed, or it belongs to
+// another user) while the folder and the file can be written. The opening names what cannot be
+// written, not another computer, and leaves the file and its journal exactly as they were; once
+// it can be written, the first opening offers the repair.
+TEST_F(OpeningMenuTest, AFileWhoseCutOffWriteCannotBeUndoneIsLeftAsItIsAndWhatCannotBeWrittenNamed)
 {
-    const QString folder = path(QStringLiteral("Compartida"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString p = folder + QStringLiteral("/Tallada.mdb");
-    ASSERT_NO_FATAL_FAILURE(killedInAWriteAndDamaged(p));
-    const QByteArray file = contents(p);
-    const QByteArray journal = contents(p + QStringLiteral("-journal"));
-    ASSERT_FALSE(journal.isEmpty());
-    Settings::set(QStringLiteral("StartUp"), QStringLiteral("Fitxer0"), QStringLiteral("&1 ") + p);
-    MDIForm1 w;
-    w.load();
-    auto* entry = w.findChild<QAction*>(QStringLiteral("MnuFitxerInsert0"));
-    ASSERT_NE(entry, nullptr);
-    for (const int language : {1, 3}) {
-        SCOPED_TRACE(language);
-        Texts::setLanguage(language);
-        state().setLanguage(language);
-        prompter.clear();
-        {
-            const ReadOnlyFolder readOnly(folder);
-            entry->trigger();
+    using Guard = std::unique_ptr<void, void (*)(void*)>;
+    const auto guard = [](auto* made) { return Guard(made, [](void* g) { delete static_cast<decltype(made)>(g); }); };
+    const struct {
+        const char* what;
+        std::function<Guard(const QString& file)> unwritable;
+        int text;
+        QString named; // what the message names, from the file's folder
+    } cases[] = {
+        {"the folder", [&](const QString& f) { return guard(new ReadOnlyFolder(QFileInfo(f).absolutePath())); },
+         appText::FolderNotWritable, {}},
+        {"the journal, its mode made read-only",
+         [&](const QString& f) { return guard(new UnwritableJournal(f, UnwritableJournal::Why::ReadOnlyMode)); },
+         appText::JournalNotWritable, QStringLiteral("/Tallada.mdb-journal")},
+        {"the journal, owned by another user",
+         [&](const QString& f) { return guard(new UnwritableJournal(f, UnwritableJournal::Why::OtherOwner)); },
+         appText::JournalNotWritable, QStringLiteral("/Tallada.mdb-journal")},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetState();
+        const QString folder = path(QStringLiteral("Compartida%1").arg(++n));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString p = folder + QStringLiteral("/Tallada.mdb");
+        ASSERT_NO_FATAL_FAILURE(killedInAWriteAndDamaged(p));
+        const QByteArray file = contents(p);
+        const QByteArray journal = contents(p + QStringLiteral("-journal"));
+        ASSERT_FALSE(journal.isEmpty());
+        Settings::set(QStringLiteral("StartUp"), QStringLiteral("Fitxer0"), QStringLiteral("&1 ") + p);
+        MDIForm1 w;
+        w.load();
+        auto* entry = w.findChild<QAction*>(QStringLiteral("MnuFitxerInsert0"));
+        ASSERT_NE(entry, nullptr);
+        for (const int language : {1, 3}) {
+            SCOPED_TRACE(language);
+            Texts::setLanguage(language);
+            state().setLanguage(language);
+            prompter.clear();
+            {
+                const Guard unwritable = c.unwritable(p);
+                entry->trigger();
+            }
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked()[0].title, Texts::get(appText::TitleOpenFile));
+            EXPECT_EQ(prompter.asked()[0].text, Texts::get(c.text).arg(QDir::toNativeSeparators(folder + c.named)));
+            EXPECT_NE(state().FitxerCompeticio, p);
+            EXPECT_EQ(contents(p), file) << "the file was changed";
+            EXPECT_EQ(contents(p + QStringLiteral("-journal")), journal) << "the journal was changed";
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                      (QStringList{QStringLiteral("Tallada.mdb"), QStringLiteral("Tallada.mdb-journal")}));
         }
-        ASSERT_EQ(prompter.asked().size(), 1);
-        EXPECT_EQ(prompter.asked()[0].title, Texts::get(appText::TitleOpenFile));
-        EXPECT_EQ(prompter.asked()[0].text, Texts::get(appText::FolderNotWritable).arg(QDir::toNativeSeparators(folder)));
-        EXPECT_NE(state().FitxerCompeticio, p);
-        EXPECT_EQ(contents(p), file) << "the file was changed";
-        EXPECT_EQ(contents(p + QStringLiteral("-journal")), journal) << "the journal was changed";
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
-                  (QStringList{QStringLiteral("Tallada.mdb"), QStringLiteral("Tallada.mdb-journal")}));
-    }
 
-    // The folder writable again: the repair is offered at once.
-    prompter.clear();
-    prompter.script({Answer::Ok, Answer::Ok});
-    entry->trigger();
-    ASSERT_FALSE(prompter.asked().isEmpty());
-    EXPECT_EQ(prompter.asked()[0].title, Texts::get(appText::TitleRepair)) << prompter.asked()[0].text.toStdString();
-    EXPECT_EQ(state().FitxerCompeticio, p);
+        // Writable again: the repair is offered at once.
+        prompter.clear();
+        prompter.script({Answer::Ok, Answer::Ok});
+        entry->trigger();
+        ASSERT_FALSE(prompter.asked().isEmpty());
+        EXPECT_EQ(prompter.asked()[0].title, Texts::get(appText::TitleRepair)) << prompter.asked()[0].text.toStdString();
+        EXPECT_EQ(state().FitxerCompeticio, p);
+    }
 }
 
 // The main window's first showing asks for the own club until the club has both its name and

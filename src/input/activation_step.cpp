@@ -1,0 +1,109 @@
+#include "input/activation_step.h"
+
+#include "input/typed_ahead.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <utility>
+
+namespace kta {
+
+namespace {
+
+class ActivationStep : public QObject {
+public:
+    ActivationStep(QWidget* window, std::function<void()> step)
+        : QObject(window), window_(window), step_(std::move(step))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != window_)
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            watchChildWindow();
+            break;
+        case QEvent::WindowDeactivate:
+            // A question asked over the window: its answer gives the window back, which is no
+            // coming back to it.
+            overQuestion_ = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+            break;
+        case QEvent::WindowActivate:
+            watchChildWindow();
+            if (std::exchange(overQuestion_, false))
+                break;
+            // A child window of the main window's area hears every activation of the main window:
+            // it is its own only while it is the area's active child.
+            if (child_ && child_->mdiArea() && child_->mdiArea()->activeSubWindow() != child_)
+                break;
+            schedule();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void watchChildWindow()
+    {
+        if (child_)
+            return;
+        for (QWidget* w = window_->parentWidget(); w; w = w->parentWidget())
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+                child_ = sub;
+                // Picked in the area while the main window is active already.
+                connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] {
+                    if (window_->window()->isActiveWindow())
+                        schedule();
+                });
+                return;
+            }
+    }
+
+    void schedule()
+    {
+        if (pending_ || running_)
+            return;
+        pending_ = true;
+        beforeNextInput(
+            window_,
+            [this] {
+                pending_ = false;
+                if (!window_->isVisible())
+                    return;
+                struct Running {
+                    bool& flag;
+                    ~Running() { flag = false; }
+                } running{running_};
+                running_ = true;
+                step_();
+            },
+            "activation step");
+    }
+
+    QWidget* window_;
+    std::function<void()> step_;
+    QPointer<QMdiSubWindow> child_;
+    bool overQuestion_ = false;
+    bool pending_ = false;
+    bool running_ = false;
+};
+
+} // namespace
+
+void onEveryActivation(QWidget* window, std::function<void()> step)
+{
+    if (window && step)
+        new ActivationStep(window, std::move(step));
+}
+
+} // namespace kta

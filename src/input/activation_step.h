@@ -1,0 +1,27 @@
+#pragma once
+// A window's activation step: work its window does each time it becomes the active window, as
+// the user meets it: when it first shows, when the user comes back to it from another program or
+// from another window of the program, and when a window it opened (a dialog, a picker) closes
+// over it. A question or message answered over it is no new activation: the focus stays where the
+// question found it (Qt makes the window under a closed message box active again, which the
+// windows' own rules never counted as coming back to them).
+//
+// The step runs once the activation is done, before any key typed meanwhile, so that the next key
+// goes where the step leaves the focus. It never runs inside itself: an activation that the step
+// causes (a list it drops down, a window it raises) does not run it again. Steps that ask
+// questions do not belong here (a closing message box activates the window again on some
+// desktops); this is for the focus and for what the window shows.
+//
+// For a window of its own (a dialog, a window of the program) and for a child window of the main
+// window's area (it becomes active when the user picks it there, or when the main window becomes
+// active with it as the active child).
+
+#include <functional>
+
+class QWidget;
+
+namespace kta {
+
+void onEveryActivation(QWidget* window, std::function<void()> step);
+
+} // namespace kta
