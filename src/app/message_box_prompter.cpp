@@ -143,7 +143,6 @@ Answer MessageBoxPrompter::askWithIcon(PromptKind kind, PromptIcon icon, const Q
                                        Answer defaultAnswer)
 {
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
-    QMessageBox::Icon own = QMessageBox::Question;
     switch (kind) {
     case PromptKind::YesNo:
         buttons = QMessageBox::Yes | QMessageBox::No;
@@ -156,41 +155,35 @@ Answer MessageBoxPrompter::askWithIcon(PromptKind kind, PromptIcon icon, const Q
         break;
     case PromptKind::AbortRetryIgnore:
         buttons = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
-        own = QMessageBox::Critical;
         defaultAnswer = Answer::Abort;
         break;
     case PromptKind::RetryCancel:
         buttons = QMessageBox::Retry | QMessageBox::Cancel;
-        own = QMessageBox::Critical;
         defaultAnswer = Answer::Cancel;
         break;
     default: // a message: one OK
-        own = kind == PromptKind::Warning ? QMessageBox::Warning
-              : kind == PromptKind::Error ? QMessageBox::Critical
-                                          : QMessageBox::Information;
         defaultAnswer = Answer::Ok;
         break;
     }
-    switch (icon) {
+    QMessageBox::Icon shown = QMessageBox::NoIcon;
+    switch (icon == PromptIcon::KindsOwn ? ownIcon(kind) : icon) {
     case PromptIcon::KindsOwn:
-        break;
     case PromptIcon::None:
-        own = QMessageBox::NoIcon;
         break;
     case PromptIcon::Information:
-        own = QMessageBox::Information;
+        shown = QMessageBox::Information;
         break;
     case PromptIcon::Question:
-        own = QMessageBox::Question;
+        shown = QMessageBox::Question;
         break;
     case PromptIcon::Warning:
-        own = QMessageBox::Warning;
+        shown = QMessageBox::Warning;
         break;
     case PromptIcon::Error:
-        own = QMessageBox::Critical;
+        shown = QMessageBox::Critical;
         break;
     }
-    return ask(own, title, text, buttons, defaultAnswer);
+    return ask(shown, title, text, buttons, defaultAnswer);
 }
 
 std::optional<QString> MessageBoxPrompter::secret(const QString& title, const QString& text)

@@ -72,7 +72,7 @@ std::optional<QString> Prompter::secret(const QString& title, const QString& tex
 std::optional<QString> ScriptedPrompter::secret(const QString& title, const QString& text)
 {
     const std::optional<QString> typed = secrets_.isEmpty() ? std::nullopt : std::optional<QString>(secrets_.takeFirst());
-    asked_.append({PromptKind::Secret, title, text, typed ? Answer::Ok : Answer::Cancel});
+    asked_.append({PromptKind::Secret, title, text, typed ? Answer::Ok : Answer::Cancel, PromptIcon::None});
     return typed;
 }
 
@@ -105,26 +105,78 @@ Answer Prompter::askWithIcon(PromptKind kind, PromptIcon, const QString& title, 
     return Answer::Cancel;
 }
 
+PromptIcon ownIcon(PromptKind kind)
+{
+    switch (kind) {
+    case PromptKind::Information:
+        return PromptIcon::Information;
+    case PromptKind::Warning:
+        return PromptIcon::Warning;
+    case PromptKind::Error:
+    case PromptKind::AbortRetryIgnore:
+    case PromptKind::RetryCancel:
+        return PromptIcon::Error;
+    case PromptKind::YesNo:
+    case PromptKind::YesNoCancel:
+    case PromptKind::OkCancel:
+        return PromptIcon::Question;
+    case PromptKind::Secret:
+        break;
+    }
+    return PromptIcon::None;
+}
+
 Answer ScriptedPrompter::next(PromptKind kind, const QString& title, const QString& text, Answer fallback)
 {
     const Answer a = answers_.isEmpty() ? fallback : answers_.takeFirst();
-    asked_.append({kind, title, text, a});
+    asked_.append({kind, title, text, a, ownIcon(kind)});
     return a;
+}
+
+template <typename Ask>
+Answer ScriptedPrompter::withIcon(PromptIcon icon, Ask&& ask)
+{
+    const qsizetype before = asked_.size();
+    const Answer a = ask();
+    if (icon != PromptIcon::KindsOwn && asked_.size() > before)
+        asked_.last().icon = icon;
+    return a;
+}
+
+Answer ScriptedPrompter::warningYesNo(const QString& title, const QString& text, Answer defaultAnswer)
+{
+    return withIcon(PromptIcon::Warning, [&] { return yesNo(title, text, defaultAnswer); });
+}
+
+Answer ScriptedPrompter::warningYesNoCancel(const QString& title, const QString& text, Answer defaultAnswer)
+{
+    return withIcon(PromptIcon::Warning, [&] { return yesNoCancel(title, text, defaultAnswer); });
+}
+
+Answer ScriptedPrompter::warningOkCancel(const QString& title, const QString& text, Answer defaultAnswer)
+{
+    return withIcon(PromptIcon::Warning, [&] { return okCancel(title, text, defaultAnswer); });
+}
+
+Answer ScriptedPrompter::askWithIcon(PromptKind kind, PromptIcon icon, const QString& title, const QString& text,
+                                     Answer defaultAnswer)
+{
+    return withIcon(icon, [&] { return Prompter::askWithIcon(kind, icon, title, text, defaultAnswer); });
 }
 
 void ScriptedPrompter::information(const QString& title, const QString& text)
 {
-    asked_.append({PromptKind::Information, title, text, Answer::Ok});
+    asked_.append({PromptKind::Information, title, text, Answer::Ok, PromptIcon::Information});
 }
 
 void ScriptedPrompter::warning(const QString& title, const QString& text)
 {
-    asked_.append({PromptKind::Warning, title, text, Answer::Ok});
+    asked_.append({PromptKind::Warning, title, text, Answer::Ok, PromptIcon::Warning});
 }
 
 void ScriptedPrompter::error(const QString& title, const QString& text)
 {
-    asked_.append({PromptKind::Error, title, text, Answer::Ok});
+    asked_.append({PromptKind::Error, title, text, Answer::Ok, PromptIcon::Error});
 }
 
 Answer ScriptedPrompter::yesNo(const QString& title, const QString& text, Answer defaultAnswer)

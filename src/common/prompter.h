@@ -18,6 +18,10 @@ enum class PromptKind { Information, Warning, Error, YesNo, YesNoCancel, OkCance
 // The icon a box shows: the one its kind usually has, or another one named for that box.
 enum class PromptIcon { KindsOwn, None, Information, Question, Warning, Error };
 
+// The icon a box of that kind shows when none is named for it: the messages their own, the
+// questions the question mark, abort/retry/ignore and retry/cancel the error's.
+PromptIcon ownIcon(PromptKind kind);
+
 class Prompter {
 public:
     virtual ~Prompter() = default;
@@ -86,6 +90,7 @@ public:
         QString title;
         QString text;
         Answer given;
+        PromptIcon icon = PromptIcon::None; // the icon the box shows
     };
 
     // Answers are used in order; when none is left a question gets its default answer
@@ -105,9 +110,18 @@ public:
     Answer okCancel(const QString& title, const QString& text, Answer defaultAnswer) override;
     Answer abortRetryIgnore(const QString& title, const QString& text) override;
     Answer retryCancel(const QString& title, const QString& text) override;
+    // The questions with another icon are asked as their kind's, and recorded with that icon.
+    Answer warningYesNo(const QString& title, const QString& text, Answer defaultAnswer) override;
+    Answer warningYesNoCancel(const QString& title, const QString& text, Answer defaultAnswer) override;
+    Answer warningOkCancel(const QString& title, const QString& text, Answer defaultAnswer) override;
+    Answer askWithIcon(PromptKind kind, PromptIcon icon, const QString& title, const QString& text,
+                       Answer defaultAnswer) override;
     std::optional<QString> secret(const QString& title, const QString& text) override;
 
 private:
+    // What `ask` records is shown with `icon`.
+    template <typename Ask>
+    Answer withIcon(PromptIcon icon, Ask&& ask);
     Answer next(PromptKind kind, const QString& title, const QString& text, Answer fallback);
     QList<Answer> answers_;
     QList<QString> secrets_;

@@ -251,7 +251,8 @@ DisplayImportResult importDisplayDatabase(const QString& chosenFile, const Displ
             return fail(QStringLiteral("%1 is no display database").arg(chosenFile));
         const bool resources = db->scalar(QStringLiteral("SELECT COUNT(*) FROM Recursos")).toInt() > 0;
         if (resources) {
-            if (Prompter::current().yesNo(title(), Texts::get(detext::ImportMedia), Answer::Yes) == Answer::Yes) {
+            if (Prompter::current().askWithIcon(PromptKind::YesNo, PromptIcon::Information, title(),
+                                               Texts::get(detext::ImportMedia), Answer::Yes) == Answer::Yes) {
                 const MediaOutcome media = relinkMedia(*db, chosen.absoluteFilePath(), context.programFolder, context);
                 result.media = true;
                 result.copied = media.copied;

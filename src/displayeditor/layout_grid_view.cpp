@@ -9,6 +9,7 @@
 #include "common/units.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QHeaderView>
@@ -96,6 +97,19 @@ protected:
                 }
                 return true;
             }
+            // Right at the end of the typed text or Left at its start leaves the cell: stored, it
+            // closes and the arrow moves along the row as on a cell not being typed.
+            if (line && leavesAlongRow(line, key)) {
+                if (!cellRefusal::pending(line)) {
+                    emit commitData(line);
+                    if (!cellRefusal::pending(line)) {
+                        emit closeEditor(line, QAbstractItemDelegate::NoHint);
+                        QKeyEvent arrow(QEvent::KeyPress, key->key(), key->modifiers());
+                        QCoreApplication::sendEvent(view_, &arrow);
+                    }
+                }
+                return true;
+            }
             const QString text = key->text();
             // A key with Control (a paste, a cut, undo) goes on to the cell's own rule.
             const bool command = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
@@ -106,6 +120,15 @@ protected:
     }
 
 private:
+    static bool leavesAlongRow(const QLineEdit* line, const QKeyEvent* key)
+    {
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || line->hasSelectedText())
+            return false;
+        if (key->key() == Qt::Key_Right)
+            return line->cursorPosition() == line->text().size();
+        return key->key() == Qt::Key_Left && line->cursorPosition() == 0;
+    }
+
     LayoutGridView* view_;
 };
 

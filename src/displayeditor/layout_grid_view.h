@@ -2,7 +2,8 @@
 // The view of a layout grid: applies the grid's editing rules to the keys it gets (the key
 // filter with its beep, the navigation flag), keeps Enter (it stores the cell being typed, or
 // moves on to the next cell; it never reaches the window's default button), empties the current
-// cell on Backspace or Delete, moves the cursor on as the rules say when a cell is entered, opens the colour dialog of a swatch entered with the mouse, offers the installed
+// cell on Backspace or Delete, lets Right at the end of a typed value and Left at its start
+// leave the cell along the row, moves the cursor on as the rules say when a cell is entered, opens the colour dialog of a swatch entered with the mouse, offers the installed
 // font families in the font column and paints the swatches and grey cells from the grid's
 // styles.
 

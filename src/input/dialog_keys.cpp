@@ -3,6 +3,7 @@
 
 #include "input/cell_keys.h"
 #include "input/grid_leaving.h"
+#include "input/own_keys.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -655,6 +656,8 @@ void installDialogKeys()
     installGridLeaving();
     installCellKeys();
     installProgramWide<DialogKeys>();
+    // Last, so that it sees each key before the rules above take some of them for themselves.
+    installOwnKeys();
 }
 
 void nameDefaultButton(QPushButton* button)

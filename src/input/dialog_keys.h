@@ -38,7 +38,8 @@ namespace kta {
 
 // Installs the rules on the application, once (the program's start and the widget test suites),
 // with the rules for leaving a grid by the keys (input/grid_leaving.h) and for the cell being
-// typed (input/cell_keys.h).
+// typed (input/cell_keys.h), and the rule that a window acts only on keys typed on it
+// (input/own_keys.h).
 void installDialogKeys();
 
 // Makes button the default of its window: Enter in the window presses it.

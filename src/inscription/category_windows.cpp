@@ -375,7 +375,8 @@ void CateAuto::control(const QDate& today)
         TableChanges::notify(*db_, QStringLiteral("Gimnasta"));
         if (result.marked.isEmpty()) {
             p.information(title, controlReport(result));
-        } else if (p.yesNo(title, controlReport(result), Answer::Yes) == Answer::Yes) {
+        } else if (p.askWithIcon(PromptKind::YesNo, PromptIcon::Information, title, controlReport(result), Answer::Yes) ==
+                   Answer::Yes) {
             CateControl correction(*db_, field_, result.marked, this);
             correction.exec();
         }

@@ -171,7 +171,8 @@ bool Run::isDuplicate(const SourceRow& r, const QString& name)
                              g.category + QLatin1Char(' ') + g.institution + QStringLiteral("\t\n") + name +
                              QLatin1Char(' ') + r.text(FieldCategory) + QLatin1Char(' ') + r.text(FieldInstitution) +
                              QStringLiteral("\t\n\n") + Texts::get(ins::InscribeAnyway);
-        return Prompter::current().yesNo(Texts::get(ins::TitleDuplicate), text, Answer::No) != Answer::Yes;
+        return Prompter::current().askWithIcon(PromptKind::YesNo, PromptIcon::Error, Texts::get(ins::TitleDuplicate), text,
+                                               Answer::No) != Answer::Yes;
     }
     return false;
 }

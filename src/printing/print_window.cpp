@@ -837,11 +837,7 @@ void Form19::pickGroups()
         model_->setChGrup(false);
         return;
     }
-    const QStringList chosen = picker.chosen();
-    if (chosen.isEmpty())
-        model_->setChGrup(false);
-    else
-        model_->pickerSelected = chosen;
+    model_->acceptPicker(picker.chosen());
     BtImprimir->setFocus();
 }
 

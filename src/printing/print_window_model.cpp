@@ -459,8 +459,10 @@ void PrintWindowModel::setSortEntry(int entry)
         pickerSelected.clear();
         return;
     }
-    if (ChGrup)
+    if (ChGrup) {
         setChGrup(true);
+        acceptPicker(pickerSelected);
+    }
 }
 
 void PrintWindowModel::setChGrup(bool ticked)
@@ -472,6 +474,14 @@ void PrintWindowModel::setChGrup(bool ticked)
         picker = pickerValues(*o_.competition, listKind_, ordreCom);
         pickerSelected = picker;
     }
+}
+
+void PrintWindowModel::acceptPicker(const QStringList& chosen)
+{
+    if (chosen.isEmpty())
+        setChGrup(false);
+    else
+        pickerSelected = chosen;
 }
 
 void PrintWindowModel::setSubdivision(int index)

@@ -129,8 +129,12 @@ public:
     QString LbSelec1, LbSelec2;
     // The user picks an option: the count line follows it.
     void setAllGymnasts(bool all);
+    // A new sort rebuilds the picker of the ticked page break for its values, all of them
+    // chosen, and takes them as the picker's OK does.
     void setSortEntry(int entry);
     void setChGrup(bool ticked);
+    // The picker's OK with the values chosen in it: none clears the page break.
+    void acceptPicker(const QStringList& chosen);
 
     // Master lists.
     bool selectedOnly = false;           // OpSelec 0

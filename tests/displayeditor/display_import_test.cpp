@@ -168,6 +168,10 @@ TEST_F(DisplayImportTest, MediaAreCopiedIntoTheImageFolderAndTheResourcesPointTh
     EXPECT_EQ(r.copied, 4);
     EXPECT_EQ(r.notFound, 1);
     EXPECT_EQ(askedTexts(), (QList<QString>{Texts::get(1022), Texts::get(1023)}));
+    // The change of the whole layout warns; the media question informs.
+    EXPECT_EQ(prompter.asked()[0].icon, PromptIcon::Warning);
+    EXPECT_EQ(prompter.asked()[1].kind, PromptKind::YesNo);
+    EXPECT_EQ(prompter.asked()[1].icon, PromptIcon::Information);
     struct Expected {
         const char* name;
         const char* file;

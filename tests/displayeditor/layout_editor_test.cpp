@@ -24,6 +24,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -35,6 +37,7 @@
 #include <QAbstractItemView>
 #include <QTest>
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace kta;
@@ -490,6 +493,51 @@ TEST_F(LayoutEditorTest, TheCellTheGridMovesOnToIsTheOneHighlighted)
     w->BtAplicar_Click();
     EXPECT_EQ(stored("Notes", 1, "Tamany").toInt(), 80);
     EXPECT_TRUE(stored("Notes", 1, "Llarg").isNull());
+}
+
+// Right at the end of the digits typed and Left at their start leave the cell along the row, the
+// cell stored as typed: the digits typed next go into the cell reached, never onto the end of
+// the ones before.
+TEST_F(LayoutEditorTest, TheArrowsAtTheEdgesOfTheTypedDigitsMoveAlongTheRow)
+{
+    // A step: digits typed, or a key (Return ends every case).
+    struct Step {
+        Qt::Key key;
+        const char* digits = nullptr;
+    };
+    const struct {
+        const char* what;
+        LayoutColumn from;
+        std::vector<Step> steps;
+        int top, size; // size -1: as it was
+    } cases[] = {
+        {"300, Right, 80", LayoutColumn::Top, {{Qt::Key_unknown, "300"}, {Qt::Key_Right}, {Qt::Key_unknown, "80"}}, 300, 80},
+        {"12, Home, Left, 45", LayoutColumn::Size,
+         {{Qt::Key_unknown, "12"}, {Qt::Key_Home}, {Qt::Key_Left}, {Qt::Key_unknown, "45"}}, 45, 12},
+        {"7, Left, Right, 9: the caret moves inside the digits", LayoutColumn::Top,
+         {{Qt::Key_unknown, "7"}, {Qt::Key_Left}, {Qt::Key_Right}, {Qt::Key_unknown, "9"}}, 79, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = shownEditor();
+        LayoutGridView* v = w->SgNotes;
+        LayoutGridModel& g = w->scoreboard().grid();
+        const int sizeBefore = stored("Notes", 1, "Tamany").toInt();
+        v->setFocus();
+        v->setCurrentIndex(cell(g, 1, c.from));
+        TypedAhead keys;
+        for (const Step& s : c.steps) {
+            if (s.digits)
+                keys.type(QString::fromLatin1(s.digits));
+            else
+                keys.key(s.key);
+        }
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        w->BtAplicar_Click();
+        EXPECT_EQ(stored("Notes", 1, "Top").toInt(), c.top);
+        EXPECT_EQ(stored("Notes", 1, "Tamany").toInt(), c.size < 0 ? sizeBefore : c.size);
+    }
 }
 
 // Enter in the scoreboard's grid belongs to the grid, typed as a platform hands the keys over
@@ -1605,6 +1653,80 @@ TEST_F(EditorOverDisplayTest, F12AndTheOrganizersWordOpenTheEditor)
     EXPECT_EQ(opened, 2);
     QApplication::processEvents();
     EXPECT_TRUE(panel.controller().tag().isEmpty());
+}
+
+// The display acts only on the keys typed on it. The access key of the editor's Cancel (English
+// Alt+C, Catalan Alt+A) or the Escape that closed it, let go once the display has the keyboard
+// again, shows no picture bound to its letter and is no first Escape; the same letter typed on the
+// display shows its picture.
+TEST_F(EditorOverDisplayTest, TheKeyThatClosedTheEditorIsLetGoOnTheDisplayForNothing)
+{
+    QDir(programFolder()).mkpath(QStringLiteral("Image"));
+    const QString wall = programFolder() + QStringLiteral("/Image/wall.png");
+    QImage image(60, 40, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(wall));
+    {
+        auto k = Database::open(kscreen);
+        k->exec(QStringLiteral("INSERT INTO Recursos (Nom, Recurs, Direccio, Tecla, Completa) VALUES "
+                               "('Wall C', 'Imatge', ?, 'C', 1), ('Wall A', 'Imatge', ?, 'A', 1)"),
+                {wall, wall});
+    }
+    Panel panel(remote, nullptr);
+    panel.resize(800, 600);
+    ASSERT_TRUE(shownActive(&panel));
+    layoutEditorOpener() = [](LayoutEditorPort& d) { RestringPanel::showOver(d); };
+    QWindow* onDisplay = panel.windowHandle();
+    const auto typed = [onDisplay](Qt::Key key, const QString& text) {
+        qt_handleKeyEvent(onDisplay, QEvent::KeyPress, key, Qt::NoModifier, text);
+        qt_handleKeyEvent(onDisplay, QEvent::KeyRelease, key, Qt::NoModifier, text);
+    };
+    const struct {
+        const char* what;
+        int language;
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+        QString letter;
+    } cases[] = {
+        {"Alt+C, English", 3, Qt::Key_C, Qt::AltModifier, QStringLiteral("c")},
+        {"Alt+A, Catalan", 1, Qt::Key_A, Qt::AltModifier, QStringLiteral("a")},
+        {"Escape", 3, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("c")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Texts::setLanguage(c.language);
+        bool closed = false;
+        std::function<void()> step = [&] {
+            auto* editor = qobject_cast<RestringPanel*>(QApplication::activeModalWidget());
+            if (!editor || !editor->isActiveWindow()) {
+                QTimer::singleShot(10, step);
+                return;
+            }
+            QWindow* inEditor = editor->windowHandle();
+            const QString text = c.held == Qt::NoModifier ? QStringLiteral("\x1b") : c.letter;
+            if (c.held == Qt::AltModifier)
+                qt_handleKeyEvent(inEditor, QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+            qt_handleKeyEvent(inEditor, QEvent::KeyPress, c.key, c.held, text);
+            closed = !editor->isVisible();
+            // Alt let go first, then the key, both once the display is the window typed in.
+            if (c.held == Qt::AltModifier)
+                qt_handleKeyEvent(onDisplay, QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+            qt_handleKeyEvent(onDisplay, QEvent::KeyRelease, c.key, Qt::NoModifier, text);
+        };
+        QTimer::singleShot(0, step);
+        typed(Qt::Key_F12, QString());
+        QApplication::processEvents();
+        ASSERT_TRUE(closed) << "the key did not close the editor";
+        EXPECT_FALSE(panel.ImImatge->isVisible()) << "a picture shown by a key let go";
+        typed(Qt::Key_Escape, QStringLiteral("\x1b"));
+        EXPECT_TRUE(panel.isVisible()) << "the display took the key let go as its first Escape";
+        typed(c.key == Qt::Key_Escape ? Qt::Key_C : c.key, c.letter);
+        EXPECT_TRUE(panel.ImImatge->isVisible()) << "the letter typed on the display";
+        typed(Qt::Key_PageDown, QString());
+        ASSERT_TRUE(panel.isVisible());
+        ASSERT_FALSE(panel.ImImatge->isVisible());
+    }
+    Texts::setLanguage(1);
 }
 
 } // namespace

@@ -234,7 +234,10 @@ TEST_F(CategoryWindowsTest, ControlReportsAndLeavesNoMarks)
     ASSERT_EQ(prompter.asked().size(), 2);
     EXPECT_EQ(prompter.asked()[0].text,
               QStringLiteral("Hi han 1 gimnastes sense categoria o data de naixement. Vols entrar ara les dades ?."));
+    EXPECT_EQ(prompter.asked()[0].icon, PromptIcon::Warning);
+    // The report with gymnasts marked asks, with the information icon.
     EXPECT_EQ(prompter.asked()[1].kind, PromptKind::YesNo);
+    EXPECT_EQ(prompter.asked()[1].icon, PromptIcon::Information);
     EXPECT_TRUE(prompter.asked()[1].text.startsWith(QStringLiteral("S'han modificat : 1 categories.")));
     EXPECT_EQ(column(*general, QStringLiteral("SELECT Gimnasta || '|' || coalesce(categoria, '-') FROM Gimnasta ORDER BY rowid")),
               (QStringList{"PUIG, Anna|Infantil", "ROCA, Berta|Aleví", "SOLER, Carla|-"}));

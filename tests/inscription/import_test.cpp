@@ -346,6 +346,12 @@ TEST_F(ImportTest, RunWithAwkwardNamesDuplicatesAndSummary)
     ASSERT_EQ(questions.size(), 3);
     EXPECT_EQ(questions[0], QStringLiteral("Vols seguir mostrant els números de Codi duplicats?"));
     EXPECT_TRUE(questions[1].startsWith(QStringLiteral("ATENCIÓ POSSIBLE DUPLICITAT\t\n\nVIDAL, Clara Cadet Egara\t\n")));
+    // The code message and the possible duplicate are critical; whether to go on showing codes is a question.
+    QList<PromptIcon> icons;
+    for (const auto& a : prompter.asked())
+        icons << a.icon;
+    EXPECT_EQ(icons, (QList<PromptIcon>{PromptIcon::Error, PromptIcon::Question, PromptIcon::Error, PromptIcon::Error,
+                                        PromptIcon::Information}));
     EXPECT_EQ(asked(PromptKind::Information),
               QStringList{"S'han inscrit 2 gimnastes.\t\nNo s'han inscrit 4 gimnastes perquè ja estàn presents en "
                           "aquesta competició; o hi ha números de codi duplicats."});

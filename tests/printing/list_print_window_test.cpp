@@ -33,6 +33,7 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <functional>
+#include <tuple>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -636,6 +637,51 @@ TEST_F(ListPrintWindow, NamesClubsAndCategoriesAreListedWithoutRegardToCaseOrAcc
     typed.arrive();
     EXPECT_EQ(offered, clubs);
     EXPECT_EQ(lists.model().pickerSelected, clubs);
+}
+
+// A new sort of the withdrawal list with its page break ticked rebuilds the picker for the new
+// field, every value chosen, and takes it as the picker's OK: a field no withdrawal has a value
+// of leaves nothing chosen, and the box is cleared; one with values keeps it ticked for them.
+TEST_F(ListPrintWindow, ANewSortRebuildsThePageBreaksPickerAndItsOkClearsTheBoxWhenEmpty)
+{
+    for (const auto& [name, club, category] : {std::tuple{"Abril, Ona", "CE Mataró", "Aleví"},
+                                                std::tuple{"Bosch, Pia", "CG Lleida", "Benjamí"}})
+        insert(*compe, QStringLiteral("Baixes"), {{"cognoms", QString::fromUtf8(name)}, {"club", QString::fromUtf8(club)},
+                                                  {"categoria", QString::fromUtf8(category)}});
+    state().FitxerCompeticio = path(QStringLiteral("compe.mdb"));
+    const struct {
+        const char* sort;
+        int entry;
+        bool ticked;
+        QStringList chosen;
+    } cases[] = {
+        {"group", 4, false, {}},
+        {"category", 2, true, test::L({"Aleví", "Benjamí"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sort);
+        Form19 lists(fromOrganizer({}, 0));
+        ASSERT_TRUE(test::shownActive(&lists));
+        lists.OpCom[ListWithdrawals]->click();
+        lists.CbOrdreCom->setCurrentIndex(1); // by team
+        lists.TbClas->setCurrentIndex(2);
+        ASSERT_TRUE(lists.ChGrup->isEnabled());
+        test::TypedAhead typed;
+        typed.click([&] { return lists.ChGrup; }, [](QWidget* w) { return QPoint(6, w->height() / 2); });
+        typed.click([] {
+            auto* dialog = qobject_cast<ImCate*>(QApplication::activeModalWidget());
+            return dialog ? static_cast<QWidget*>(dialog->BtAcceptar) : nullptr;
+        });
+        typed.arrive();
+        ASSERT_TRUE(lists.ChGrup->isChecked());
+        ASSERT_EQ(lists.model().pickerSelected, test::L({"CE Mataró", "CG Lleida"}));
+
+        lists.CbOrdreCom->setCurrentIndex(c.entry);
+        EXPECT_EQ(lists.ChGrup->isChecked(), c.ticked);
+        EXPECT_EQ(lists.model().ChGrup, c.ticked);
+        EXPECT_TRUE(lists.ChGrup->isEnabled());
+        EXPECT_EQ(lists.model().pickerSelected, c.chosen);
+    }
 }
 
 // Choosing the categories tab of the rankings or the rotations tab of the competition lists puts
