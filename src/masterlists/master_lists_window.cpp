@@ -644,6 +644,9 @@ void Form7::loadList(int l)
     if (!isOpen())
         return;
     const ListDefinition& def = listDefinition(l);
+    // The row being edited in the list left is stored, as leaving it stores it.
+    if (cursor_)
+        cursor_->commit();
     ++busy_;
     const BusyCursor busy;
     SgLlistat->hide();
