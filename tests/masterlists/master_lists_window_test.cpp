@@ -809,6 +809,46 @@ TEST_F(MasterListsWindowTest, ANameEndedWithEnterIsStoredOnlyWhenItsRowIsLeft)
     }
 }
 
+// Enter on a row of the lists edited in the grid turns its mark over as an edit of the row: stored
+// when the row is left, given up by the first Escape (the window stays), the second closing it.
+TEST_F(MasterListsWindowTest, TheMarkTurnedByEnterIsStoredWithItsRow)
+{
+    addCategory(QStringLiteral("Infantil"), false, true);
+    addFederation(QStringLiteral("Fed Alfa"), QStringLiteral("FALF"), {}, true);
+    db->exec(QStringLiteral("INSERT INTO CategoriaJut (CategoriaJut, selec) VALUES ('Nacional', 1)"));
+    db->exec(QStringLiteral("INSERT INTO CategoriaEntrena (CategoriaEntrena, selec) VALUES ('Monitor', 1)"));
+    const std::pair<int, const char*> lists[] = {{ListCategories, "Infantil"},
+                                                 {ListFederations, "Fed Alfa"},
+                                                 {ListJudgeCategories, "Nacional"},
+                                                 {ListCoachCategories, "Monitor"}};
+    for (const auto& [list, stored] : lists) {
+        SCOPED_TRACE(stored);
+        const ListDefinition& def = listDefinition(list);
+        const QString mark = QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"%3\" = ?")
+                                 .arg(def.selecField, def.table, def.nameField);
+        Form7 w;
+        ASSERT_TRUE(test::shownActive(&w));
+        w.showList(list);
+        const int name = w.model()->columnOf(def.nameField);
+        const int row = w.model()->findRow(name, QString::fromUtf8(stored));
+        w.cursor()->setCurrent(row, name);
+        w.SgLlistat->setFocus();
+        test::TypedAhead keys;
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        EXPECT_EQ(w.model()->value(row, w.model()->columnOf(def.selecField)).toInt(), 0);
+        EXPECT_EQ(scalar(mark, {QString::fromUtf8(stored)}).toInt(), 1) << "stored at Enter";
+        keys.key(Qt::Key_Escape);
+        keys.arrive();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.model()->value(row, w.model()->columnOf(def.selecField)).toInt(), 1);
+        keys.key(Qt::Key_Escape);
+        keys.arrive();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(scalar(mark, {QString::fromUtf8(stored)}).toInt(), 1);
+    }
+}
+
 // The territorial federations and the sub-teams keep a name typed and ended with Enter pending
 // in the same way: the first Escape gives it up (the stored name back, the new row gone) and the
 // window stays, the second closes it; leaving the row (Up) stores it.
