@@ -39,11 +39,10 @@ public:
 
 private:
     void pick();
+    bool takes(const std::optional<QDate>& d) const;
 
     QLineEdit* edit_ = nullptr;
     QToolButton* button_ = nullptr;
-    bool takes(const std::optional<QDate>& d) const;
-
     QString stored_;
     QString shown_;
     QDate first_;

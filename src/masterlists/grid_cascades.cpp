@@ -58,9 +58,14 @@ GridCascades::GridCascades(RowTableModel& model, int list, bool territorial, con
 
 QString GridCascades::name(int row) const { return model_.value(row, nameField_).toString(); }
 
-QString GridCascades::abbreviation(int row) const
+// What a deletion clears follows the row as stored: a change typed into it and not yet stored is
+// not what the other tables name.
+QString GridCascades::storedText(int row, const QString& field) const
 {
-    return abbreviationField_.isEmpty() ? QString() : model_.value(row, abbreviationField_).toString();
+    if (field.isEmpty())
+        return {};
+    const int column = model_.columnOf(field);
+    return (model_.isNewRow(row) ? model_.value(row, column) : model_.originalValue(row, column)).toString();
 }
 
 bool GridCascades::isGroup(int row) const
@@ -176,8 +181,9 @@ GridCascades::DeleteOutcome GridCascades::deleteRows(const QList<int>& rows)
         }
         DeleteCascade cascade;
         try {
-            cascade = planDelete(model_.database(), territorial_ ? ListFederations : list_, name(r).trimmed(),
-                                 abbreviation(r), isGroup(r), territorial_);
+            cascade = planDelete(model_.database(), territorial_ ? ListFederations : list_,
+                                 storedText(r, nameField_).trimmed(), storedText(r, abbreviationField_), isGroup(r),
+                                 territorial_);
         } catch (const DbError&) {
             reportFailure(QStringLiteral("MnuEditarEsborrar"), FailureReport::LogOnly);
             out.result = GridResult{GridResult::Status::Failed, {}, DbErrorKind::Other};

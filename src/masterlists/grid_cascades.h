@@ -51,7 +51,7 @@ public:
 
 private:
     QString name(int row) const;
-    QString abbreviation(int row) const;
+    QString storedText(int row, const QString& field) const;
     bool isGroup(int row) const;
     void checkValue(CellEdit& edit); // a rename's refusal, question and cascade
 

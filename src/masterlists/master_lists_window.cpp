@@ -646,6 +646,9 @@ void Form7::loadList(int l)
     if (!isOpen())
         return;
     const ListDefinition& def = listDefinition(l);
+    // The row being edited in the list left is stored, as leaving it stores it.
+    if (cursor_)
+        cursor_->commit();
     ++busy_;
     const BusyCursor busy;
     SgLlistat->hide();
@@ -1055,8 +1058,9 @@ void Form7::toggleMark(int row)
     const int c = model_->columnOf(def.selecField);
     if (c < 0 || row < 0)
         return;
+    // Stored like any other edit of the row: when the cursor leaves it, a command or the closing
+    // stores it.
     model_->setValue(row, c, model_->value(row, c).toInt() != 0 ? 0 : 1);
-    model_->postRow(row);
 }
 
 void Form7::MnuEditarSelect_Click()

@@ -167,18 +167,23 @@ TEST_F(MasterCascadesTest, AJudgeOrCoachCategoryRenamedReachesEveryDiscipline)
 
 TEST_F(MasterCascadesTest, AFederationsNameAndAbbreviationFollowIntoItsClubsJudgesAndTerritorialFederations)
 {
+    // The name typed twice and the abbreviation, in the same row, before the row is left: each
+    // rename is asked from the stored value, and both go with the row when it is stored.
     federations();
-    prompter.script({Answer::Ok, Answer::Ok});
+    prompter.script({Answer::Ok, Answer::Ok, Answer::Ok});
     auto w = openList(ListFederations);
-    EXPECT_EQ(w->model()->rowCount(), 2); // national federations only
-    EXPECT_TRUE(edit(*w->model(), QStringLiteral("Federacio"), QStringLiteral("Catalana"), QStringLiteral("Federacio"),
-                     QStringLiteral("Federació Catalana")));
-    EXPECT_TRUE(edit(*w->model(), QStringLiteral("Federacio"), QStringLiteral("Federació Catalana"), QStringLiteral("abre"),
-                     QStringLiteral("FCAT")));
-    ASSERT_EQ(prompter.asked().size(), 2);
-    EXPECT_EQ(prompter.asked()[0].text,
+    RowTableModel& m = *w->model();
+    EXPECT_EQ(m.rowCount(), 2); // national federations only
+    const int row = m.findRow(m.columnOf(QStringLiteral("Federacio")), QStringLiteral("Catalana"));
+    EXPECT_TRUE(m.setData(m.index(row, m.columnOf(QStringLiteral("Federacio"))), QStringLiteral("Federació")));
+    EXPECT_TRUE(m.setData(m.index(row, m.columnOf(QStringLiteral("Federacio"))), QStringLiteral("Federació Catalana")));
+    EXPECT_TRUE(m.setData(m.index(row, m.columnOf(QStringLiteral("abre"))), QStringLiteral("FCAT")));
+    EXPECT_EQ(text(QStringLiteral("SELECT Federacio FROM Club WHERE licencia = 5")), QStringLiteral("Catalana"));
+    ASSERT_TRUE(m.postRow(row).ok()); // the row left
+    ASSERT_EQ(prompter.asked().size(), 3);
+    EXPECT_EQ(prompter.asked()[1].text,
               QStringLiteral("Hi ha 2 equips i 1 jutgesses amb la federació CATALANA.\r\n") + Texts::get(447));
-    EXPECT_TRUE(prompter.asked()[1].text.startsWith(QStringLiteral("Hi ha 2 equips i 1 jutgesses amb la sigla federativa FCG.")));
+    EXPECT_TRUE(prompter.asked()[2].text.startsWith(QStringLiteral("Hi ha 2 equips i 1 jutgesses amb la sigla federativa FCG.")));
     EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT Federacio || '/' || Fed FROM Club WHERE licencia <> 0")),
               QStringList{QStringLiteral("Federació Catalana/FCAT")});
     EXPECT_EQ(text(QStringLiteral("SELECT Federacio || '/' || fed FROM Jutges WHERE licencia = 1")),

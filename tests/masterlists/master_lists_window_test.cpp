@@ -745,15 +745,17 @@ TEST_F(MasterListsWindowTest, ANameEndedWithEnterIsStoredOnlyWhenItsRowIsLeft)
                           {ListFederations, "Federacio", "Fed Alfa"},
                           {ListJudgeCategories, "CategoriaJut", "Nacional"},
                           {ListCoachCategories, "CategoriaEntrena", "Monitor"}};
+    enum class Leave { No, Up, OtherList };
     struct Way {
         const char* what;
         bool newRow; // started by Ctrl+A; otherwise the stored row is typed over
-        bool leave;  // Up leaves the row; otherwise Escape, Escape
+        Leave leave; // how the row is left; otherwise Escape, Escape
     };
-    const Way ways[] = {{"stored row given up", false, false},
-                        {"new row given up", true, false},
-                        {"stored row left", false, true},
-                        {"new row left", true, true}};
+    const Way ways[] = {{"stored row given up", false, Leave::No},
+                        {"new row given up", true, Leave::No},
+                        {"stored row left", false, Leave::Up},
+                        {"new row left", true, Leave::Up},
+                        {"new row left for another list", true, Leave::OtherList}};
     for (const List& l : lists) {
         for (const Way& way : ways) {
             SCOPED_TRACE(std::string(l.table) + ", " + way.what);
@@ -776,9 +778,13 @@ TEST_F(MasterListsWindowTest, ANameEndedWithEnterIsStoredOnlyWhenItsRowIsLeft)
             keys.arrive();
             EXPECT_EQ(scalar(count, {typed}).toInt(), 0) << "stored at Enter";
             EXPECT_EQ(scalar(count, {stored}).toInt(), 1);
-            if (way.leave) {
-                keys.key(Qt::Key_Up);
-                keys.arrive();
+            if (way.leave != Leave::No) {
+                if (way.leave == Leave::Up) {
+                    keys.key(Qt::Key_Up);
+                    keys.arrive();
+                } else {
+                    w.showList(ListGymnasts);
+                }
                 EXPECT_EQ(scalar(count, {typed}).toInt(), 1);
                 EXPECT_EQ(scalar(count, {stored}).toInt(), way.newRow ? 1 : 0);
                 w.reject();
@@ -800,6 +806,46 @@ TEST_F(MasterListsWindowTest, ANameEndedWithEnterIsStoredOnlyWhenItsRowIsLeft)
             EXPECT_EQ(scalar(count, {typed}).toInt(), 0);
             EXPECT_EQ(scalar(count, {stored}).toInt(), 1);
         }
+    }
+}
+
+// Enter on a row of the lists edited in the grid turns its mark over as an edit of the row: stored
+// when the row is left, given up by the first Escape (the window stays), the second closing it.
+TEST_F(MasterListsWindowTest, TheMarkTurnedByEnterIsStoredWithItsRow)
+{
+    addCategory(QStringLiteral("Infantil"), false, true);
+    addFederation(QStringLiteral("Fed Alfa"), QStringLiteral("FALF"), {}, true);
+    db->exec(QStringLiteral("INSERT INTO CategoriaJut (CategoriaJut, selec) VALUES ('Nacional', 1)"));
+    db->exec(QStringLiteral("INSERT INTO CategoriaEntrena (CategoriaEntrena, selec) VALUES ('Monitor', 1)"));
+    const std::pair<int, const char*> lists[] = {{ListCategories, "Infantil"},
+                                                 {ListFederations, "Fed Alfa"},
+                                                 {ListJudgeCategories, "Nacional"},
+                                                 {ListCoachCategories, "Monitor"}};
+    for (const auto& [list, stored] : lists) {
+        SCOPED_TRACE(stored);
+        const ListDefinition& def = listDefinition(list);
+        const QString mark = QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE \"%3\" = ?")
+                                 .arg(def.selecField, def.table, def.nameField);
+        Form7 w;
+        ASSERT_TRUE(test::shownActive(&w));
+        w.showList(list);
+        const int name = w.model()->columnOf(def.nameField);
+        const int row = w.model()->findRow(name, QString::fromUtf8(stored));
+        w.cursor()->setCurrent(row, name);
+        w.SgLlistat->setFocus();
+        test::TypedAhead keys;
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        EXPECT_EQ(w.model()->value(row, w.model()->columnOf(def.selecField)).toInt(), 0);
+        EXPECT_EQ(scalar(mark, {QString::fromUtf8(stored)}).toInt(), 1) << "stored at Enter";
+        keys.key(Qt::Key_Escape);
+        keys.arrive();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.model()->value(row, w.model()->columnOf(def.selecField)).toInt(), 1);
+        keys.key(Qt::Key_Escape);
+        keys.arrive();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(scalar(mark, {QString::fromUtf8(stored)}).toInt(), 1);
     }
 }
 
@@ -938,6 +984,27 @@ TEST_F(MasterListsWindowTest, TheDeleteQuestionNamesTheRowTheCursorShows)
         keys.arrive();
         ASSERT_EQ(prompter.asked().size(), 1);
         EXPECT_TRUE(prompter.asked()[0].text.contains(w.model()->name(current).toUpper())) << prompter.asked()[0].text.toStdString();
+    }
+
+    // A row renamed and not yet stored, deleted: what it clears is what names it as stored.
+    {
+        db->exec(QStringLiteral("INSERT INTO Club (Club, licencia, Federacio, Fed, Fem) VALUES ('Egara', 5, 'Fed Beta', 'BETA', 1)"));
+        prompter.clear();
+        prompter.script({Answer::Ok, Answer::Yes, Answer::Yes});
+        Form7 w;
+        ASSERT_TRUE(test::shownActive(&w));
+        w.showList(ListFederations);
+        const int name = w.model()->columnOf(QStringLiteral("Federacio"));
+        w.cursor()->setCurrent(w.model()->findRow(name, QStringLiteral("Fed Beta")), name);
+        w.SgLlistat->setFocus();
+        test::TypedAhead keys;
+        keys.type(QStringLiteral("Fed Gamma"));
+        keys.key(Qt::Key_Return);
+        keys.key(Qt::Key_E, Qt::ControlModifier);
+        keys.arrive();
+        EXPECT_EQ(prompter.asked().size(), 3); // the rename at Enter, the row, then its club
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Federacio WHERE Federacio IN ('Fed Beta', 'Fed Gamma')")).toInt(), 0);
+        EXPECT_TRUE(scalar(QStringLiteral("SELECT Federacio FROM Club WHERE licencia = 5")).isNull());
     }
 
     db->exec(QStringLiteral("INSERT INTO Equips (Id, Prefe, Equip) VALUES (5, 0, 'Egara A'), (5, 0, 'Egara B'), "

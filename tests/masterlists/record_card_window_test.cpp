@@ -776,7 +776,7 @@ TEST_F(RecordCardWindowTest, AnEntryNotTickedInItsMasterListIsRefusedWithItsReas
         card.BtBorrar_Click();
     }
 
-    // Ticked in its list (Enter on its row), the category is taken.
+    // Ticked in its list (Enter on its row, stored as the list is left), the category is taken.
     lists.showList(ListCategories);
     int row = 0;
     while (row < lists.model()->rowCount() && lists.model()->name(row) != QLatin1String("ALEVIN"))
@@ -786,6 +786,7 @@ TEST_F(RecordCardWindowTest, AnEntryNotTickedInItsMasterListIsRefusedWithItsReas
     lists.SgLlistat->setFocus();
     pressKey(lists.SgLlistat, Qt::Key_Return);
     QApplication::processEvents();
+    lists.showList(ListGymnasts); // leaving the list stores the row
     prompter.clear();
     RecordCardWindow card(*db, CardKind::Gymnast);
     card.openOver(CardOpening{}, 1);
