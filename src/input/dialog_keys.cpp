@@ -2,6 +2,7 @@
 #include "input/program_wide.h"
 
 #include "input/cell_keys.h"
+#include "input/cell_lists.h"
 #include "input/grid_leaving.h"
 
 #include <QAbstractButton>
@@ -640,6 +641,7 @@ void installDialogKeys()
 {
     installGridLeaving();
     installCellKeys();
+    cellLists::installDropKeys();
     installProgramWide<DialogKeys>();
 }
 
