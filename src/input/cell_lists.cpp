@@ -128,6 +128,17 @@ bool isListCell(const QAbstractItemView* grid, const QModelIndex& at)
     return columns.isEmpty() || columns.contains(at.column());
 }
 
+bool hasListCells(const QAbstractItemView* grid)
+{
+    if (grid->property(ListColumns).isValid())
+        return true;
+    const int columns = grid->model() ? grid->model()->columnCount() : 0;
+    for (int c = 0; c < columns; ++c)
+        if (const QAbstractItemDelegate* d = grid->itemDelegateForColumn(c); d && d->property(ListDelegate).toBool())
+            return true;
+    return false;
+}
+
 // A drop key typed on a grid (not in a cell's editor, whose list takes its own keys).
 bool dropKeyOnGrid(QObject* watched, const QKeyEvent* key)
 {
@@ -137,7 +148,7 @@ bool dropKeyOnGrid(QObject* watched, const QKeyEvent* key)
     const QModelIndex at = grid->currentIndex();
     if (!isListCell(grid, at)) {
         // In a grid with list cells the arrows with Alt move nothing; F4 goes on to the window.
-        return grid->property(ListColumns).isValid() && key->key() != Qt::Key_F4;
+        return key->key() != Qt::Key_F4 && hasListCells(grid);
     }
     const bool opening = !grid->indexWidget(at);
     if (opening) {
