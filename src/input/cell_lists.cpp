@@ -1,4 +1,5 @@
 #include "input/cell_lists.h"
+#include "input/program_wide.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
@@ -106,6 +107,112 @@ void storeEachPick(QComboBox* box, std::function<void()> take)
 {
     if (box && take)
         new PickTaker(box, std::move(take));
+}
+
+namespace {
+
+const char* const ListColumns = "quorixListColumns";
+const char* const ListDelegate = "quorixListDelegate";
+
+bool isListCell(const QAbstractItemView* grid, const QModelIndex& at)
+{
+    if (!at.isValid())
+        return false;
+    const QAbstractItemDelegate* delegate = grid->itemDelegateForIndex(at);
+    if (delegate && delegate->property(ListDelegate).toBool())
+        return true;
+    const QVariant marked = grid->property(ListColumns);
+    if (!marked.isValid())
+        return false;
+    const QVariantList columns = marked.toList();
+    return columns.isEmpty() || columns.contains(at.column());
+}
+
+bool hasListCells(const QAbstractItemView* grid)
+{
+    if (grid->property(ListColumns).isValid())
+        return true;
+    const int columns = grid->model() ? grid->model()->columnCount() : 0;
+    for (int c = 0; c < columns; ++c)
+        if (const QAbstractItemDelegate* d = grid->itemDelegateForColumn(c); d && d->property(ListDelegate).toBool())
+            return true;
+    return false;
+}
+
+// A drop key typed on a grid (not in a cell's editor, whose list takes its own keys).
+bool dropKeyOnGrid(QObject* watched, const QKeyEvent* key)
+{
+    auto* grid = qobject_cast<QAbstractItemView*>(watched);
+    if (!grid || !isDropKey(key))
+        return false;
+    const QModelIndex at = grid->currentIndex();
+    if (!isListCell(grid, at)) {
+        // In a grid with list cells the arrows with Alt move nothing; F4 goes on to the window.
+        return key->key() != Qt::Key_F4 && hasListCells(grid);
+    }
+    const bool opening = !grid->indexWidget(at);
+    if (opening) {
+        if (!(at.flags() & Qt::ItemIsEditable) || grid->editTriggers() == QAbstractItemView::NoEditTriggers)
+            return key->key() != Qt::Key_F4; // no cell to open: F4 goes on to the window
+        grid->edit(at);
+    }
+    QWidget* editor = grid->indexWidget(at);
+    if (QComboBox* box = listOf(editor)) {
+        box->setFocus();
+        box->showPopup();
+    } else if (editor && opening) {
+        // The cell's editor on this row is no list: it closes again, nothing stored.
+        if (QAbstractItemDelegate* delegate = grid->itemDelegateForIndex(at))
+            emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    return true;
+}
+
+class DropKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return event->type() == QEvent::KeyPress && dropKeyOnGrid(watched, static_cast<QKeyEvent*>(event));
+    }
+};
+
+} // namespace
+
+QComboBox* listOf(QWidget* editor)
+{
+    if (!editor)
+        return nullptr;
+    if (auto* box = qobject_cast<QComboBox*>(editor))
+        return box;
+    return editor->findChild<QComboBox*>();
+}
+
+bool isDropKey(const QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_F4)
+        return mods == Qt::NoModifier;
+    return (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && mods == Qt::AltModifier;
+}
+
+void installDropKeys() { installProgramWide<DropKeys>(); }
+
+void dropsDown(QAbstractItemView* grid, const QList<int>& columns)
+{
+    installDropKeys();
+    QVariantList kept;
+    for (int c : columns)
+        kept << c;
+    grid->setProperty(ListColumns, kept);
+}
+
+void markListDelegate(QAbstractItemDelegate* delegate)
+{
+    installDropKeys();
+    delegate->setProperty(ListDelegate, true);
 }
 
 } // namespace kta::cellLists

@@ -10,10 +10,14 @@
 // take the key typed next: the arrow that goes on to the next line would step the closed box to
 // the entry after the one picked, and that one would be stored.
 
+#include <QList>
 #include <functional>
 
 class QAbstractItemDelegate;
+class QAbstractItemView;
 class QComboBox;
+class QKeyEvent;
+class QWidget;
 
 namespace kta::cellLists {
 
@@ -27,5 +31,21 @@ void storeEachPick(QComboBox* box, QAbstractItemDelegate* delegate);
 // The same with the cell's own way of taking the pick (an editor closed first, then a rule run on
 // the entry picked): `take` runs once per pick, with the box on the entry picked.
 void storeEachPick(QComboBox* box, std::function<void()> take);
+
+// F4, Alt+Down and Alt+Up, the keys that drop a list down, one rule for every grid of the
+// program: on a cell whose editor is a list (a column named here, a cell whose delegate is marked
+// a list delegate) they open the cell with its list dropped down; in a grid with list columns
+// they never move the cursor (Alt+Up and Alt+Down on another cell do nothing; F4 there goes on to
+// the window).
+// installDialogKeys() installs the rule, at the program's start and in every widget test suite.
+void installDropKeys();
+// `columns`: the list columns of grid; none named: every column.
+void dropsDown(QAbstractItemView* grid, const QList<int>& columns = {});
+// Every cell `delegate` edits is a list cell (a delegate set for a column whose editor is a list).
+void markListDelegate(QAbstractItemDelegate* delegate);
+// F4, or Alt with Down or Up.
+bool isDropKey(const QKeyEvent* key);
+// The list of a cell's editor: the editor itself or a list inside it; none for another editor.
+QComboBox* listOf(QWidget* editor);
 
 } // namespace kta::cellLists

@@ -2,6 +2,7 @@
 #include "input/program_wide.h"
 
 #include "input/cell_keys.h"
+#include "input/cell_lists.h"
 #include "input/grid_leaving.h"
 #include "input/own_keys.h"
 
@@ -655,6 +656,7 @@ void installDialogKeys()
 {
     installGridLeaving();
     installCellKeys();
+    cellLists::installDropKeys();
     installProgramWide<DialogKeys>();
     // Last, so that it sees each key before the rules above take some of them for themselves.
     installOwnKeys();

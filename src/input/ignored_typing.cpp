@@ -1,4 +1,5 @@
 #include "input/ignored_typing.h"
+#include "input/cell_lists.h"
 
 #include "input/program_wide.h"
 #include "input/typing.h"
@@ -20,15 +21,6 @@ const char* const IgnoredColumns = "ktaIgnoredTypingColumns";
 const QString FindsNoRow = QString(QChar(0x0001));
 // An erasing key being handed on to its grid, past this rule.
 bool resending = false;
-
-// F4, Alt+Down and Alt+Up: the keys that drop a list down.
-bool dropKey(const QKeyEvent* key)
-{
-    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    if (key->key() == Qt::Key_F4)
-        return mods == Qt::NoModifier;
-    return (key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && mods == Qt::AltModifier;
-}
 
 // The keys that walk the grid from cell to cell.
 bool walkKey(const QKeyEvent* key)
@@ -60,32 +52,10 @@ bool ignoredAt(const QAbstractItemView* grid, const QModelIndex& index)
     return columns.isEmpty() || columns.contains(index.column());
 }
 
-QComboBox* listOf(QWidget* editor)
+bool onGrid(QAbstractItemView* grid, const QKeyEvent* key)
 {
-    if (!editor)
-        return nullptr;
-    if (auto* box = qobject_cast<QComboBox*>(editor))
-        return box;
-    return editor->findChild<QComboBox*>();
-}
-
-bool onGrid(QAbstractItemView* grid, const QModelIndex& at, const QKeyEvent* key)
-{
-    if (dropKey(key)) {
-        QWidget* editor = grid->indexWidget(at);
-        if (!editor) {
-            if (!(at.flags() & Qt::ItemIsEditable) || grid->editTriggers() == QAbstractItemView::NoEditTriggers)
-                return false; // no cell to open: the key is the grid's
-            grid->edit(at);
-            editor = grid->indexWidget(at);
-        }
-        QComboBox* box = listOf(editor);
-        if (!box)
-            return editor != nullptr;
-        box->setFocus();
-        box->showPopup();
-        return true;
-    }
+    if (cellLists::isDropKey(key))
+        return false; // the list drops down (cellLists::dropsDown)
     const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const bool erasing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
     if (!erasing && key->key() != Qt::Key_Space && isTypingKey(key))
@@ -116,10 +86,10 @@ bool onGrid(QAbstractItemView* grid, const QModelIndex& at, const QKeyEvent* key
 bool inCell(QAbstractItemView* grid, const QModelIndex& at, const QKeyEvent* key)
 {
     QWidget* editor = grid->indexWidget(at);
-    QComboBox* box = listOf(editor);
+    QComboBox* box = cellLists::listOf(editor);
     if (box && box->view()->isVisible())
         return false;
-    if (dropKey(key) || key->key() == Qt::Key_Space)
+    if (cellLists::isDropKey(key) || key->key() == Qt::Key_Space)
         return false; // the closed list drops down
     if (isTypingKey(key))
         return true;
@@ -144,7 +114,7 @@ bool keyTyped(QWidget* w, const QKeyEvent* key)
     if (!grid || !ignoredAt(grid, at))
         return false;
     if (w == grid)
-        return onGrid(grid, at, key);
+        return onGrid(grid, key);
     return grid->viewport()->isAncestorOf(w) && inCell(grid, at, key);
 }
 
@@ -166,6 +136,8 @@ protected:
 void ignoreTyping(QAbstractItemView* grid, const QList<int>& columns)
 {
     installProgramWide<IgnoredTyping>();
+    // The columns that take no typing are lists, or cells filled from lists: F4 and Alt+Down drop them.
+    cellLists::dropsDown(grid, columns);
     QVariantList kept;
     for (int c : columns)
         kept << c;

@@ -1,5 +1,6 @@
 #include "organizer/organizer_window.h"
 
+#include "input/cell_lists.h"
 #include "input/beep.h"
 #include "organizer/menu_permissions.h"
 
@@ -478,6 +479,8 @@ void Form2::buildRegions()
                 if (previous.isValid() && model_->isRowDirty(previous.row()))
                     model_->postRow(previous.row()).ok();
             });
+    // With the pick lists on, F4 and Alt+Down drop a category, team or group cell's list.
+    cellLists::dropsDown(list_, {ColCategory, ColClub, ColGroup});
     // A result typed in a cell is written at once, not only when the cursor leaves the row.
     connect(cells_, &QAbstractItemDelegate::closeEditor, this, [this](QWidget* editor) {
         const QModelIndex at = ListCellDelegate::cellOf(editor);

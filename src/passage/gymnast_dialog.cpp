@@ -1,6 +1,7 @@
 #include "passage/gymnast_dialog.h"
 
 #include "input/focus_return.h"
+#include "input/label_follows.h"
 #include "input/number_choice.h"
 #include "input/typed_ahead.h"
 #include "input/typing.h"
@@ -245,6 +246,10 @@ Dades::Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* paren
     orderForm->addRow(t(ptx::CompetesBefore), LsPos);
     PnCent = hiddenProgressBar(order);
     orderForm->addRow(PnCent);
+    // The placement boxes are disabled for an existing subdivision or a gymnast with results: their
+    // labels with them.
+    for (QWidget* box : std::initializer_list<QWidget*>{CbSub, CbDes, CbApa, LsPos})
+        labelFollows(box);
     TbOpcions->addTab(order, t(ptx::WorkingOrder));
     layout->addWidget(TbOpcions);
 

@@ -17,6 +17,7 @@
 #include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
+#include "common/row_cursor.h"
 #include "common/row_table_model.h"
 #include "common/texts.h"
 #include "common/units.h"
@@ -327,6 +328,8 @@ Form14::Form14(const QString& caption, QWidget* parent) : ClosingDialog(parent)
         SgJut->setObjectName(QStringLiteral("SgJut"));
         frameCurrentCell(SgJut);
         SgJut->setModel(model_);
+        // A judge typed is stored as the cursor leaves her row (or by a command, or the closing).
+        SgJut->setSelectionModel((new RowCursor(*model_, this))->selectionModel());
         SgJut->setItemDelegate(new JudgeDelegate(this, feds, names));
         for (int c = 0; c < columns.size(); ++c) {
             SgJut->setColumnHidden(c, !columns[c].visible);
@@ -334,6 +337,7 @@ Form14::Form14(const QString& caption, QWidget* parent) : ClosingDialog(parent)
                 SgJut->setColumnWidth(c, columns[c].width);
         }
         SgJut->setSelectionBehavior(QAbstractItemView::SelectRows);
+        cellLists::dropsDown(SgJut, {ColFed, ColApparatus, ColSeat});
         SgJut->installEventFilter(this);
         // A row without a name is typed from its name: any move to another of its cells puts the
         // cursor there.

@@ -2,6 +2,7 @@
 
 #include "input/beep.h"
 #include "input/focus_return.h"
+#include "input/label_follows.h"
 #include "input/typed_ahead.h"
 #include "app/window_place.h"
 #include "common/busy_cursor.h"
@@ -132,8 +133,10 @@ Form25::Form25(OrderEditor& editor, Database& db, QWidget* parent) : QDialog(par
     // A click selects the whole number, which the digit typed next replaces.
     selectWholeTextOnFocus(TxNum, ClickSelects::Every);
     teamLayout->addWidget(ChAuto, 0, 0, 1, 2);
-    teamLayout->addWidget(new QLabel(t(ptx::GymnastsPerTeam), FrEquip), 1, 0);
+    auto* perTeam = new QLabel(t(ptx::GymnastsPerTeam), FrEquip);
+    teamLayout->addWidget(perTeam, 1, 0);
     teamLayout->addWidget(TxNum, 1, 1);
+    labelFollows(perTeam, TxNum);
     connect(ChAuto, &QCheckBox::toggled, this, [this](bool on) { TxNum->setEnabled(!on); });
     layout->addWidget(FrEquip);
 
@@ -161,10 +164,8 @@ Form25::Form25(OrderEditor& editor, Database& db, QWidget* parent) : QDialog(par
     wholeLayout->addWidget(LbTxGrup);
     wholeLayout->addWidget(CbGrup);
     layout->addLayout(wholeLayout);
-    connect(ChExacte, &QCheckBox::toggled, this, [this](bool on) {
-        LbTxGrup->setEnabled(on);
-        CbGrup->setEnabled(on);
-    });
+    labelFollows(LbTxGrup, CbGrup);
+    connect(ChExacte, &QCheckBox::toggled, CbGrup, &QWidget::setEnabled);
 
     TxPanel = new QPlainTextEdit(this);
     TxPanel->setObjectName(QStringLiteral("TxPanel"));
@@ -235,7 +236,6 @@ Form25::Form25(OrderEditor& editor, Database& db, QWidget* parent) : QDialog(par
         OpSorteig[0]->setChecked(true);
         groupingChanged();
     }
-    LbTxGrup->setEnabled(ChExacte->isChecked());
     CbGrup->setEnabled(ChExacte->isChecked());
     // A choice made in a list, by the mouse or by the keys, is planned at once, as is every
     // other option the plan counts with.
@@ -270,7 +270,6 @@ void Form25::groupingChanged()
         OpOrdre[0]->setChecked(true);
     } else {
         ChExacte->setChecked(false);
-        LbTxGrup->setEnabled(false);
         CbGrup->setEnabled(false);
         for (QRadioButton* o : OpOrdre) {
             o->setAutoExclusive(false);

@@ -343,16 +343,31 @@ void Form21::showCurrent()
     filling_ = false;
 }
 
-void Form21::showRowsAfterFound(int firstShown)
+void Form21::showRowsAfterFound(int firstShown, FoundBy by)
 {
     // A row found far below the rows that were shown comes up with the twelve rows after it, so
     // that it does not stand at the grid's foot with nothing of its list under it.
     constexpr int kFar = 20, kAfter = 12;
     const int found = editor_.currentRow();
-    if (firstShown < 0 || found <= firstShown + kFar || found + kAfter > model_->rowCount() - 1)
+    if (firstShown < 0 || found < 0 || found >= model_->rowCount())
+        return;
+    const QModelIndex at = model_->index(found, 0);
+    if (by == FoundBy::GoTo) {
+        // Searched from the first row down to it, as the number search is from the rows shown.
+        GdRot->scrollToTop();
+        GdRot->scrollTo(at);
+    }
+    if (found + kAfter > model_->rowCount() - 1) {
+        if (by == FoundBy::GoTo) {
+            GdRot->scrollToBottom();
+            GdRot->scrollTo(at);
+        }
+        return;
+    }
+    if (found <= firstShown + kFar)
         return;
     GdRot->scrollTo(model_->index(found + kAfter, 0));
-    GdRot->scrollTo(model_->index(found, 0));
+    GdRot->scrollTo(at);
 }
 
 void Form21::showNumberOfCurrent()
@@ -390,6 +405,8 @@ void Form21::BtNum_ButtonClick(int button)
         InfoOrdre timing(editor_, this);
         timing.exec();
         refresh();
+        if (timing.wentTo())
+            showRowsAfterFound(0, FoundBy::GoTo);
         return;
     }
     editor_.TxNum = TxNum->text();
@@ -398,7 +415,7 @@ void Form21::BtNum_ButtonClick(int button)
     editor_.BtNum_ButtonClick(button);
     refresh();
     if (button == 3 && editor_.currentRow() != before)
-        showRowsAfterFound(firstShown);
+        showRowsAfterFound(firstShown, FoundBy::Search);
     // A command may have told or asked something: the editor is the active window again, with the
     // keys in its number box.
     takeBackFocus(TxNum);

@@ -51,8 +51,11 @@ private:
     void fillSubdivisions();
     void syncCurrentFromView();
     void showCurrent();
-    // After a search: the row found far below the rows shown before comes up with the rows after it.
-    void showRowsAfterFound(int firstShown);
+    // After a search or a go-to: the row found far below the rows shown before comes up with the
+    // rows after it. The number search looks from the rows shown (`firstShown`) and leaves a row
+    // near the end where it is; the go-to looks from the first row and shows the end near it.
+    enum class FoundBy { Search, GoTo };
+    void showRowsAfterFound(int firstShown, FoundBy by);
     // The number box shows the current row's gymnast number (empty on a header), as a row
     // picked in the grid does.
     void showNumberOfCurrent();

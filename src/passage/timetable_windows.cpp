@@ -13,6 +13,7 @@
 #include "common/busy_cursor.h"
 #include "common/database.h"
 #include "common/prompter.h"
+#include "common/row_cursor.h"
 #include "common/row_table_model.h"
 #include "common/texts.h"
 #include "common/units.h"
@@ -193,7 +194,12 @@ void ScheduleDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
     } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         value = edit->text();
     }
-    model->setData(index, value, Qt::EditRole);
+    if (!model->setData(index, value, Qt::EditRole))
+        return;
+    // A 0 taken from a minutes list empties the cell and stores the row at once.
+    auto* rows = qobject_cast<RowTableModel*>(model);
+    if (rows && isMinutesField(fieldOf(index)) && value.trimmed() == QLatin1String("0"))
+        rows->postRow(index.row());
 }
 
 void ScheduleDelegate::refuse(QWidget* box, const QModelIndex& index)
@@ -234,6 +240,13 @@ bool ScheduleDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, con
 
 bool ScheduleDelegate::eventFilter(QObject* watched, QEvent* event)
 {
+    // The start time's cell takes no Enter: the time typed waits there for Tab, an arrow or a
+    // click to leave it, and Escape gives it up.
+    if (qobject_cast<QLineEdit*>(watched) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+    }
     auto* box = qobject_cast<QComboBox*>(watched);
     if (!box || event->type() != QEvent::KeyPress || !box->property(FieldProperty).isValid())
         return QStyledItemDelegate::eventFilter(watched, event);
@@ -296,7 +309,6 @@ Horari::Horari(Database& db, QWidget* parent) : QDialog(parent), db_(db)
             edit.value = emptyText();
         }
     });
-    model_->setPostPolicy(RowTableModel::PostPolicy::OnCellChange);
     model_->styles().define(QStringLiteral("Row1"), CellStyle{QColor(0, 0, 255), QColor(224, 224, 224), true, {}});
     model_->styles().define(QStringLiteral("Row2"), CellStyle{{}, QColor(255, 255, 192), {}, {}});
     model_->styles().setColumn(model_->columnOf(QStringLiteral("HC")), QStringLiteral("Row2"));
@@ -308,6 +320,11 @@ Horari::Horari(Database& db, QWidget* parent) : QDialog(parent), db_(db)
     SgAuto->setObjectName(QStringLiteral("SgAuto"));
     frameCurrentCell(SgAuto);
     SgAuto->setModel(model_);
+    // The row being typed is stored as the cursor leaves it.
+    cursor_ = new RowCursor(*model_, this);
+    SgAuto->setSelectionModel(cursor_->selectionModel());
+    SgAuto->installEventFilter(this);
+    escapeKeepsWindowOpen(this);
     SgAuto->setItemDelegate(new ScheduleDelegate(SgAuto));
     SgAuto->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
                             | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
@@ -325,6 +342,11 @@ Horari::Horari(Database& db, QWidget* parent) : QDialog(parent), db_(db)
         width += w;
     }
     SgAuto->verticalHeader()->hide();
+    QList<int> lists;
+    for (int c = 0; c < columns.size(); ++c)
+        if (!ScheduleDelegate::valuesOf(columns[c].field).isEmpty())
+            lists << c;
+    cellLists::dropsDown(SgAuto, lists);
     layout->addWidget(SgAuto);
     if (!NoSubDivisio)
         skipColumn(SgAuto, 0, 1);
@@ -355,7 +377,26 @@ void Horari::done(int result)
 {
     if (!endTyping(this))
         return;
+    model_->postAll();
     QDialog::done(result);
+}
+
+bool Horari::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != SgAuto || event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QModelIndex at = SgAuto->currentIndex();
+    if (!at.isValid())
+        return false;
+    const QString field = fieldOf(at);
+    if (field == QLatin1String("HC"))
+        return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    // A list's cell takes its value from the list, or from the minutes typed: a digit opens it,
+    // Backspace empties it; any other character is refused.
+    if (ScheduleDelegate::valuesOf(field).isEmpty() || !isTypingKey(key) || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
+        return false;
+    return key->text().isEmpty() || !key->text().at(0).isDigit();
 }
 
 void Horari::showEvent(QShowEvent* event)
@@ -525,6 +566,7 @@ void InfoOrdre::goTo()
     if (row < 0)
         return;
     editor_.moveTo(row);
+    wentTo_ = true;
     accept();
 }
 

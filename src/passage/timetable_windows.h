@@ -15,6 +15,7 @@ namespace kta {
 
 class Database;
 class OrderEditor;
+class RowCursor;
 class RowTableModel;
 
 class Horari : public QDialog {
@@ -30,16 +31,20 @@ public:
     bool NoSubDivisio = false;
     RowTableModel* model() const { return model_; }
 
-    // Closing (its button, its close box, Escape) first stores the cell being typed, as Enter
-    // would; a value the cell refuses is told and the window stays open on it.
+    // A row typed is stored when the cursor leaves it, when a list's 0 is picked, or when the
+    // window closes; until then Escape gives it up (the first Escape, the second closes).
+    // Closing (its button, its close box, Escape with nothing pending) first stores the cell being
+    // typed and then the rows; a value the cell refuses is told and the window stays open on it.
     void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Database& db_;
     RowTableModel* model_ = nullptr;
+    RowCursor* cursor_ = nullptr;
     QTableView* SgAuto = nullptr;
     bool hasOrder_ = false;
 };
@@ -85,6 +90,8 @@ public:
     // TbGrup button 1: the editor's row of the tree's current line becomes current (searched by
     // its headers, so that an order edited and not saved is found too) and the window closes.
     QAction* goToButton() const { return goTo_; }
+    // The window closed on a go-to (the editor's current row is the one gone to).
+    bool wentTo() const { return wentTo_; }
 
 private:
     void goTo();
@@ -93,6 +100,7 @@ private:
     OrderRows stored_; // the order the tree was built from
     QTreeWidget* TrInfo = nullptr;
     QAction* goTo_ = nullptr;
+    bool wentTo_ = false;
 };
 
 } // namespace kta

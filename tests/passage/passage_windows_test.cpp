@@ -1559,7 +1559,7 @@ TEST_F(PassageWindowsTest, TheScheduleShowsItsUnitsAndRefusesWhatIsNoNumberOfMin
             continue;
         }
         EXPECT_TRUE(prompter.asked().isEmpty());
-        EXPECT_EQ(stored, QString::fromLatin1(c.stored));
+        EXPECT_EQ(m->data(cell, Qt::EditRole).toString(), QString::fromLatin1(c.stored)) << "taken, stored with its row";
         EXPECT_EQ(ScheduleDelegate::shownText(cell), QString::fromUtf8(c.shown).replace("min.", min));
     }
     window.close();
@@ -1607,8 +1607,8 @@ TEST_F(PassageWindowsTest, TheScheduleTakesOnlyTheMinutesItsListsOffer)
             keys.key(Qt::Key_Return);
             keys.arrive();
             EXPECT_EQ(prompter.asked().size(), 1);
-            EXPECT_EQ(db->scalar(at.stored).toString(), QString::fromLatin1(c.right));
             window.close();
+            EXPECT_EQ(db->scalar(at.stored).toString(), QString::fromLatin1(c.right));
         }
     }
     Texts::setLanguage(1);
@@ -1749,6 +1749,274 @@ TEST_F(PassageWindowsTest, TheJudgesPanelStoresTheNameBeingTypedAsItClosesAndEsc
     }
 }
 
+// A go-to from the timing window brings the editor's line up as the number search does: a line
+// below row 20 comes with the twelve rows after it, a line near the end with the end of the grid,
+// a line near the top stands where a search from the first row leaves it.
+TEST_F(PassageWindowsTest, GoToInTheTimingShowsTheRowsAfterTheLineFound)
+{
+    int order = 0;
+    for (int rot = 1; rot <= 4; ++rot)
+        for (int app = 1; app <= 4; ++app)
+            for (int i = 0; i < 5; ++i)
+                test::addRotRow(*db, ++order, 1, rot, app, 100 + rot * 20 + (app - 1) * 5 + i);
+    Form21 window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* grid = window.findChild<QTableView*>("GdRot");
+    ASSERT_TRUE(grid);
+    const int rows = grid->model()->rowCount();
+    const struct {
+        const char* what;
+        QChar kind;   // the tree line's kind
+        int row;      // the editor's row it stands for
+        bool fromEnd; // the grid shows its end before the go-to, else its top
+        int firstShown; // the first row the grid then shows; -1 any
+        int lastShown;  // a row the grid then shows at least; -1 the last row
+    } cases[] = {
+        {"rotation 3, far down", QLatin1Char('R'), 51, false, -1, 51 + 12},
+        {"the last list, near the end", QLatin1Char('A'), 95, false, -1, -1},
+        {"rotation 1, near the top", QLatin1Char('R'), 1, true, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.fromEnd)
+            grid->scrollToBottom();
+        else
+            grid->scrollToTop();
+        bool went = false;
+        QTimer::singleShot(0, &window, [&] {
+            auto* timing = qobject_cast<InfoOrdre*>(QApplication::activeModalWidget());
+            if (!timing)
+                return;
+            auto* tree = timing->findChild<QTreeWidget*>();
+            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                const TimingNode& n = timing->tree().nodes.at(static_cast<size_t>((*it)->data(0, Qt::UserRole).toInt()));
+                if (n.key.front() == c.kind && n.row == c.row && n.key.size() > 1 && n.key.at(1).isDigit())
+                    tree->setCurrentItem(*it);
+            }
+            went = true;
+            timing->goToButton()->trigger();
+        });
+        window.BtNum_ButtonClick(4);
+        ASSERT_TRUE(went);
+        QApplication::processEvents();
+        EXPECT_EQ(window.editor().currentRow(), c.row);
+        const int first = grid->rowAt(0);
+        int last = grid->rowAt(grid->viewport()->height() - 1);
+        if (last < 0)
+            last = rows - 1;
+        EXPECT_LE(first, c.row) << "the line shows";
+        EXPECT_GE(last, c.lastShown < 0 ? rows - 1 : c.lastShown);
+        if (c.firstShown >= 0) {
+            EXPECT_EQ(first, c.firstShown);
+        }
+    }
+}
+
+// The schedule's list cells take their values from their lists, or from the minutes typed: on a
+// closed list cell a digit opens the cell with it, and any other character is refused (nothing
+// opens, the cell keeps its value).
+TEST_F(PassageWindowsTest, TheSchedulesListCellsTakeOnlyMinutesTyped)
+{
+    db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
+    struct Case {
+        const char* field;
+        Qt::Key key;
+        const char* text;
+        const char* opened; // the text of the cell opened by the key; nullptr: refused
+    };
+    const Case cases[] = {
+        {"Desfile", Qt::Key_A, "a", nullptr}, {"HE", Qt::Key_Space, " ", nullptr},
+        {"Timing", Qt::Key_Minus, "-", nullptr}, {"Premis", Qt::Key_Colon, ":", nullptr},
+        {"HE", Qt::Key_5, "5", "5"},          {"Timing", Qt::Key_1, "1", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.text);
+        db->exec("UPDATE Horari SET Desfile = '10', HE = '10', Timing = '2''', Premis = '10'");
+        Horari window(*db);
+        const ScheduleCell at = scheduleCell(window, c.field);
+        ASSERT_TRUE(at.grid);
+        const QString held = at.cell.data(Qt::EditRole).toString();
+        test::TypedAhead keys;
+        keys.key(c.key, Qt::NoModifier, QString::fromLatin1(c.text));
+        keys.arrive();
+        auto* box = qobject_cast<QComboBox*>(at.grid->indexWidget(at.cell));
+        if (!c.opened) {
+            EXPECT_FALSE(box) << "refused: the cell stays closed";
+        } else {
+            ASSERT_TRUE(box);
+            EXPECT_EQ(box->currentText(), QString::fromLatin1(c.opened));
+            QTest::keyClick(box, Qt::Key_Escape);
+        }
+        EXPECT_EQ(at.cell.data(Qt::EditRole).toString(), held);
+        window.close();
+        EXPECT_EQ(db->scalar(at.stored).toString(), held);
+    }
+}
+
+// F4, Alt+Down and Alt+Up on a list cell of the judges panel or of the schedule drop its list down,
+// the cell open on it; on the judge's name Alt+Down moves nothing.
+TEST_F(PassageWindowsTest, TheDropKeysOpenTheListCellsOfTheJudgesPanelAndTheSchedule)
+{
+    const QString general = Paths::inProgram(QStringLiteral("General.mdb"));
+    createDatabase(DatabaseKind::MasterLists, general);
+    Database::open(general)->exec("INSERT INTO Federacio (abre, Federacio, selec) VALUES ('CAT', 'Fed CAT', 1)");
+    state().TextCap = QStringLiteral("Cap");
+    db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
+    db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('GIL, GALA', 1, 'Salt', 'D-1'), "
+             "('ROS, ANA', 2, 'Paral-leles', 'D-1')");
+    struct Case {
+        bool judges;       // else the schedule
+        const char* field; // the schedule's column; the judges' column by its number
+        int column;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool drops;
+    };
+    const Case cases[] = {
+        {true, "", 1, Qt::Key_F4, Qt::NoModifier, true},        {true, "", 2, Qt::Key_Down, Qt::AltModifier, true},
+        {true, "", 3, Qt::Key_Up, Qt::AltModifier, true},       {true, "", 0, Qt::Key_Down, Qt::AltModifier, false},
+        {false, "HE", 0, Qt::Key_F4, Qt::NoModifier, true},     {false, "Timing", 0, Qt::Key_Down, Qt::AltModifier, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.judges ? "judges " : "schedule ") + c.field + std::to_string(c.column));
+        std::unique_ptr<QDialog> window;
+        QTableView* grid = nullptr;
+        if (c.judges) {
+            auto* panel = new Form14;
+            window.reset(panel);
+            grid = shownJudgesPanel(*panel);
+            ASSERT_TRUE(grid);
+            grid->setCurrentIndex(grid->model()->index(0, c.column));
+        } else {
+            auto* schedule = new Horari(*db);
+            window.reset(schedule);
+            grid = shownSchedule(*schedule);
+            ASSERT_TRUE(grid);
+            grid->setCurrentIndex(grid->model()->index(0, scheduleColumn(*grid->model(), QString::fromLatin1(c.field))));
+        }
+        grid->setFocus();
+        const QModelIndex at = grid->currentIndex();
+        test::TypedAhead keys;
+        keys.key(c.key, c.modifiers);
+        keys.arrive();
+        auto* box = qobject_cast<QComboBox*>(grid->indexWidget(at));
+        if (c.drops) {
+            ASSERT_TRUE(box) << "the cell is open";
+            EXPECT_TRUE(box->view()->isVisible()) << "its list dropped down";
+            box->hidePopup();
+        } else {
+            EXPECT_FALSE(box);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            EXPECT_EQ(grid->currentIndex(), at) << "the cursor stays";
+        }
+        prompter.script({Answer::Ok});
+        window->close();
+    }
+}
+
+// A value typed in a row of the schedule or of the judges panel and ended by Enter or Tab waits
+// with its row (read back, nothing is stored): Escape gives the row up (a stored row shows its
+// stored values again, a new row goes) and the window stays; the next Escape closes it with
+// nothing stored. The row left by Up is stored at once.
+TEST_F(PassageWindowsTest, ARowTypedInTheScheduleOrTheJudgesPanelIsStoredAsItIsLeft)
+{
+    for (int sub : {1, 2})
+        test::addRotRow(*db, sub, sub, 1, 1, 10 + sub);
+    db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('GIL, GALA', 1, 'Salt', 'D-1'), "
+             "('ROS, ANA', 2, 'Paral-leles', 'D-1')");
+    enum class Grid { Schedule, Judges };
+    struct Case {
+        const char* what;
+        Grid grid;
+        bool newRow;       // a new judge started with the New button
+        const char* field; // the schedule's column typed in (the judges' name column)
+        const char* typed;
+        Qt::Key end;
+        bool leave;         // Up leaves the row; otherwise Escape gives it up
+        const char* stored; // what the row then holds, read back
+    };
+    const Case cases[] = {
+        {"start time, Tab", Grid::Schedule, false, "HC", "17:00", Qt::Key_Tab, false, ""},
+        {"start time, Tab, Up", Grid::Schedule, false, "HC", "17:00", Qt::Key_Tab, true, "17:00"},
+        {"warm-up, Enter", Grid::Schedule, false, "HE", "15", Qt::Key_Return, false, ""},
+        {"warm-up, Enter, Up", Grid::Schedule, false, "HE", "15", Qt::Key_Return, true, "15"},
+        {"judge's name, Enter", Grid::Judges, false, "Nom", "PUIG, PAU", Qt::Key_Return, false, "ROS, ANA"},
+        {"judge's name, Enter, Up", Grid::Judges, false, "Nom", "PUIG, PAU", Qt::Key_Return, true, "PUIG, PAU"},
+        {"new judge, Enter", Grid::Judges, true, "Nom", "PUIG, PAU", Qt::Key_Return, false, ""},
+        {"new judge, Enter, Up", Grid::Judges, true, "Nom", "PUIG, PAU", Qt::Key_Return, true, "PUIG, PAU"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec("UPDATE Horari SET HC = NULL, HE = NULL");
+        db->exec("DELETE FROM Jutges WHERE Nom NOT IN ('GIL, GALA', 'ROS, ANA')");
+        db->exec("UPDATE Jutges SET Nom = 'ROS, ANA' WHERE NumAparell = 2");
+        prompter.clear();
+        std::unique_ptr<QDialog> window;
+        QTableView* grid = nullptr;
+        QString sql;
+        if (c.grid == Grid::Schedule) {
+            auto* schedule = new Horari(*db);
+            window.reset(schedule);
+            grid = shownSchedule(*schedule);
+            ASSERT_TRUE(grid);
+            grid->setFocus();
+            grid->setCurrentIndex(grid->model()->index(1, scheduleColumn(*grid->model(), QString::fromLatin1(c.field))));
+            sql = QStringLiteral("SELECT coalesce(%1, '') FROM Horari WHERE Subdivisio = 2").arg(QLatin1String(c.field));
+        } else {
+            auto* panel = new Form14;
+            window.reset(panel);
+            grid = shownJudgesPanel(*panel);
+            ASSERT_TRUE(grid);
+            grid->setFocus();
+            if (c.newRow)
+                panel->StJutges_ButtonClick(1); // the new judge's name open
+            else
+                grid->setCurrentIndex(grid->model()->index(judgeRow(*grid->model(), QStringLiteral("ROS, ANA")), 0));
+            sql = c.newRow ? QStringLiteral("SELECT coalesce(max(Nom), '') FROM Jutges WHERE Nom NOT IN ('GIL, GALA', 'ROS, ANA')")
+                           : QStringLiteral("SELECT Nom FROM Jutges WHERE NumAparell = 2");
+        }
+        QAbstractItemModel* m = grid->model();
+        const int rows = m->rowCount();
+        const int row = grid->currentIndex().row();
+        const int column = grid->currentIndex().column();
+        const QString before = m->data(m->index(row, column), Qt::EditRole).toString();
+        const QString untouched = db->scalar(sql).toString();
+        test::TypedAhead keys;
+        keys.type(QString::fromLatin1(c.typed));
+        keys.key(c.end);
+        keys.arrive();
+        ASSERT_TRUE(window->isVisible());
+        EXPECT_EQ(db->scalar(sql).toString(), untouched) << "ended in its row, nothing is stored yet";
+        if (c.leave) {
+            grid->setFocus(); // a cell Tab opened is left as it was
+            keys.key(Qt::Key_Up);
+            keys.arrive();
+            EXPECT_EQ(db->scalar(sql).toString(), QString::fromLatin1(c.stored)) << "stored as its row is left";
+            EXPECT_TRUE(window->isVisible());
+            prompter.script({Answer::Ok});
+            window->close();
+            continue;
+        }
+        // Escape gives up the cell Tab opened, if any, then the row.
+        const bool opened = grid->indexWidget(grid->currentIndex());
+        for (int escape = 0; escape < (opened ? 2 : 1); ++escape)
+            keys.key(Qt::Key_Escape);
+        keys.arrive();
+        ASSERT_TRUE(window->isVisible()) << "Escape gives the row up, the window stays";
+        EXPECT_EQ(m->rowCount(), c.newRow ? rows - 1 : rows);
+        if (!c.newRow) {
+            EXPECT_EQ(m->data(m->index(row, column), Qt::EditRole).toString(), before) << "the stored value back";
+        }
+        prompter.script({Answer::Ok});
+        keys.key(Qt::Key_Escape);
+        keys.arrive();
+        EXPECT_FALSE(window->isVisible()) << "the next Escape closes the window";
+        EXPECT_EQ(db->scalar(sql).toString(), QString::fromLatin1(c.stored));
+    }
+}
+
 // An order drawn with the rest between the apparatus (vault, bars, rest, beam, floor in every
 // rotation) opens in the editor with exactly its lists, and the timing tree shows exactly those:
 // no second rest at the end of a rotation.
@@ -1861,6 +2129,37 @@ void showActive(QWidget* window)
 }
 
 } // namespace
+
+// The rests label is enabled and disabled with the rests box: greyed with it for a subdivision
+// that already has its order, enabled with it for a new one.
+TEST_F(PassageWindowsTest, TheRestsLabelFollowsTheRestsBox)
+{
+    test::addRotRow(*db, 1, 1, 1, 1, 11);
+    test::addRotRow(*db, 2, 1, 2, 2, 11);
+    for (const int language : {1, 3}) {
+        Texts::setLanguage(language);
+        const qint64 key = db->scalar("SELECT rowid FROM gim WHERE Dorsal = 13").toLongLong();
+        Dades dialog(key, true);
+        ASSERT_NO_FATAL_FAILURE(showActive(&dialog));
+        auto* subdivision = dialog.findChild<QComboBox*>("CbSub");
+        auto* rests = dialog.findChild<QComboBox*>("CbDes");
+        ASSERT_TRUE(subdivision && rests);
+        QLabel* label = nullptr;
+        for (QLabel* l : dialog.findChildren<QLabel*>())
+            if (l->text() == Texts::get(ptx::RestsLabel))
+                label = l;
+        ASSERT_TRUE(label);
+        for (const auto& [sub, stored] : {std::pair{1, true}, std::pair{3, false}, std::pair{1, true}}) {
+            SCOPED_TRACE(std::to_string(language) + " subdivision " + std::to_string(sub));
+            subdivision->setCurrentIndex(sub);
+            QApplication::processEvents();
+            EXPECT_EQ(rests->isEnabled(), !stored);
+            EXPECT_EQ(label->isEnabled(), !stored);
+        }
+        dialog.reject();
+    }
+    Texts::setLanguage(1);
+}
 
 // The name box left with the name of another gymnast of the competition (by Enter, by Tab, or
 // by OK): the real message box says so, the box gets the name it had back and keeps the focus,
@@ -2234,18 +2533,20 @@ TEST_F(PassageWindowsTest, EveryScheduleColumnWorksByKeysTypedAhead)
     test::TypedAhead typed;
     typed.arrive();
 
-    // The warm-up typed, Tab, the start time typed: every key in its cell.
+    // The warm-up typed, Tab, the start time typed, Tab: every key in its cell, stored with the
+    // row.
+    auto value = [m](int column) { return m->data(m->index(0, column), Qt::EditRole).toString(); };
     grid->setFocus();
     grid->setCurrentIndex(m->index(0, he));
     typed.type("5");
     typed.key(Qt::Key_Tab);
     typed.type("9:30");
-    typed.key(Qt::Key_Return);
+    typed.key(Qt::Key_Tab);
     typed.arrive();
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    EXPECT_EQ(stored("HE"), "5");
-    EXPECT_EQ(stored("HC"), timetable::normaliseTypedTime(QStringLiteral("9:30")));
-    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(value(he), "5");
+    EXPECT_EQ(value(hc), timetable::normaliseTypedTime(QStringLiteral("9:30")));
+    EXPECT_EQ(grid->currentIndex().column(), hc + 1) << "Tab went on to the time per gymnast";
 
     // A click on the current cell drops its list down: the digit typed picks that value, and
     // Tab (or Backtab) takes it and leaves the cell.
@@ -2268,7 +2569,7 @@ TEST_F(PassageWindowsTest, EveryScheduleColumnWorksByKeysTypedAhead)
         typed.key(c.leave, c.leave == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         typed.arrive();
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-        EXPECT_EQ(stored("HE"), QString::fromLatin1(c.typed));
+        EXPECT_EQ(value(he), QString::fromLatin1(c.typed));
         EXPECT_EQ(grid->currentIndex().column(), c.column) << "the cell is left";
         grid->setFocus(); // the cell reached, opened and not typed in, is left
         QApplication::processEvents();
@@ -2283,12 +2584,13 @@ TEST_F(PassageWindowsTest, EveryScheduleColumnWorksByKeysTypedAhead)
     typed.key(Qt::Key_V, Qt::ControlModifier);
     typed.key(Qt::Key_Tab);
     typed.type("17:30");
-    typed.key(Qt::Key_Return);
+    typed.key(Qt::Key_Return); // the start time's cell takes no Enter: it stays open on it
     typed.arrive();
+    EXPECT_EQ(grid->currentIndex().column(), hc);
+    EXPECT_TRUE(grid->indexWidget(m->index(0, hc)));
+    window.close();
     EXPECT_EQ(stored("HE"), "15");
     EXPECT_EQ(stored("HC"), "17:30");
-    EXPECT_EQ(grid->currentIndex().column(), hc);
-    window.close();
 }
 
 // The timing window opened from the editor with a number typed in its number box: going to a
