@@ -1999,10 +1999,8 @@ TEST_F(PassageWindowsTest, ARowTypedInTheScheduleOrTheJudgesPanelIsStoredAsItIsL
             window->close();
             continue;
         }
-        // Escape gives up the cell Tab opened, if any, then the row.
-        const bool opened = grid->indexWidget(grid->currentIndex());
-        for (int escape = 0; escape < (opened ? 2 : 1); ++escape)
-            keys.key(Qt::Key_Escape);
+        // One Escape gives the row up, even from the untouched cell Tab opened.
+        keys.key(Qt::Key_Escape);
         keys.arrive();
         ASSERT_TRUE(window->isVisible()) << "Escape gives the row up, the window stays";
         EXPECT_EQ(m->rowCount(), c.newRow ? rows - 1 : rows);
