@@ -185,13 +185,10 @@ bool LimitedBox::keyPress(QKeyEvent* key)
     }
     if (isDeletion(key))
         return !mayDelete();
-    // Delete erases as in any text box, whatever a filter of the box's own makes of the
-    // character some platforms give the key: only the box's judge of Backspace may refuse it.
-    if (isDelete(key)) {
-        if (!box_->isReadOnly() && mayDelete())
-            box_->del();
-        return true;
-    }
+    // Delete is judged as Backspace whoever else filters the box's keys (a window may give it a
+    // command of its own after that): it types no character, whatever some platforms give it.
+    if (isDelete(key))
+        return !mayDelete();
     if (keys_ == Keys::OwnFilter)
         return false;
     if (key->key() == Qt::Key_Backspace)

@@ -7,7 +7,8 @@
 //   judge, all or nothing (a text the box would not take whole, or that would not fit, changes
 //   nothing; the blanks and line ends around a copied value are left out);
 // - Delete, a cut, the context menu's Delete, and the keys that delete a word or a line: as
-//   Backspace (Delete is never a character a filter of the box's own could refuse);
+//   Backspace (a filter of the box's own lets Delete and every other key that types no
+//   character pass, as a text box takes them);
 // - undo and redo: as any other key.
 // What the keys refuse is refused the same way: nothing changes and the box tells what its key
 // tells (a beep, a flash, a message shown after the event, once for refusals in a row). The
