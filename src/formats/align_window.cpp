@@ -1,5 +1,6 @@
 // FormatAliniar, the align window of the format sheet.
 
+#include "input/check_entries.h"
 #include "input/focus_return.h"
 #include "formats/align_window.h"
 
@@ -61,7 +62,7 @@ FormatAliniar::FormatAliniar(FormatStore& store, const QString& table, int numbe
     LsImSeleccio = new QListWidget(this);
     LsImSeleccio->setObjectName(QStringLiteral("LsImSeleccio"));
     // A click on an entry's name ticks or unticks it, as its small box does, and so does Enter.
-    print::entriesToggleByClickAndEnter(LsImSeleccio);
+    entriesToggleByClickAndEnter(LsImSeleccio);
     lbSelec->setBuddy(LsImSeleccio);
     connect(LsImSeleccio, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         aligner_.setTicked(LsImSeleccio->row(item), item->checkState() == Qt::Checked);

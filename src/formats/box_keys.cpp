@@ -66,8 +66,11 @@ bool BoxKeys::eventFilter(QObject* watched, QEvent* event)
     // Copying, selecting all and the like; a paste or a cut is judged before it gets here.
     if (k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         return false;
+    // A key that types no character (Insert, Delete, the function keys) is no key of this rule.
     const QString s = k->text();
-    const KeyVerdict v = s.size() == 1 ? judge(s[0], box->text()) : KeyVerdict::beep();
+    if (s.size() != 1 || !s[0].isPrint())
+        return false;
+    const KeyVerdict v = judge(s[0], box->text());
     if (!v.put) {
         LimitedBox::refuse(box, v);
         return true;

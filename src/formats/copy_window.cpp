@@ -2,6 +2,7 @@
 
 #include "formats/copy_window.h"
 
+#include "input/check_entries.h"
 #include "input/list_choice.h"
 #include "app/window_place.h"
 #include "common/texts.h"
@@ -43,7 +44,7 @@ FormatCopiar::FormatCopiar(FormatStore& store, const QString& targetTable, int t
     LsImSeleccio = new QListWidget(this);
     LsImSeleccio->setObjectName(QStringLiteral("LsImSeleccio"));
     // A click on an entry's name ticks or unticks it, as its small box does, and so does Enter.
-    print::entriesToggleByClickAndEnter(LsImSeleccio);
+    entriesToggleByClickAndEnter(LsImSeleccio);
     connect(LsImSeleccio, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         copier_.setTicked(LsImSeleccio->row(item), item->checkState() == Qt::Checked);
     });

@@ -231,7 +231,9 @@ bool FormatLlistat::eventFilter(QObject* watched, QEvent* event)
         case 'E': BORRAR(); return true;
         case 'P': ACCES(); return true;
         case 'S': SORTIR(); return true;
-        default: break;
+        // No other character: the list's own search would move the selection to the next line
+        // beginning with it, and a command typed next would act on that line.
+        default: return isTypingKey(k);
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -856,7 +858,8 @@ bool FormatAcces::eventFilter(QObject* watched, QEvent* event)
         case 'E': BORRAR(); return true;
         case 'L': ALINIAR(); return true;
         case 'S': SORTIR(); return true;
-        default: break;
+        // As in the catalogue: no other character moves the selection.
+        default: return list && isTypingKey(k);
         }
     }
     return QDialog::eventFilter(watched, event);

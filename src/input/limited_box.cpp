@@ -45,6 +45,12 @@ bool isDeletion(const QKeyEvent* key)
     return false;
 }
 
+// Delete alone (a paste, a cut and the word and line deletions are other keys).
+bool isDelete(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Delete && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 bool isMiddleButton(QEvent* event)
 {
     const auto t = event->type();
@@ -179,9 +185,13 @@ bool LimitedBox::keyPress(QKeyEvent* key)
     }
     if (isDeletion(key))
         return !mayDelete();
+    // Delete is judged as Backspace whoever else filters the box's keys (a window may give it a
+    // command of its own after that): it types no character, whatever some platforms give it.
+    if (isDelete(key))
+        return !mayDelete();
     if (keys_ == Keys::OwnFilter)
         return false;
-    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
+    if (key->key() == Qt::Key_Backspace)
         return !mayDelete();
     const QString t = key->text();
     if (t.size() != 1 || !t[0].isPrint() || (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))

@@ -6,7 +6,9 @@
 //   and an input method's text: as typed, one character after another through the box's own
 //   judge, all or nothing (a text the box would not take whole, or that would not fit, changes
 //   nothing; the blanks and line ends around a copied value are left out);
-// - a cut, the context menu's Delete, and the keys that delete a word or a line: as Backspace;
+// - Delete, a cut, the context menu's Delete, and the keys that delete a word or a line: as
+//   Backspace (a filter of the box's own lets Delete and every other key that types no
+//   character pass, as a text box takes them);
 // - undo and redo: as any other key.
 // What the keys refuse is refused the same way: nothing changes and the box tells what its key
 // tells (a beep, a flash, a message shown after the event, once for refusals in a row). The
@@ -48,7 +50,7 @@ public:
     // The verdict on a key typed into the box while it holds `kept` (its selection taken out):
     // a character, Backspace ('\b'), or any other key (a null character).
     using Judge = std::function<KeyVerdict(QChar key, const QString& kept)>;
-    // OwnFilter: the box's character keys, Backspace and Delete go through a filter of its own
+    // OwnFilter: the box's character keys and Backspace go through a filter of its own
     // (which asks the same judge); Judged: this rule judges them too.
     enum class Keys { OwnFilter, Judged };
 

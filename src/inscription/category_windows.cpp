@@ -2,10 +2,12 @@
 
 #include "input/beep.h"
 #include "input/cell_refusal.h"
+#include "input/check_entries.h"
 #include "input/current_cell.h"
 #include "input/grid_leaving.h"
 #include "input/limited_box.h"
 #include "input/typed_ahead.h"
+#include "input/typing.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/dates.h"
@@ -36,7 +38,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
-#include <QSortFilterProxyModel>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
@@ -144,21 +145,6 @@ protected:
         }
         return cellRefusal::CellDelegate::eventFilter(watched, event);
     }
-};
-
-// The rows of a set of keys.
-class KeyFilter : public QSortFilterProxyModel {
-public:
-    explicit KeyFilter(QSet<qint64> keys) : keys_(std::move(keys)) {}
-
-protected:
-    bool filterAcceptsRow(int row, const QModelIndex&) const override
-    {
-        return keys_.contains(sourceModel()->index(row, 0).data(RowKeyRole).toLongLong());
-    }
-
-private:
-    QSet<qint64> keys_;
 };
 
 int px(int twips) { return twipsToPixels(twips); }
@@ -420,7 +406,6 @@ CateControl::CateControl(Database& general, CategoryField field, const QList<qin
         {QStringLiteral("Dataneix"), Texts::get(ins::BirthDate), px(1465)},
     };
     model_ = std::make_unique<RowTableModel>(general, QStringLiteral("Gimnasta"), columns);
-    model_->setPostPolicy(RowTableModel::PostPolicy::OnCellChange);
     const QString f = Database::quoted(categoryFieldName(field));
     if (correction_)
         model_->setFilter({QStringLiteral("Fem <> 0"), {}});
@@ -454,13 +439,19 @@ CateControl::CateControl(Database& general, CategoryField field, const QList<qin
     SgAuto->setObjectName(QStringLiteral("SgAuto"));
     frameCurrentCell(SgAuto);
     SgAuto->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    // A row is stored as the cursor leaves it (or as the window closes); Escape gives up one not
+    // yet stored, and closes the window once nothing is pending.
+    cursor_ = std::make_unique<RowCursor>(*model_);
+    SgAuto->setModel(model_.get());
+    SgAuto->setSelectionModel(cursor_->selectionModel());
+    escapeKeepsWindowOpen(this);
+    // In correction only the gymnasts set apart are shown, whenever the rows are read again.
     if (correction_) {
-        QSet<qint64> keys(setApart.begin(), setApart.end());
-        shown_ = std::make_unique<KeyFilter>(keys);
-        shown_->setSourceModel(model_.get());
-        SgAuto->setModel(shown_.get());
-    } else {
-        SgAuto->setModel(model_.get());
+        setApart_ = QSet<qint64>(setApart.begin(), setApart.end());
+        showSetApart();
+        connect(model_.get(), &QAbstractItemModel::modelReset, this, &CateControl::showSetApart);
+        connect(model_.get(), &QAbstractItemModel::layoutChanged, this, &CateControl::showSetApart);
+        connect(model_.get(), &QAbstractItemModel::rowsInserted, this, &CateControl::showSetApart);
     }
     QStringList categories;
     try {
@@ -495,25 +486,54 @@ CateControl::CateControl(Database& general, CategoryField field, const QList<qin
     layout->addLayout(buttons);
     resize(px(7600), px(5000));
     placeDialog(this);
-    if (SgAuto->model()->rowCount() > 0)
-        SgAuto->setCurrentIndex(SgAuto->model()->index(0, categoryColumn));
+    if (const int first = rowShown(0); first >= 0)
+        SgAuto->setCurrentIndex(model_->index(first, categoryColumn));
 }
 
 CateControl::~CateControl()
 {
     SgAuto->setModel(nullptr);
-    shown_.reset();
+    cursor_.reset();
     model_.reset();
 }
 
-int CateControl::shownRows() const { return SgAuto->model()->rowCount(); }
+void CateControl::done(int result)
+{
+    // Closing stores the row typed into, as leaving it would.
+    commitTyping(this);
+    model_->postAll();
+    QDialog::done(result);
+}
+
+void CateControl::showSetApart()
+{
+    for (int r = 0; r < model_->rowCount(); ++r)
+        SgAuto->setRowHidden(r, !setApart_.contains(model_->rowKey(r)));
+}
+
+int CateControl::rowShown(int shownRow) const
+{
+    for (int r = 0; r < model_->rowCount(); ++r)
+        if (!SgAuto->isRowHidden(r) && shownRow-- == 0)
+            return r;
+    return -1;
+}
+
+int CateControl::shownRows() const
+{
+    int shown = 0;
+    while (rowShown(shown) >= 0)
+        ++shown;
+    return shown;
+}
 
 bool CateControl::edit(int shownRow, const QString& field, const QString& value)
 {
     const int column = model_->columnOf(field);
-    if (column < 0 || shownRow < 0 || shownRow >= shownRows())
+    const int row = rowShown(shownRow);
+    if (column < 0 || row < 0)
         return false;
-    return SgAuto->model()->setData(SgAuto->model()->index(shownRow, column), value, Qt::EditRole);
+    return model_->setData(model_->index(row, column), value, Qt::EditRole);
 }
 
 // --- CateSubs ---
@@ -701,7 +721,8 @@ Form29::Form29(const QString& group, QWidget* parent) : QDialog(parent), group_(
     LbSeleccio = new QLabel(Texts::get(ins::Categories) + QStringLiteral(" :"), this);
     LsImSeleccio = new QListWidget(this);
     LsImSeleccio->setObjectName(QStringLiteral("LsImSeleccio"));
-    LsImSeleccio->installEventFilter(this);
+    // A click on an entry's name ticks or unticks it, as its small box does, and so does Enter.
+    entriesToggleByClickAndEnter(LsImSeleccio);
     BtImSortir = new QPushButton(Texts::get(ins::Ok), this);
     BtImSortir->setObjectName(QStringLiteral("BtImSortir"));
     BtImAnular = new QPushButton(Texts::get(ins::Cancel), this);
@@ -765,19 +786,6 @@ bool Form29::store()
     isNew_ = false;
     accept();
     return true;
-}
-
-bool Form29::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == LsImSeleccio && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (QListWidgetItem* item = LsImSeleccio->currentItem())
-                item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace kta

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QSet>
 #include <array>
 #include <memory>
 
@@ -19,7 +20,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QSortFilterProxyModel;
 class QTableView;
 
 namespace kta {
@@ -74,19 +74,28 @@ public:
 
     bool isCorrection() const { return correction_; }
     RowTableModel* model() const { return model_.get(); }
+    RowCursor* cursor() const { return cursor_.get(); }
     // The rows shown (the set-apart gymnasts only, in correction).
     int shownRows() const;
-    // Writes a value into a shown row's cell, as typing it would.
+    // Writes a value into a shown row's cell, as typing it would (stored as the row is left).
     bool edit(int shownRow, const QString& field, const QString& value);
 
     QTableView* SgAuto = nullptr;
     QPushButton* BtSortir = nullptr;
 
+protected:
+    void done(int result) override;
+
 private:
+    void showSetApart();
+    // The model's row of the nth row shown; -1 past the last.
+    int rowShown(int shownRow) const;
+
     CategoryField field_;
     bool correction_ = false;
+    QSet<qint64> setApart_;
     std::unique_ptr<RowTableModel> model_;
-    std::unique_ptr<QSortFilterProxyModel> shown_;
+    std::unique_ptr<RowCursor> cursor_;
 };
 
 // CateSubs: one value replaced by another in the rows of the list shown in the master lists.
@@ -139,9 +148,6 @@ public:
     QListWidget* LsImSeleccio = nullptr;
     QPushButton* BtImSortir = nullptr;
     QPushButton* BtImAnular = nullptr;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString group_;

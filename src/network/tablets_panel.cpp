@@ -1,6 +1,7 @@
 #include "network/tablets_panel.h"
 
 #include "input/beep.h"
+#include "input/check_entries.h"
 #include "input/typed_ahead.h"
 #include "common/busy_cursor.h"
 #include "common/database.h"
@@ -86,6 +87,8 @@ TabletsPanel::TabletsPanel(Database& competition, WebServiceClient& client, Prog
     LsDesc->setObjectName(QStringLiteral("LsDesc"));
     frameLayout->addWidget(LsDesc);
     connect(LsDesc, &QListWidget::itemChanged, this, &TabletsPanel::itemTicked);
+    // A click on an entry's name ticks or clears it, as its small box does.
+    entriesToggleByClick(LsDesc);
 
     PgExport = new QProgressBar(this);
     PgExport->setObjectName(QStringLiteral("PgExport"));

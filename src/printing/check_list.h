@@ -1,6 +1,6 @@
 #pragma once
 // What the check lists of the print window and of the format editor share: a button that ticks or
-// clears every entry, and entries that a click or Enter ticks or clears.
+// clears every entry (their entries tick by a click or Enter: input/check_entries.h).
 
 #include <QPushButton>
 
@@ -24,11 +24,6 @@ public:
 private:
     bool clears_ = true;
 };
-
-// A click anywhere on an entry ticks or clears it, as its small box does (Qt only makes it the
-// current entry), and Enter ticks or clears the current entry (instead of pressing the window's
-// default button).
-void entriesToggleByClickAndEnter(QListWidget* list);
 
 // After a select-all click: the first entry is current and the list has the focus.
 void backToFirstEntry(QListWidget* list);

@@ -1,5 +1,6 @@
 #include "printing/group_picker.h"
 
+#include "input/check_entries.h"
 #include "app/window_place.h"
 #include "common/texts.h"
 #include "printing/check_list.h"

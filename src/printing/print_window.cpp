@@ -2,6 +2,7 @@
 
 #include "printing/print_window.h"
 
+#include "input/check_entries.h"
 #include "input/dialog_keys.h"
 #include "input/focus_return.h"
 #include "input/limited_box.h"

@@ -1,28 +1,19 @@
 #pragma once
-// Enter in a grid whose values are typed one after another (the points of a criterion by
-// position, the D values of the categories): the value typed is stored at once and the next
-// value cell becomes current, so that the keys typed next go into it instead of replacing the
-// value just typed. In the last cell Enter stores the value and the cell stays current.
+// Enter in a grid whose key filter takes only the keys of its values (the points of a criterion,
+// the D values of the categories): Enter is no such key. It beeps and goes no further, in a cell
+// being typed as on the grid: the value typed stays in its cell, and the row is stored as the
+// cursor leaves it (or a command or the closing of the window stores it).
 
-#include <QModelIndex>
-
-class QAbstractItemDelegate;
 class QAbstractItemView;
 class QKeyEvent;
-class QWidget;
 
 namespace kta {
 
-// The value cell after index: the next column, then firstColumn of the next row; an invalid
-// index after the last cell.
-QModelIndex nextValueCell(const QModelIndex& index, int firstColumn);
+// For a cell editor's key filter: true (after the beep) when key is Enter.
+bool refusesEnter(const QKeyEvent* key);
 
-// Enter (key) in editor, a cell editor of delegate: stores what it holds and moves to the next
-// value cell; a value the grid refuses keeps its cell open. True when key was Enter.
-bool enterInCell(QAbstractItemDelegate* delegate, QWidget* editor, const QKeyEvent* key, int firstColumn);
-
-// Enter on view with no cell open makes the next value cell current. A filter installed on the
-// view after this one sees the key first.
-void enterMovesOnGrid(QAbstractItemView* view, int firstColumn);
+// Enter on view with no cell open beeps and goes no further. A filter installed on the view after
+// this one sees the key first.
+void enterRefusedOnGrid(QAbstractItemView* view);
 
 } // namespace kta

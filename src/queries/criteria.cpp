@@ -53,19 +53,25 @@ bool PointsCriteria::acceptsKey(const QString& name, QChar key)
     return key.isDigit() || key == QChar(0x08) || key == QChar(0x1B);
 }
 
-bool PointsCriteria::setPoints(const QString& name, int position, const QString& typed)
+std::optional<QVariant> PointsCriteria::typedPoints(const QString& typed)
 {
-    if (isBuiltIn(name))
-        return false;
     for (QChar c : typed)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
+            return std::nullopt;
     bool ok = true;
     const QVariant value = typed.isEmpty() ? QVariant() : QVariant(typed.toLongLong(&ok));
     if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+bool PointsCriteria::setPoints(const QString& name, int position, const QString& typed)
+{
+    const std::optional<QVariant> value = typedPoints(typed);
+    if (isBuiltIn(name) || !value)
         return false;
     return db_.exec(QStringLiteral("UPDATE \"Puntuacio\" SET \"NumVal\" = ? WHERE \"Nom\" = ? AND \"NumPunt\" = ?"),
-                    {value, name, position}) > 0;
+                    {*value, name, position}) > 0;
 }
 
 QString PointsCriteria::typedName(const QString& text)

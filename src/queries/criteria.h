@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -28,8 +29,11 @@ public:
     // A key typed into the points: digits (and the editing keys) pass, except for the built-in
     // criterion, which takes none.
     static bool acceptsKey(const QString& name, QChar key);
-    // Stores the points typed for a position: whole numbers of zero or more only; an empty text
-    // empties them. False (nothing stored) for the built-in criterion or any other text.
+    // The points typed for a position as they are stored: whole numbers of zero or more only, an
+    // empty text Null; nothing for any other text.
+    static std::optional<QVariant> typedPoints(const QString& typed);
+    // Stores the points typed for a position (typedPoints). False (nothing stored) for the
+    // built-in criterion or a text that is no points.
     bool setPoints(const QString& name, int position, const QString& typed);
 
     // A new criterion of that many positions (1 to 999) with empty points. Closed: an empty

@@ -6,12 +6,15 @@
 #include "input/focus_return.h"
 #include "input/grid_leaving.h"
 #include "input/limited_box.h"
+#include "input/typing.h"
 #include "input/typed_ahead.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/failure_guard.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
+#include "common/row_cursor.h"
+#include "common/row_table_model.h"
 #include "common/score.h"
 #include "common/texts.h"
 #include "queries/cell_enter.h"
@@ -34,96 +37,6 @@
 
 namespace kta {
 
-// --- CriterionPointsModel ---
-
-CriterionPointsModel::CriterionPointsModel(PointsCriteria& criteria, QObject* parent)
-    : QAbstractTableModel(parent), criteria_(criteria)
-{
-}
-
-void CriterionPointsModel::show(const QString& name)
-{
-    beginResetModel();
-    name_ = name;
-    try {
-        rows_ = name.isEmpty() ? std::vector<std::pair<int, QVariant>>{} : criteria_.positions(name);
-    } catch (const DbError&) {
-        reportFailure(QStringLiteral("CriterionPointsModel::show"), FailureReport::LogOnly);
-        rows_.clear();
-    }
-    endResetModel();
-}
-
-int CriterionPointsModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int CriterionPointsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
-
-QVariant CriterionPointsModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid())
-        return {};
-    const auto& row = rows_.at(static_cast<size_t>(index.row()));
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-        if (index.column() == 0)
-            return row.first;
-        return row.second.isNull() ? QVariant() : QVariant(row.second.toLongLong());
-    case Qt::TextAlignmentRole:
-        return int(Qt::AlignCenter);
-    case Qt::ForegroundRole:
-        return index.column() == 0 ? QVariant(QColor(0, 0, 255)) : QVariant();
-    case Qt::BackgroundRole:
-        return index.column() == 0 ? QVariant(QColor(192, 192, 192)) : QVariant();
-    case Qt::FontRole:
-        if (index.column() == 0) {
-            QFont f;
-            f.setBold(true);
-            return f;
-        }
-        return {};
-    default:
-        return {};
-    }
-}
-
-QVariant CriterionPointsModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
-        return QAbstractTableModel::headerData(section, orientation, role);
-    return Texts::get(section == 0 ? queryText::Position : queryText::Points);
-}
-
-Qt::ItemFlags CriterionPointsModel::flags(const QModelIndex& index) const
-{
-    Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.column() == 1 && !PointsCriteria::isBuiltIn(name_))
-        f |= Qt::ItemIsEditable;
-    return f;
-}
-
-bool CriterionPointsModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    if (role != Qt::EditRole || index.column() != 1)
-        return false;
-    auto& row = rows_.at(static_cast<size_t>(index.row()));
-    const QString typed = value.toString().trimmed();
-    bool stored = false;
-    try {
-        stored = criteria_.setPoints(name_, row.first, typed);
-    } catch (const DbError&) {
-        reportFailure(QStringLiteral("CriterionPointsModel::setData"), FailureReport::TellUser);
-    }
-    if (!stored)
-        return false;
-    row.second = typed.isEmpty() ? QVariant() : QVariant(typed.toLongLong());
-    emit dataChanged(index, index);
-    return true;
-}
-
 // --- CriterionPointsDelegate ---
 
 QWidget* CriterionPointsDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
@@ -134,7 +47,7 @@ QWidget* CriterionPointsDelegate::createEditor(QWidget* parent, const QStyleOpti
         editor->installEventFilter(const_cast<CriterionPointsDelegate*>(this));
     // A paste, a drop or a cut is judged as the cell's keys are: letters beep and change nothing.
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-        const QString name = model_.name();
+        const QString name = shown_;
         kta::LimitedBox::install(line, [name](QChar key, const QString&) {
             if (key.isNull())
                 return kta::KeyVerdict::take(key);
@@ -148,12 +61,11 @@ bool CriterionPointsDelegate::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (enterInCell(this, qobject_cast<QWidget*>(watched), key, 1))
+        if (refusesEnter(key))
             return true;
         const QString text = key->text();
         const bool command = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-        if (!command && text.size() == 1 && text.at(0).isPrint() &&
-            !PointsCriteria::acceptsKey(model_.name(), text.at(0))) {
+        if (!command && text.size() == 1 && text.at(0).isPrint() && !PointsCriteria::acceptsKey(shown_, text.at(0))) {
             kta::beep();
             return true;
         }
@@ -204,15 +116,34 @@ Criteri::Criteri(QString& nomCriteri, QWidget* parent) : QDialog(parent), nomCri
         criteria_.reset();
     }
     if (criteria_) {
-        model_ = std::make_unique<CriterionPointsModel>(*criteria_);
+        GridColumn position{QStringLiteral("NumPunt"), Texts::get(queryText::Position), 90, true, Qt::AlignCenter, true};
+        GridColumn points{QStringLiteral("NumVal"), Texts::get(queryText::Points), 93, true, Qt::AlignCenter};
+        model_ = std::make_unique<RowTableModel>(*db_, QStringLiteral("Puntuacio"), QList<GridColumn>{position, points});
+        model_->setOrder(QStringLiteral("\"NumPunt\""));
+        CellStyle row1;
+        row1.foreground = QColor(0, 0, 255);
+        row1.background = QColor(192, 192, 192);
+        row1.bold = true;
+        model_->styles().define(QStringLiteral("Row1"), row1);
+        model_->styles().setColumn(0, QStringLiteral("Row1"));
+        // Whole points of zero or more, or none; anything else (a paste judged otherwise) is not taken.
+        model_->setCellCheck([](CellEdit& edit) {
+            const std::optional<QVariant> value = PointsCriteria::typedPoints(edit.value.toString().trimmed());
+            edit.cancel = !value;
+            if (value)
+                edit.value = *value;
+        });
+        cursor_ = std::make_unique<RowCursor>(*model_);
         SgCriteri_->setModel(model_.get());
-        SgCriteri_->setItemDelegate(new CriterionPointsDelegate(*model_, SgCriteri_));
+        SgCriteri_->setSelectionModel(cursor_->selectionModel());
+        SgCriteri_->setItemDelegate(new CriterionPointsDelegate(shown_, SgCriteri_));
         SgCriteri_->setColumnWidth(0, 90);
         SgCriteri_->setColumnWidth(1, 93);
         SgCriteri_->setMinimumSize(90 + 93 + 24, 300);
-        enterMovesOnGrid(SgCriteri_, 1);
+        enterRefusedOnGrid(SgCriteri_);
         SgCriteri_->installEventFilter(this);
         skipColumn(SgCriteri_, 0, 1);
+        escapeKeepsWindowOpen(this);
     }
     CbCriteri_->addItems(names_);
     connect(CbCriteri_, &QComboBox::activated, this, &Criteri::select);
@@ -233,6 +164,7 @@ Criteri::Criteri(QString& nomCriteri, QWidget* parent) : QDialog(parent), nomCri
 Criteri::~Criteri()
 {
     SgCriteri_->setModel(nullptr);
+    cursor_.reset();
     model_.reset();
     criteria_.reset();
     db_.reset();
@@ -241,8 +173,7 @@ Criteri::~Criteri()
 bool Criteri::eventFilter(QObject* watched, QEvent* event)
 {
     // The built-in criterion takes no key but Tab: every other one beeps.
-    if (watched == SgCriteri_ && event->type() == QEvent::KeyPress && model_ &&
-        PointsCriteria::isBuiltIn(model_->name())) {
+    if (watched == SgCriteri_ && event->type() == QEvent::KeyPress && model_ && PointsCriteria::isBuiltIn(shown_)) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
             kta::beep();
@@ -250,6 +181,21 @@ bool Criteri::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+bool Criteri::storePoints()
+{
+    if (!model_)
+        return true;
+    commitTyping(this);
+    return model_->postAll().ok();
+}
+
+// OK, Cancel and the second Escape close the window: the points typed stay stored.
+void Criteri::done(int result)
+{
+    storePoints();
+    QDialog::done(result);
 }
 
 void Criteri::Strings()
@@ -263,18 +209,18 @@ void Criteri::Strings()
 
 void Criteri::select(int entry)
 {
-    if (entry < 0 || entry >= names_.size()) {
-        CbCriteri_->setCurrentIndex(-1);
-        if (model_)
-            model_->show(QString());
-        BtBorrar_->setEnabled(false);
+    const bool listed = entry >= 0 && entry < names_.size();
+    CbCriteri_->setCurrentIndex(listed ? entry : -1);
+    shown_ = listed ? names_.at(entry) : QString();
+    BtBorrar_->setEnabled(listed && !PointsCriteria::isBuiltIn(shown_));
+    if (!model_)
         return;
-    }
-    CbCriteri_->setCurrentIndex(entry);
-    const QString name = names_.at(entry);
-    if (model_)
-        model_->show(name);
-    BtBorrar_->setEnabled(!PointsCriteria::isBuiltIn(name));
+    // The points typed for the criterion shown before are stored as it is left.
+    model_->postAll();
+    model_->setFilter({QStringLiteral("\"Nom\" = ?"), {shown_}});
+    model_->setReadOnly(PointsCriteria::isBuiltIn(shown_));
+    if (model_->select().status == GridResult::Status::Failed)
+        reportFailure(QStringLiteral("Criteri::select"), FailureReport::LogOnly);
 }
 
 void Criteri::BtAcord_Click()
@@ -287,7 +233,7 @@ void Criteri::BtAcord_Click()
 
 void Criteri::BtBorrar_Click()
 {
-    if (!criteria_)
+    if (!criteria_ || !storePoints())
         return;
     int selected = CbCriteri_->currentIndex();
     try {
@@ -316,7 +262,7 @@ void Criteri::added(const QString& name)
 
 void Criteri::BtCriteri_Click()
 {
-    if (!criteria_)
+    if (!criteria_ || !storePoints())
         return;
     NouCriteri dialog(*criteria_, this);
     if (dialog.exec() == QDialog::Accepted && !dialog.created().isEmpty())

@@ -6,11 +6,8 @@
 #include "input/cell_refusal.h"
 #include "queries/criteria.h"
 
-#include <QAbstractTableModel>
 #include <QDialog>
 #include <memory>
-#include <utility>
-#include <vector>
 
 class QComboBox;
 class QLineEdit;
@@ -20,43 +17,22 @@ class QTableView;
 namespace kta {
 
 class Database;
-
-// The positions and points of one criterion; a typed value is stored at once.
-class CriterionPointsModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    explicit CriterionPointsModel(PointsCriteria& criteria, QObject* parent = nullptr);
-    void show(const QString& name);
-    const QString& name() const { return name_; }
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-
-private:
-    PointsCriteria& criteria_;
-    QString name_;
-    std::vector<std::pair<int, QVariant>> rows_;
-};
+class RowCursor;
+class RowTableModel;
 
 // The points editor: digits only (a beep for any other key), nothing for the built-in criterion.
 class CriterionPointsDelegate : public cellRefusal::CellDelegate {
     Q_OBJECT
 public:
-    CriterionPointsDelegate(const CriterionPointsModel& model, QObject* parent)
-        : cellRefusal::CellDelegate(parent), model_(model)
-    {
-    }
+    // shown: the name of the criterion whose points are shown.
+    CriterionPointsDelegate(const QString& shown, QObject* parent) : cellRefusal::CellDelegate(parent), shown_(shown) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    const CriterionPointsModel& model_;
+    const QString& shown_;
 };
 
 class Criteri : public QDialog {
@@ -77,18 +53,26 @@ public:
     QComboBox* CbCriteri() const { return CbCriteri_; }
     QTableView* SgCriteri() const { return SgCriteri_; }
     QPushButton* BtBorrar() const { return BtBorrar_; }
-    CriterionPointsModel* points() const { return model_.get(); }
+    // The positions and points of the criterion shown: a row typed into is stored as the cursor
+    // leaves it, or by a command or the closing of the window; Escape gives it up before.
+    RowTableModel* points() const { return model_.get(); }
     PointsCriteria* criteria() const { return criteria_.get(); }
     bool isOpen() const { return criteria_ != nullptr; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int result) override;
 
 private:
+    // Stores the row typed into (a command or the closing does it first); false when refused.
+    bool storePoints();
+
     QString& nomCriteri_;
     std::unique_ptr<Database> db_;
     std::unique_ptr<PointsCriteria> criteria_;
-    std::unique_ptr<CriterionPointsModel> model_;
+    std::unique_ptr<RowTableModel> model_;
+    std::unique_ptr<RowCursor> cursor_;
+    QString shown_;
     QStringList names_;
     QComboBox* CbCriteri_;
     QTableView* SgCriteri_;

@@ -35,7 +35,6 @@ DReferenceGrid::DReferenceGrid(const QString& password, const QString& noneText)
     model_->setFilter(
         {QStringLiteral("\"Grup\" = 0 AND \"Fem\" <> 0 AND \"Categoria\" <> ? COLLATE UNOCASE"), {noneText}});
     model_->setOrder(QStringLiteral("\"Categoria\" COLLATE UNOCASE"));
-    model_->setPostPolicy(RowTableModel::PostPolicy::OnCellChange);
     model_->setCellCheck([](CellEdit& edit) {
         QString value = edit.value.toString();
         value.replace(QLatin1Char(','), QLatin1Char('.'));

@@ -1,7 +1,8 @@
 #pragma once
 // The D reference values of the categories: the women's categories of the master lists (no
 // groups, not the "(None)" row), each with its four reference values, edited in a grid. A
-// value is stored as it is accepted: empty, one character, or digit, point, digit.
+// value is kept as it is accepted: empty, one character, or digit, point, digit; a row is stored
+// when the grid's cursor leaves it.
 
 #include "common/row_table_model.h"
 

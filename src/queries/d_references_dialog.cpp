@@ -1,9 +1,11 @@
 #include "queries/d_references_dialog.h"
 
 #include "input/current_cell.h"
+#include "input/grid_leaving.h"
 #include "input/limited_box.h"
 #include "app/window_place.h"
 #include "common/program_state.h"
+#include "common/row_cursor.h"
 #include "common/texts.h"
 #include "queries/cell_enter.h"
 #include "queries/option_rules.h"
@@ -54,7 +56,7 @@ bool DReferenceDelegate::eventFilter(QObject* watched, QEvent* event)
     auto* line = qobject_cast<QLineEdit*>(watched);
     if (line && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (enterInCell(this, line, key, 1))
+        if (refusesEnter(key))
             return true;
         switch (key->key()) {
         case Qt::Key_Tab:
@@ -110,7 +112,12 @@ OpConCate::OpConCate(const QString& title, QWidget* parent)
     BtSortir_->setObjectName(QStringLiteral("BtSortir"));
     BtSortir_->setAutoDefault(false);
     if (grid_->isOpen()) {
+        // A row is stored as the cursor leaves it (or as the window closes); Escape gives up one
+        // not yet stored, and closes the window once nothing is pending.
+        cursor_ = std::make_unique<RowCursor>(*grid_->model());
         SgAuto_->setModel(grid_->model());
+        SgAuto_->setSelectionModel(cursor_->selectionModel());
+        escapeKeepsWindowOpen(this);
         SgAuto_->setItemDelegate(new DReferenceDelegate(SgAuto_));
         int width = SgAuto_->verticalHeader()->sizeHint().width() + 4;
         for (int c = 0; c < grid_->model()->columnCount(); ++c) {
@@ -119,7 +126,7 @@ OpConCate::OpConCate(const QString& title, QWidget* parent)
             width += w;
         }
         SgAuto_->setMinimumSize(width + 20, 300);
-        enterMovesOnGrid(SgAuto_, 1);
+        enterRefusedOnGrid(SgAuto_);
         // Category names are not edited: the cursor moves on to the first value.
         connect(SgAuto_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
             if (current.isValid() && current.column() == DReferenceGrid::CategoryColumn)
@@ -142,6 +149,7 @@ OpConCate::~OpConCate()
     if (grid_->isOpen())
         grid_->model()->postAll();
     SgAuto_->setModel(nullptr);
+    cursor_.reset();
 }
 
 } // namespace kta

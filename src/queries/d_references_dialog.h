@@ -14,6 +14,8 @@ class QPushButton;
 
 namespace kta {
 
+class RowCursor;
+
 // The editor of a reference cell: the key filter of the values.
 class DReferenceDelegate : public cellRefusal::CellDelegate {
     Q_OBJECT
@@ -36,6 +38,7 @@ public:
 
 private:
     std::unique_ptr<DReferenceGrid> grid_;
+    std::unique_ptr<RowCursor> cursor_;
     QTableView* SgAuto_;
     QPushButton* BtSortir_;
 };

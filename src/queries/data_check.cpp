@@ -63,7 +63,11 @@ bool sameValue(int column, const QString& a, const QString& b)
 
 QString QueryDataCheck::shown(int row, int column) const
 {
-    const QString stored = rows_.text(row, column);
+    return shownValue(column, rows_.text(row, column));
+}
+
+QString QueryDataCheck::shownValue(int column, const QString& stored)
+{
     if (column != BirthDate)
         return stored;
     const std::optional<QDate> d = birthDateOf(stored);
@@ -195,7 +199,7 @@ QueryDataCheck::Step QueryDataCheck::BuscarErrors(const Follower& follower)
     return step;
 }
 
-bool QueryDataCheck::edit(int row, int column, const QString& typed)
+std::optional<QString> QueryDataCheck::accepted(int row, int column, const QString& typed) const
 {
     const QString old = rows_.text(row, column);
     QString value = typed;
@@ -207,7 +211,7 @@ bool QueryDataCheck::edit(int row, int column, const QString& typed)
         if (!stored) {
             // Nothing is written: neither the query nor the competition.
             Prompter::current().error(Texts::get(queryText::CorrectCaption), Texts::get(queryText::BirthDateNotADate));
-            return false;
+            return std::nullopt;
         }
         value = *stored;
     }
@@ -222,9 +226,19 @@ bool QueryDataCheck::edit(int row, int column, const QString& typed)
             ok = value.size() <= 10 && value.toLongLong() <= std::numeric_limits<qint32>::max();
         if (!ok) {
             Prompter::current().error(Texts::get(queryText::CorrectCaption), Texts::get(queryText::LicenceNotAWholeNumber));
-            return false;
+            return std::nullopt;
         }
     }
+    return value;
+}
+
+bool QueryDataCheck::edit(int row, int column, const QString& typed)
+{
+    const QString old = rows_.text(row, column);
+    const std::optional<QString> checked = accepted(row, column, typed);
+    if (!checked)
+        return false;
+    const QString value = *checked;
     if (column == Name) {
         const QString licence = rows_.text(row, Licence);
         for (Group& g : recorded_)

@@ -34,6 +34,8 @@ public:
     // A cell as the grid shows it: birth dates day first ("dd/mm/yyyy"), whatever form they
     // are kept in; other cells as stored.
     QString shown(int row, int column) const;
+    // A value of the column, kept as a row keeps it, as the grid shows it.
+    static QString shownValue(int column, const QString& stored);
     // A typed birth date ("d/m/yyyy", "d/m/yy" or "yyyy-mm-dd") in the form the row keeps
     // (old): day first when old is day first, else "yyyy-mm-dd"; empty for an empty text;
     // nothing when it is not a date.
@@ -62,6 +64,10 @@ public:
     // that is not a date, or a licence that is not a whole number, is refused with a message
     // and nothing is written (false).
     bool edit(int row, int column, const QString& value);
+    // The value an edit of a cell would keep (an apostrophe as "´", a birth date in the form of
+    // the row's); a birth date that is not a date, or a licence that is not a whole number, is
+    // refused with its message (nothing).
+    std::optional<QString> accepted(int row, int column, const QString& typed) const;
     bool ChDades = false;
     // Ticking or unticking the box: both warnings are asked again.
     void setChDades(bool on);

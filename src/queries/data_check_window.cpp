@@ -3,6 +3,7 @@
 #include "input/current_cell.h"
 #include "input/grid_cursor.h"
 #include "input/grid_leaving.h"
+#include "input/typing.h"
 #include "app/window_place.h"
 #include "common/busy_cursor.h"
 #include "common/failure_guard.h"
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace kta {
 
@@ -43,6 +45,8 @@ DataCheckModel::DataCheckModel(QueryDataCheck& check, QObject* parent) : QAbstra
 void DataCheckModel::reload()
 {
     beginResetModel();
+    pendingRow_ = -1;
+    pending_.clear();
     bands_ = check_.bands();
     endResetModel();
 }
@@ -66,7 +70,7 @@ QVariant DataCheckModel::data(const QModelIndex& index, int role) const
     case Qt::EditRole:
         if (column == QueryDataCheck::Exclou)
             return {};
-        return check_.shown(row, column);
+        return cell(row, column);
     case Qt::CheckStateRole:
         if (column == QueryDataCheck::Exclou)
             return check_.rows().value(row, column).toInt() != 0 ? Qt::Checked : Qt::Unchecked;
@@ -116,27 +120,77 @@ Qt::ItemFlags DataCheckModel::flags(const QModelIndex& index) const
     return f;
 }
 
+QString DataCheckModel::cell(int row, int column) const
+{
+    if (row == pendingRow_)
+        if (const auto typed = pending_.find(column); typed != pending_.end())
+            return QueryDataCheck::shownValue(column, typed->second);
+    return check_.shown(row, column);
+}
+
 bool DataCheckModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (!index.isValid())
         return false;
-    QString text;
-    if (index.column() == QueryDataCheck::Exclou && role == Qt::CheckStateRole)
-        text = value.toInt() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0");
-    else if (role == Qt::EditRole && (flags(index) & Qt::ItemIsEditable))
-        text = value.toString();
-    else
+    const int row = index.row();
+    const int column = index.column();
+    // An edit that reaches another row stores the row typed into before.
+    if (pendingRow_ >= 0 && row != pendingRow_ && !store())
         return false;
-    if (text == check_.shown(index.row(), index.column()) && index.column() != QueryDataCheck::Exclou)
-        return false;
-    try {
-        if (!check_.edit(index.row(), index.column(), text))
-            return false;
-    } catch (const DbError&) {
-        reportFailure(QStringLiteral("DataCheckModel::setData"), FailureReport::TellUser);
+    if (column == QueryDataCheck::Exclou && role == Qt::CheckStateRole) {
+        try {
+            check_.edit(row, column, value.toInt() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"));
+        } catch (const DbError&) {
+            reportFailure(QStringLiteral("DataCheckModel::setData"), FailureReport::TellUser);
+        }
+        emit dataChanged(index, index);
+        emit edited();
+        return true;
     }
-    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), QueryDataCheck::Columns - 1));
+    if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const QString text = value.toString();
+    if (text == cell(row, column))
+        return false;
+    // A value that cannot be kept is told now, and its cell stays open on it.
+    const std::optional<QString> kept = check_.accepted(row, column, text);
+    if (!kept)
+        return false;
+    if (*kept == check_.text(row, column))
+        pending_.erase(column);
+    else
+        pending_[column] = *kept;
+    pendingRow_ = pending_.empty() ? -1 : row;
+    emit dataChanged(index, index);
+    return true;
+}
+
+bool DataCheckModel::store()
+{
+    if (pendingRow_ < 0)
+        return true;
+    const int row = pendingRow_;
+    const std::map<int, QString> typed = std::exchange(pending_, {});
+    pendingRow_ = -1;
+    bool stored = true;
+    try {
+        for (const auto& [column, text] : typed)
+            stored = check_.edit(row, column, text) && stored;
+    } catch (const DbError&) {
+        reportFailure(QStringLiteral("DataCheckModel::store"), FailureReport::TellUser);
+    }
+    emit dataChanged(index(row, 0), index(row, QueryDataCheck::Columns - 1));
     emit edited();
+    return stored;
+}
+
+bool DataCheckModel::giveUp()
+{
+    if (pendingRow_ < 0)
+        return false;
+    const int row = std::exchange(pendingRow_, -1);
+    pending_.clear();
+    emit dataChanged(index(row, 0), index(row, QueryDataCheck::Columns - 1));
     return true;
 }
 
@@ -200,6 +254,12 @@ ConsulControl::ConsulControl(Database& work, const QStringList& competitions, bo
     SgGim_->setColumnHidden(QueryDataCheck::IdCompe, true);
     SgGim_->setMinimumSize(total, 380);
     skipColumn(SgGim_, QueryDataCheck::Competicio, QueryDataCheck::Name);
+    // A row typed into is stored as the cursor leaves it.
+    connect(SgGim_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (model_.pendingRow() >= 0 && current.row() != model_.pendingRow())
+                    model_.store();
+            });
 
     auto button = [this](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
@@ -234,7 +294,11 @@ ConsulControl::ConsulControl(Database& work, const QStringList& competitions, bo
     connect(BtRefreah_, &QPushButton::clicked, this, &ConsulControl::BtRefreah_Click);
     connect(BtSortir_, &QPushButton::clicked, this, &ConsulControl::BtSortir_Click);
     connect(ChDades_, &QCheckBox::toggled, this, [this](bool on) {
+        // The row typed into is stored as the box stood when it was typed.
+        storeTyped();
         check_.setChDades(on);
+        const QSignalBlocker quiet(ChDades_);
+        ChDades_->setChecked(on);
         SgGim_->setFocus();
     });
     // A first warning cancelled unticks the box.
@@ -252,10 +316,17 @@ ConsulControl::ConsulControl(Database& work, const QStringList& competitions, bo
 void ConsulControl::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        model_.giveUp();
         event->accept();
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void ConsulControl::storeTyped()
+{
+    commitTyping(this);
+    model_.store();
 }
 
 void ConsulControl::goTo(int row, int column)
@@ -268,6 +339,7 @@ void ConsulControl::goTo(int row, int column)
 
 void ConsulControl::BtControl_Click()
 {
+    storeTyped();
     std::optional<BusyCursor> busy(std::in_place);
     // The grid and the button follow each row visited, so that a message comes over its row; past
     // the last row, the rows read again are shown before the closing message.
@@ -295,6 +367,7 @@ void ConsulControl::BtControl_Click()
 
 void ConsulControl::BtExclou_Click()
 {
+    storeTyped();
     try {
         check_.BtExclou();
     } catch (const DbError&) {
@@ -306,6 +379,7 @@ void ConsulControl::BtExclou_Click()
 
 void ConsulControl::BtRefreah_Click()
 {
+    storeTyped();
     try {
         check_.refresh();
     } catch (const DbError&) {
@@ -320,9 +394,8 @@ void ConsulControl::BtSortir_Click()
 {
     if (closed_)
         return;
-    // A cell being typed is finished first.
-    if (QWidget* editor = SgGim_->indexWidget(SgGim_->currentIndex()))
-        emit SgGim_->itemDelegate()->commitData(editor);
+    // A cell being typed, and its row, are stored first.
+    storeTyped();
     try {
         check_.close();
     } catch (const DbError&) {

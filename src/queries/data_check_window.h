@@ -8,6 +8,7 @@
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <map>
 
 class QCheckBox;
 class QKeyEvent;
@@ -16,13 +17,23 @@ class QTableView;
 
 namespace kta {
 
-// The check's rows as a grid: an edit goes through the check (the query, and the competition
-// when asked).
+// The check's rows as a grid. What is typed into a row is kept in the grid until the row is
+// stored (the cursor leaves it, a command or the closing stores it): each edited cell then goes
+// through the check (the query, and the competition when asked), in the order of the columns.
+// Until then nothing is written anywhere, and the row can be given up. A tick of the exclusion
+// box is stored at once.
 class DataCheckModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit DataCheckModel(QueryDataCheck& check, QObject* parent = nullptr);
     void reload();
+
+    // The row typed into and not yet stored; -1 for none.
+    int pendingRow() const { return pendingRow_; }
+    // Stores the row typed into; false when an edit of it was refused (the cell is then kept).
+    bool store();
+    // Gives up what was typed into the row not yet stored; false when there was nothing.
+    bool giveUp();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -35,8 +46,12 @@ signals:
     void edited();
 
 private:
+    QString cell(int row, int column) const;
+
     QueryDataCheck& check_;
     std::vector<int> bands_;
+    int pendingRow_ = -1;
+    std::map<int, QString> pending_; // by column
 };
 
 // The cell editor: a typed apostrophe becomes "´".
@@ -69,11 +84,14 @@ public:
     QPushButton* BtExclou() const { return BtExclou_; }
 
 protected:
-    // Escape is no way to Continue (the build would go on at a key meant to leave a cell).
+    // Escape is no way to Continue (the build would go on at a key meant to leave a cell): it
+    // gives up the row typed into and not yet stored, and does nothing more.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void goTo(int row, int column);
+    // A command or the closing stores what is typed first: the cell being typed and its row.
+    void storeTyped();
 
     QueryDataCheck check_;
     DataCheckModel model_;

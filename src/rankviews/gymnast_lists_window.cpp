@@ -1,6 +1,7 @@
 #include "rankviews/gymnast_lists_window.h"
 
 #include "input/activation_step.h"
+#include "input/check_entries.h"
 #include "input/dialog_keys.h"
 #include "input/list_choice.h"
 #include "app/main_window_port.h"
@@ -40,8 +41,10 @@ void TickListWindow::buildList(QWidget* parent)
 {
     LsImSeleccio = new QTreeWidget(parent);
     LsImSeleccio->setObjectName(QStringLiteral("LsImSeleccio"));
-    // Enter in the list moves on to the next control.
+    // Enter in the list moves on to the next control; a click on a line's number or name ticks or
+    // clears it, as its small box does.
     enterMovesOn(LsImSeleccio);
+    entriesToggleByClick(LsImSeleccio);
     LsImSeleccio->setColumnCount(3);
     LsImSeleccio->setHeaderHidden(true);
     LsImSeleccio->setRootIsDecorated(false);

@@ -11,6 +11,7 @@
 #include "common/units.h"
 #include "app/image_picker.h"
 #include "common/settings.h"
+#include "formats/align_window.h"
 #include "formats/element_window.h"
 #include "common/texts.h"
 #include "formats/format_list_window.h"
@@ -40,6 +41,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <vector>
 
 using namespace kta;
 using namespace kta::formats;
@@ -1591,3 +1593,109 @@ TEST_F(ElementWindow, AfterTheClosingQuestionTheSheetUnderItHasTheKeys)
 }
 
 } // namespace
+
+namespace {
+
+class FormatKeys : public test::FormatFixture {};
+
+} // namespace
+
+// The element lists of the sheet and the catalogue of formats take only their command letters: any
+// other character leaves the selection where it is, so that a delete typed next asks about the
+// element (the format) the user chose, not about the next one beginning with that character.
+TEST_F(FormatKeys, OnlyTheCommandLettersActInTheLists)
+{
+    format(QStringLiteral("FormatIndividual"), 10, QStringLiteral("Alfa"));
+    format(QStringLiteral("FormatIndividual"), 11, QStringLiteral("Hola F"));
+    for (const char* title : {"Alfa D", "Hola D", "Zeta D"})
+        row(QStringLiteral("FormatIndividual"), {{"Id", 10}, {"Titol", QString::fromLatin1(title)}, {"LiniaInicial", 1.0}});
+    FormatStore store(*db);
+    FormatAcces sheet(store, FormatContext(editing(FormatPart::Body, PrintTab::Rankings, 1)), 10, QStringLiteral("Alfa"));
+    FormatLlistat catalogue(*db, editing(FormatPart::Body, PrintTab::Rankings, 1, 0, 10));
+    struct Case {
+        QDialog* window;
+        QTreeWidget* list;
+        int column; // the name column
+    };
+    for (const Case& c : {Case{&sheet, sheet.SgFormat, 0}, Case{&catalogue, catalogue.SgFormat, 1}}) {
+        SCOPED_TRACE(c.window->objectName().toStdString());
+        ASSERT_TRUE(test::shownActive(c.window));
+        c.list->setFocus();
+        c.list->setCurrentItem(c.list->topLevelItem(0));
+        const QString chosen = c.list->currentItem()->text(c.column);
+        prompter.clear();
+        prompter.script({Answer::No});
+        test::TypedAhead keys;
+        for (const char* typed : {"h", "z", "1", " "})
+            keys.type(QString::fromLatin1(typed));
+        keys.key(Qt::Key_E);
+        keys.arrive();
+        EXPECT_EQ(c.list->currentItem()->text(c.column), chosen);
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_TRUE(prompter.asked()[0].text.contains(chosen.toUpper())) << prompter.asked()[0].text.toStdString();
+        c.window->hide();
+    }
+}
+
+// The coordinate boxes of the element editor, of the sheet's body and of the align window filter
+// the characters typed, but the keys that edit without typing one act as in any text box: Delete
+// (whatever character the platform gives it), Shift+Delete and Ctrl+X cut, Shift+Insert and
+// Ctrl+V paste through the box's own check, Insert alone does nothing and says nothing.
+TEST_F(ElementWindow, TheKeysThatEditWithoutACharacterWorkInTheCoordinateBoxes)
+{
+    Page p = individualPage({QStringLiteral("Arial")});
+    FormatStore store(*db);
+    FormatPartida element(store, FormatContext(p.editing), p.context, 12, std::nullopt, p.colours, QStringLiteral("F"));
+    FormatAcces sheet(store, FormatContext(p.editing), 12, QStringLiteral("F"));
+    sheet.TbFormat->setCurrentIndex(1);
+    FormatAliniar align(store, QStringLiteral("FormatIndividual"), 12, true, [](const Aligner::Applied&) {},
+                        [](bool) { return PageMillimetres{210, 297}; });
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;
+    };
+    const Key home{Qt::Key_Home, Qt::NoModifier, ""};
+    const Key del{Qt::Key_Delete, Qt::NoModifier, "\x7f"}; // as the X11 keyboard gives it
+    const Key selectEnd{Qt::Key_End, Qt::ShiftModifier, ""};
+    struct Case {
+        const char* what;
+        const char* start;
+        std::vector<Key> keys;
+        const char* clipboard; // before the keys
+        const char* shown;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"Delete four times from the start", "123", {home, del, del, del, del}, "", "", 0},
+        {"Delete once", "45", {home, del}, "", "5", 0},
+        {"Shift+Delete cuts", "45", {home, selectEnd, {Qt::Key_Delete, Qt::ShiftModifier, ""}}, "", "", 0},
+        {"Ctrl+X cuts", "45", {home, selectEnd, {Qt::Key_X, Qt::ControlModifier, "\x18"}}, "", "", 0},
+        {"Shift+Insert pastes", "", {{Qt::Key_Insert, Qt::ShiftModifier, ""}}, "7,5", "7,5", 0},
+        {"Shift+Insert refuses a letter", "", {{Qt::Key_Insert, Qt::ShiftModifier, ""}}, "7a", "", 1},
+        {"Ctrl+V pastes", "", {{Qt::Key_V, Qt::ControlModifier, "\x16"}}, "12", "12", 0},
+        {"Insert alone", "45", {{Qt::Key_Insert, Qt::NoModifier, ""}}, "", "45", 0},
+    };
+    const std::vector<std::pair<QWidget*, QLineEdit*>> boxes = {
+        {&element, element.TxLinI}, {&element, element.TxColI}, {&element, element.TxLinF},
+        {&sheet, sheet.TxLinI},     {&sheet, sheet.TxColI},     {&sheet, sheet.TxMulti},    {&align, align.TxLinI}};
+    for (const auto& [window, box] : boxes) {
+        SCOPED_TRACE(box->objectName().toStdString() + " of " + window->objectName().toStdString());
+        ASSERT_TRUE(test::shownActive(window));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            box->setFocus();
+            box->setText(QString::fromLatin1(c.start));
+            box->setCursorPosition(box->text().size());
+            QApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));
+            test::TypedAhead keys;
+            for (const Key& k : c.keys)
+                keys.key(k.key, k.modifiers, QString::fromLatin1(k.text));
+            BeepCount beeps;
+            keys.arrive();
+            EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
+            EXPECT_EQ(beeps.heard(), c.beeps);
+        }
+        window->hide();
+    }
+}

@@ -13,6 +13,7 @@
 #include "box_routes.h"
 #include "dropped_list.h"
 #include "message_boxes.h"
+#include "ticked_list_clicks.h"
 #include "typed_ahead.h"
 
 #include <QApplication>
@@ -263,6 +264,7 @@ TEST_F(CategoryWindowsTest, CompletionAndCorrectionGrids)
     ASSERT_EQ(prompter.asked().size(), 1);
     EXPECT_EQ(prompter.asked()[0].text, QStringLiteral("La data 31/02/2012 no és vàlida."));
     EXPECT_TRUE(completion.edit(0, QStringLiteral("Dataneix"), QStringLiteral("3/4/2012")));
+    completion.cursor()->commit(); // as the row is left
     EXPECT_EQ(column(*general, QStringLiteral("SELECT categoria || '|' || Dataneix FROM Gimnasta WHERE rowid = ?"), {a}),
               QStringList{"Infantil|2012-04-03"});
     const QModelIndex shown = completion.SgAuto->model()->index(0, 4);
@@ -284,8 +286,60 @@ TEST_F(CategoryWindowsTest, CompletionAndCorrectionGrids)
     EXPECT_EQ(correction.shownRows(), 1);
     EXPECT_FALSE(correction.SgAuto->isColumnHidden(3));
     EXPECT_TRUE(correction.edit(0, QStringLiteral("Categoria2"), QStringLiteral("Aleví")));
+    correction.accept(); // the closing stores the row
     EXPECT_EQ(column(*general, QStringLiteral("SELECT coalesce(categoria2, '-') FROM Gimnasta WHERE rowid = ?"), {c}),
               QStringList{"Aleví"});
+}
+
+// The completion grid stores a row as the cursor leaves it or the window closes: a birth date
+// ended by Enter is pending, the first Escape gives it up and the next one closes the window. Each
+// case is typed into the real window and the rows are read back after its keys.
+TEST_F(CategoryWindowsTest, ACompletedRowIsStoredAsItIsLeftAndEscapeGivesItUp)
+{
+    for (const char* name : {"PUIG, Anna", "ROCA, Berta"})
+        master(QStringLiteral("Gimnasta"), {{"Gimnasta", name}, {"Fem", 1}});
+    struct Step {
+        const char* keys; // typed (TypedAhead::spelled)
+        const char* stored;
+        bool open;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"Enter, Escape, Escape", {{"3/4/2012\r", "-|-", true}, {"\x1b", "-|-", true}, {"\x1b", "-|-", false}}},
+        {"Enter, then Down", {{"3/4/2012\r\u2193", "2012-04-03|-", true}}},
+        {"Enter, then the closing", {{"3/4/2012\r", "-|-", true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            CateControl window(*general, CategoryField::First, {});
+            ASSERT_TRUE(shownActive(&window));
+            ASSERT_EQ(window.shownRows(), 2);
+            window.SgAuto->setFocus();
+            window.SgAuto->setCurrentIndex(window.SgAuto->model()->index(0, 4));
+            for (const Step& s : c.steps) {
+                SCOPED_TRACE(s.keys);
+                TypedAhead keys;
+                keys.spelled(QString::fromUtf8(s.keys));
+                keys.arrive();
+                EXPECT_EQ(column(*general, QStringLiteral("SELECT coalesce(Dataneix, '-') FROM Gimnasta ORDER BY Gimnasta"))
+                              .join(QLatin1Char('|')),
+                          QString::fromLatin1(s.stored));
+                EXPECT_EQ(window.isVisible(), s.open);
+            }
+            if (window.isVisible())
+                window.BtSortir->click();
+        }
+        if (std::string(c.name) == "Enter, then the closing") {
+            EXPECT_EQ(column(*general, QStringLiteral("SELECT coalesce(Dataneix, '-') FROM Gimnasta ORDER BY Gimnasta"))
+                          .join(QLatin1Char('|')),
+                      QStringLiteral("2012-04-03|-"));
+        }
+        general->exec(QStringLiteral("UPDATE Gimnasta SET Dataneix = NULL"));
+    }
 }
 
 // A paste into an age or a date cell goes in as its keys would, whole or not at all: an age of
@@ -516,6 +570,25 @@ TEST_F(CategoryWindowsTest, GroupMembersWindow)
         EXPECT_FALSE(window.hasMembers());
     }
     EXPECT_TRUE(column(*general, QStringLiteral("SELECT categoria FROM CategoriaGrup")).isEmpty());
+}
+
+// A click anywhere on a category ticks or unticks it, as a click on its small box does (once).
+TEST_F(CategoryWindowsTest, AClickOnACategorysNameTicksOrUnticksIt)
+{
+    Form29 window(QStringLiteral("Grup A"));
+    ASSERT_TRUE(shownActive(&window));
+    ASSERT_EQ(ticksOf(window.LsImSeleccio), QStringLiteral("---"));
+    std::function<QListWidget*()> list = [&window] { return window.LsImSeleccio; };
+    TypedAhead typed;
+    clickEntry(typed, list, onEntryText, 0);
+    clickEntry(typed, list, onEntryText, 2);
+    clickEntry(typed, list, onEntryBox, 1);
+    clickEntry(typed, list, onEntryText, 2);
+    typed.arrive();
+    EXPECT_EQ(ticksOf(window.LsImSeleccio), QStringLiteral("xx-"));
+    ASSERT_TRUE(window.store());
+    EXPECT_EQ(column(*general, QStringLiteral("SELECT categoria FROM CategoriaGrup ORDER BY categoria")),
+              (QStringList{"Aleví", "Cadet"}));
 }
 
 namespace {

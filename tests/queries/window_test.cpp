@@ -31,7 +31,9 @@
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <memory>
 #include <optional>
+#include <vector>
 
 using namespace kta;
 
@@ -85,7 +87,7 @@ TEST_F(QueryWindowTest, DReferenceValuesAreTypedAndCheckedAsStored)
     state().TextCap = QStringLiteral("(Cap)");
     OpConCate dialog(QStringLiteral("Notes D"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Notes D"));
-    dialog.show();
+    ASSERT_TRUE(test::shownActive(&dialog));
     RowTableModel* m = dialog.model();
     ASSERT_EQ(m->rowCount(), 2);
     EXPECT_EQ(m->value(0, 0).toString(), QStringLiteral("Cadet"));
@@ -102,15 +104,15 @@ TEST_F(QueryWindowTest, DReferenceValuesAreTypedAndCheckedAsStored)
         ASSERT_NE(editor, nullptr);
         editor->clear();
         QTest::keyClicks(editor, c.typed);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents(); // the editor commits after the key
+        QTest::keyClick(editor, Qt::Key_Down); // the row is stored as it is left
+        QCoreApplication::processEvents();
         auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
         EXPECT_EQ(general->scalar(QStringLiteral("SELECT DSalt FROM Categoria WHERE Categoria = 'Cadet'")).toString(),
                   c.stored)
             << c.typed.toStdString();
     }
-    // Values typed one after another, each closed by Enter, go from apparatus to apparatus and
-    // on to the next category.
+    // Values typed one after another, each closed by Tab, go from apparatus to apparatus and on
+    // to the next category.
     {
         QApplication::setActiveWindow(&dialog);
         QTableView* view = dialog.SgAuto();
@@ -118,7 +120,7 @@ TEST_F(QueryWindowTest, DReferenceValuesAreTypedAndCheckedAsStored)
         view->setCurrentIndex(m->index(0, 3));
         for (const char* value : {"5,1", "5.2", "4"}) {
             typeKeys(QString::fromLatin1(value));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
         auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
         EXPECT_EQ(general->scalar(QStringLiteral("SELECT DBarra FROM Categoria WHERE Categoria = 'Cadet'")).toString(),
@@ -136,7 +138,7 @@ TEST_F(QueryWindowTest, DReferenceValuesAreTypedAndCheckedAsStored)
         editor->selectAll();
         QApplication::clipboard()->setText(c.typed);
         editor->paste(); // as the cell's context menu does
-        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClick(editor, Qt::Key_Down);
         QCoreApplication::processEvents();
         auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
         EXPECT_EQ(general->scalar(QStringLiteral("SELECT DSalt FROM Categoria WHERE Categoria = 'Cadet'")).toString(),
@@ -371,7 +373,7 @@ TEST_F(QueryWindowTest, APasteIntoADReferenceCellIsJudgedAsItsKeys)
     {
         auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
         general->exec(QStringLiteral("DELETE FROM Categoria"));
-        for (const char* name : {"(Cap)", "Cadet"})
+        for (const char* name : {"(Cap)", "Cadet", "Infantil"})
             test::insertRow(*general, QStringLiteral("Categoria"),
                             {{"Categoria", QString::fromLatin1(name)}, {"Grup", 0}, {"Fem", 1}});
     }
@@ -402,7 +404,7 @@ TEST_F(QueryWindowTest, APasteIntoADReferenceCellIsJudgedAsItsKeys)
             EXPECT_EQ(editor->text(), c.shown) << c.pasted.toStdString();
             EXPECT_EQ(beeps.heard(), c.beeps) << c.pasted.toStdString();
         }
-        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClick(editor, Qt::Key_Down);
         QCoreApplication::processEvents();
         auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
         EXPECT_EQ(general->scalar(QStringLiteral("SELECT DSalt FROM Categoria WHERE Categoria = ?"), {category}).toString(),
@@ -434,9 +436,9 @@ TEST_F(QueryWindowTest, PointsOfANewCriterionAreTypedStraightAway)
     ASSERT_EQ(window.CbCriteri()->currentText(), QStringLiteral("Hivern"));
     EXPECT_TRUE(window.SgCriteri()->hasFocus());
     typeKeys(QStringLiteral("25"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     typeKeys(QStringLiteral("20"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QCoreApplication::processEvents();
     // A paste into the third position is judged as its keys: letters beep and change nothing,
     // digits go in.
@@ -454,7 +456,7 @@ TEST_F(QueryWindowTest, PointsOfANewCriterionAreTypedStraightAway)
     QApplication::clipboard()->setText(QStringLiteral("15"));
     QTest::keyClick(cell, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(cell->text(), QStringLiteral("15"));
-    QTest::keyClick(cell, Qt::Key_Return);
+    QTest::keyClick(cell, Qt::Key_Up);
     QCoreApplication::processEvents();
     auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
     QStringList points;
@@ -503,10 +505,11 @@ TEST_F(QueryWindowTest, ANewCriterionTypedByKeysKeepsEveryPoint)
         test::TypedAhead keys;
         for (const char* points : {"10", "6", "3"}) {
             keys.type(QString::fromLatin1(points));
-            keys.key(Qt::Key_Return);
+            keys.key(Qt::Key_Down);
         }
         keys.arrive();
         ASSERT_EQ(window.CbCriteri()->currentText(), QString::fromLatin1(c.name));
+        window.reject(); // the points of the last position, not left, are stored as the window closes
         auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
         QStringList points;
         for (const Row& r : general->select(QStringLiteral("SELECT NumVal FROM Puntuacio WHERE Nom = ? ORDER BY NumPunt"),
@@ -535,10 +538,11 @@ TEST_F(QueryWindowTest, CriteriaAreChosenCreatedAndTheBuiltInOneCannotBeChanged)
     window.added(dialog.created());
     EXPECT_EQ(window.CbCriteri()->currentText(), QStringLiteral("Quorix 2"));
     EXPECT_TRUE(window.BtBorrar()->isEnabled());
-    CriterionPointsModel* m = window.points();
+    auto* m = window.points();
     ASSERT_EQ(m->rowCount(), 12);
     EXPECT_TRUE(m->setData(m->index(0, 1), QStringLiteral("25")));
     EXPECT_FALSE(m->setData(m->index(1, 1), QStringLiteral("2a")));
+    window.SgCriteri()->setCurrentIndex(m->index(1, 1)); // the row typed into is left
     auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
     EXPECT_EQ(general->scalar(QStringLiteral("SELECT NumVal FROM Puntuacio WHERE Nom = 'Quorix 2' AND NumPunt = 1")).toInt(), 25);
     EXPECT_TRUE(general->scalar(QStringLiteral("SELECT NumVal FROM Puntuacio WHERE Nom = 'Quorix 2' AND NumPunt = 2")).isNull());
@@ -568,7 +572,7 @@ TEST_F(QueryWindowTest, CriteriaAreChosenCreatedAndTheBuiltInOneCannotBeChanged)
             EXPECT_EQ(pasted.TxSub()->text(), QString::fromLatin1(shown)) << clip;
         }
     }
-    // Points typed one after another, each closed by Enter, go to the positions one after
+    // Points typed one after another, each closed by Down, go to the positions one after
     // another: a typist's next points never replace the ones just typed.
     {
         window.show();
@@ -579,11 +583,11 @@ TEST_F(QueryWindowTest, CriteriaAreChosenCreatedAndTheBuiltInOneCannotBeChanged)
         grid->setCurrentIndex(m->index(1, 1));
         for (const char* points : {"18", "15", "12"}) {
             typeKeys(QString::fromLatin1(points));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // on a cell not being typed in
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // on a cell not being typed in
         typeKeys(QStringLiteral("9"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         const char* const stored[] = {"25", "18", "15", "12", "", "9"};
         for (int position = 1; position <= 6; ++position)
             EXPECT_EQ(general
@@ -695,11 +699,15 @@ TEST_F(QueryWindowTest, TheDataCheckWindowCorrectsAndGivesLicencesOnClosing)
         EXPECT_GT(window.SgGim()->columnWidth(c),
                   shown.horizontalAdvance(window.SgGim()->model()->headerData(c, Qt::Horizontal).toString()))
             << c;
-    // Cancelling the first warning unticks the box; the query keeps the edit.
+    // Cancelling the first warning, asked as the row edited is stored, unticks the box; the query
+    // keeps the edit.
     window.ChDades()->setChecked(true);
     prompter.script({Answer::Cancel});
     QAbstractItemModel* m = window.SgGim()->model();
+    window.SgGim()->setCurrentIndex(m->index(0, QueryDataCheck::Fed));
     ASSERT_TRUE(m->setData(m->index(0, QueryDataCheck::Fed), QStringLiteral("FCG")));
+    EXPECT_TRUE(window.ChDades()->isChecked());
+    window.SgGim()->setCurrentIndex(m->index(1, QueryDataCheck::Fed));
     EXPECT_FALSE(window.ChDades()->isChecked());
     EXPECT_EQ(m->index(0, QueryDataCheck::Fed).data().toString(), QStringLiteral("FCG"));
     // An apostrophe pasted into a name, category, club or federation is kept as "´", as a typed
@@ -726,6 +734,7 @@ TEST_F(QueryWindowTest, TheDataCheckWindowCorrectsAndGivesLicencesOnClosing)
     ASSERT_EQ(prompter.asked().size(), 1);
     EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
     EXPECT_EQ(birth.data().toString(), QStringLiteral("02/03/2012"));
+    window.SgGim()->setCurrentIndex(m->index(1, QueryDataCheck::Name));
     EXPECT_EQ(work->scalar(QStringLiteral("SELECT count(*) FROM Notes WHERE Dataneix = '2012-03-02'")).toInt(), 1);
     window.BtExclou_Click();
     EXPECT_EQ(window.BtExclou()->text(), QStringLiteral("No Exc.Cap"));
@@ -1069,4 +1078,158 @@ TEST_F(QueryWindowTest, ABuildWithNothingToSaveFocusesClose)
         EXPECT_FALSE(window.isVisible());
         prompter.clear();
     }
+}
+
+namespace {
+
+// The points of criterion "Regional" and the D values of category "Cadet", as stored.
+QString storedPoints(const QString& folder)
+{
+    auto general = Database::open(folder + QStringLiteral("/General.mdb"));
+    QStringList points;
+    for (const Row& r : general->select(
+             QStringLiteral("SELECT NumVal FROM Puntuacio WHERE Nom = 'Regional' ORDER BY NumPunt")))
+        points << (r[0].isNull() ? QStringLiteral("-") : r[0].toString());
+    return points.join(QLatin1Char(' '));
+}
+
+QString storedDValues(const QString& folder)
+{
+    auto general = Database::open(folder + QStringLiteral("/General.mdb"));
+    const std::vector<Row> rows = general->select(QStringLiteral("SELECT DSalt, DParale FROM Categoria WHERE Categoria = 'Cadet'"));
+    return rows.empty() ? QStringLiteral("<none>") : rows[0][0].toString() + QLatin1Char('|') + rows[0][1].toString();
+}
+
+} // namespace
+
+// The grids of a criterion's points and of the categories' D values store a row as the cursor
+// leaves it (or as the window closes); Enter is no key of theirs (it beeps, and the value stays in
+// its cell), the first Escape gives up what is not stored and the next one closes the window.
+// Each case is typed into the real window, and the rows are read back after its keys.
+TEST_F(QueryWindowTest, TypedValuesAreStoredAsTheRowIsLeftAndEscapeGivesThemUp)
+{
+    {
+        auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
+        general->exec(QStringLiteral("DELETE FROM Categoria"));
+        for (const char* name : {"(Cap)", "Cadet", "Infantil"})
+            test::insertRow(*general, QStringLiteral("Categoria"),
+                            {{"Categoria", QString::fromLatin1(name)}, {"Grup", 0}, {"Fem", 1}, {"DSalt", "4.0"}});
+        for (int position = 1; position <= 3; ++position)
+            test::insertRow(*general, QStringLiteral("Puntuacio"),
+                            {{"Nom", QStringLiteral("Regional")}, {"NumPunt", position},
+                             {"NumVal", position == 1 ? QVariant(10) : QVariant()}});
+    }
+    state().TextCap = QStringLiteral("(Cap)");
+    enum class Grid { Points, DValues };
+    struct Step {
+        const char* keys; // typed (TypedAhead::spelled)
+        const char* stored;
+        bool open;      // the window after the keys
+        bool beeped;    // Enter beeped
+    };
+    struct Case {
+        const char* name;
+        Grid grid;
+        int row; // the cell typed into first: its row, in the first value column
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"points typed over, Enter, Escape, Escape", Grid::Points, 0, {{"30\r", "10 - -", true, true},
+                                                                    {"\x1b", "10 - -", true, false},
+                                                                    {"\x1b", "10 - -", false, false}}},
+        {"points of an empty position, Enter, Escape", Grid::Points, 1, {{"7\r\x1b", "10 - -", true, true},
+                                                                       {"\x1b", "10 - -", false, false}}},
+        {"points left by Down are stored", Grid::Points, 1, {{"7\u2193", "10 7 -", true, false},
+                                                             {"5\x1b\x1b", "10 7 -", false, false}}},
+        {"a D value, Enter, Escape, Escape", Grid::DValues, 0, {{"5,4\r\x1b", "4.0|", true, true},
+                                                                {"\x1b", "4.0|", false, false}}},
+        {"two D values of a row, then Escape", Grid::DValues, 0, {{"5,4\t6\t\x1b", "4.0|", true, false},
+                                                                 {"\x1b", "4.0|", true, false},
+                                                                 {"\x1b", "4.0|", false, false}}},
+        {"a D value left by Down is stored", Grid::DValues, 0, {{"5,4\t6\u2193", "5.4|6", true, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString nomCriteri = QStringLiteral("Regional");
+        std::unique_ptr<QDialog> window;
+        QTableView* grid = nullptr;
+        if (c.grid == Grid::Points) {
+            auto* w = new Criteri(nomCriteri);
+            grid = w->SgCriteri();
+            window.reset(w);
+        } else {
+            auto* w = new OpConCate(QStringLiteral("Notes D"));
+            grid = w->SgAuto();
+            window.reset(w);
+        }
+        ASSERT_TRUE(test::shownActive(window.get()));
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(c.row, 1));
+        for (const Step& s : c.steps) {
+            SCOPED_TRACE(s.keys);
+            test::TypedAhead keys;
+            keys.spelled(QString::fromUtf8(s.keys));
+            kta::BeepCount beeps;
+            keys.arrive();
+            EXPECT_EQ(c.grid == Grid::Points ? storedPoints(programFolder()) : storedDValues(programFolder()),
+                      QString::fromLatin1(s.stored));
+            EXPECT_EQ(window->isVisible(), s.open);
+            EXPECT_EQ(beeps.heard() > 0, s.beeped);
+        }
+        window.reset();
+        // What was given up stays given up once the window is gone.
+        EXPECT_EQ(c.grid == Grid::Points ? storedPoints(programFolder()) : storedDValues(programFolder()),
+                  QString::fromLatin1(c.steps.back().stored));
+        auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
+        general->exec(QStringLiteral("UPDATE Puntuacio SET NumVal = CASE NumPunt WHEN 1 THEN 10 END"));
+        general->exec(QStringLiteral("UPDATE Categoria SET DSalt = '4.0', DParale = NULL"));
+    }
+}
+
+// A correction typed in the data check is stored as the row is left, into the query and (with the
+// box ticked) into the competition, after its warning; Enter keeps it pending, and Escape gives it
+// up before anything is written or asked. Escape never closes the window (its closing goes on
+// with the build).
+TEST_F(QueryWindowTest, ADataCheckCorrectionIsStoredAsTheRowIsLeftAndEscapeGivesItUp)
+{
+    const QString a = competition(QStringLiteral("A.mdb"), QStringLiteral("A"), {QStringLiteral(" 30.000"), QStringLiteral(" 31.000")});
+    workFile();
+    auto work = Database::open(queryFiles::workPath());
+    work->exec(QStringLiteral("DELETE FROM Notes"));
+    for (int i = 0; i < 2; ++i)
+        test::insertRow(*work, QStringLiteral("Notes"), {{"cognoms", QStringLiteral("Gymnast %1").arg(i + 1)},
+                                                         {"Licencia", 100 + i}, {"Id_Compe", 1}});
+    ConsulControl window(*work, {a}, true);
+    ASSERT_TRUE(test::shownActive(&window));
+    window.ChDades()->setChecked(true);
+    QTableView* grid = window.SgGim();
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, QueryDataCheck::Name));
+    const auto stored = [&] {
+        auto competitionFile = Database::open(a);
+        return work->scalar(QStringLiteral("SELECT cognoms FROM Notes WHERE Licencia = 100")).toString() + QLatin1Char('|') +
+               competitionFile->scalar(QStringLiteral("SELECT cognoms FROM gim WHERE Licencia = 100")).toString();
+    };
+    struct Step {
+        const char* keys; // typed (TypedAhead::spelled)
+        const char* shown; // the name cell of the first row
+        const char* stored;
+        int asked; // warnings asked so far
+    };
+    const Step steps[] = {{"NOVA\r", "NOVA", "Gymnast 1|Gymnast 1", 0},
+                          {"\x1b", "Gymnast 1", "Gymnast 1|Gymnast 1", 0},
+                          {"\x1b", "Gymnast 1", "Gymnast 1|Gymnast 1", 0},
+                          {"NOVA\r\u2193", "NOVA", "NOVA|NOVA", 1}};
+    prompter.script({Answer::Ok});
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.keys);
+        test::TypedAhead keys;
+        keys.spelled(QString::fromUtf8(s.keys));
+        keys.arrive();
+        EXPECT_EQ(grid->model()->index(0, QueryDataCheck::Name).data().toString(), QString::fromLatin1(s.shown));
+        EXPECT_EQ(stored(), QString::fromLatin1(s.stored));
+        EXPECT_EQ(prompter.asked().size(), s.asked);
+        EXPECT_TRUE(window.isVisible());
+    }
+    window.BtSortir_Click();
 }

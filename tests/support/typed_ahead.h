@@ -60,6 +60,19 @@ public:
         for (QChar c : text)
             key(keyOf(c), Qt::NoModifier, QString(c));
     }
+    // Keys spelled in one text, for tables of cases: "\r" Enter, "\x1b" Escape, "\t" Tab, "↓"
+    // Down; any other character is typed.
+    void spelled(const QString& keys)
+    {
+        for (QChar c : keys) {
+            switch (c.unicode()) {
+            case 0x1b: key(Qt::Key_Escape); break;
+            case '\t': key(Qt::Key_Tab); break;
+            case 0x2193: key(Qt::Key_Down); break;
+            default: type(QString(c)); break;
+            }
+        }
+    }
     // A left click in the middle of the widget found when the click's turn comes (or at `at`, in
     // its own coordinates), as the window under it receives it, with the keys held (Ctrl) named.
     void click(std::function<QWidget*()> target, std::function<QPoint(QWidget*)> at = {},

@@ -1,0 +1,100 @@
+#include "input/check_entries.h"
+
+#include <QAbstractItemView>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPersistentModelIndex>
+
+namespace kta {
+
+namespace {
+
+// The cell of the line holding the tick box (the first that has one).
+QModelIndex tickCell(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return {};
+    const QAbstractItemModel* model = index.model();
+    for (int c = 0; c < model->columnCount(index.parent()); ++c) {
+        const QModelIndex cell = index.siblingAtColumn(c);
+        if (cell.flags() & Qt::ItemIsUserCheckable)
+            return cell;
+    }
+    return {};
+}
+
+Qt::CheckState tickOf(const QModelIndex& cell)
+{
+    return static_cast<Qt::CheckState>(cell.data(Qt::CheckStateRole).toInt());
+}
+
+void toggle(const QModelIndex& cell)
+{
+    if (!cell.isValid() || !(cell.flags() & Qt::ItemIsEnabled))
+        return;
+    auto* model = const_cast<QAbstractItemModel*>(cell.model());
+    model->setData(cell, static_cast<int>(tickOf(cell) == Qt::Checked ? Qt::Unchecked : Qt::Checked), Qt::CheckStateRole);
+}
+
+class EntriesToggle : public QObject {
+public:
+    EntriesToggle(QAbstractItemView* list, bool enter)
+        : QObject(list), list_(list), viewport_(list->viewport()), enter_(enter)
+    {
+        list->installEventFilter(this);
+        viewport_->installEventFilter(this);
+        // Qt ticks an entry whose small box was clicked before it tells of the click: the click
+        // toggles the entry only when its tick is still as it was when the button came up.
+        connect(list, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+            const QModelIndex cell = tickCell(index);
+            const bool untouched = cell.isValid() && cell == released_ && tickOf(cell) == releasedState_;
+            released_ = QPersistentModelIndex();
+            if (untouched)
+                toggle(cell);
+        });
+    }
+
+protected:
+    // The list is asked nothing before the event is known to be one of its own: while the list
+    // is destroyed, its viewport still sends events through here.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == viewport_ && event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            released_ = mouse->button() == Qt::LeftButton ? tickCell(list_->indexAt(mouse->position().toPoint()))
+                                                          : QModelIndex();
+            if (released_.isValid())
+                releasedState_ = tickOf(released_);
+            return false;
+        }
+        if (!enter_ || watched != list_ || event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        toggle(tickCell(list_->currentIndex()));
+        return true;
+    }
+
+private:
+    QAbstractItemView* list_;
+    QWidget* viewport_;
+    bool enter_;
+    QPersistentModelIndex released_;
+    Qt::CheckState releasedState_ = Qt::Unchecked;
+};
+
+} // namespace
+
+void entriesToggleByClick(QAbstractItemView* list)
+{
+    new EntriesToggle(list, false);
+}
+
+void entriesToggleByClickAndEnter(QAbstractItemView* list)
+{
+    new EntriesToggle(list, true);
+}
+
+} // namespace kta
