@@ -1143,8 +1143,8 @@ TEST_F(QueryWindowTest, TypedValuesAreStoredAsTheRowIsLeftAndEscapeGivesThemUp)
                                                              {"5\x1b\x1b", "10 7 -", false, false}}},
         {"a D value, Enter, Escape, Escape", Grid::DValues, 0, {{"5,4\r\x1b", "4.0|", true, true},
                                                                 {"\x1b", "4.0|", false, false}}},
+        // The Escape in the untouched cell Tab opened gives the row up at once.
         {"two D values of a row, then Escape", Grid::DValues, 0, {{"5,4\t6\t\x1b", "4.0|", true, false},
-                                                                 {"\x1b", "4.0|", true, false},
                                                                  {"\x1b", "4.0|", false, false}}},
         {"a D value left by Down is stored", Grid::DValues, 0, {{"5,4\t6\u2193", "5.4|6", true, false}}},
     };
