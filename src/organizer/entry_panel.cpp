@@ -562,7 +562,14 @@ bool EntryPanel::takeFocusFromList()
     return true;
 }
 
-bool EntryPanel::hasPendingScore() const { return desk_.notaModificada() && aceptar_.value(7)->isEnabled(); }
+bool EntryPanel::hasPendingScore() const
+{
+    // A computer typing only some judges' values never validates: once they are saved nothing
+    // is pending there, whatever was typed before the save.
+    if (desk_.station().modeJurat == 2 && !desk_.hasUnsavedValues())
+        return false;
+    return desk_.notaModificada() && aceptar_.value(7)->isEnabled();
+}
 
 bool EntryPanel::validatePending(bool holdPass) { return validateOnLeaving(holdPass); }
 
@@ -580,7 +587,12 @@ bool EntryPanel::validateOnLeaving(bool holdPass)
     }
     if (holdPass && desk_.modePas() == ModePas::Automatic)
         desk_.setModePas(ModePas::Held);
-    handleValidation(runValidation(false));
+    const ValidationResult v = runValidation(false);
+    handleValidation(v);
+    // Where only some judges' values are typed, only a save that failed (and said so) keeps the
+    // user: the values are stored, or the row was validated elsewhere and takes none from here.
+    if (desk_.station().modeJurat == 2)
+        return v.kind != ValidationResult::Kind::Failed;
     return !desk_.notaModificada();
 }
 
@@ -1290,7 +1302,9 @@ void EntryPanel::passStep(ModePas mode)
         return;
     desk_.setModePas(mode);
     finishEditing();
-    if (desk_.notaModificada()) {
+    // Where only some judges' values are typed, values all saved leave nothing to wait for.
+    const bool savedOnly = desk_.station().modeJurat == 2 && !hasPendingScore();
+    if (desk_.notaModificada() && !savedOnly) {
         // The validation moves on. It is asked for here, once: the number box's focus would
         // ask for it again after a Cancel.
         const bool running = busy_;

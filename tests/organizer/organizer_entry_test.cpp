@@ -32,6 +32,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QMenu>
+#include <qpa/qwindowsysteminterface.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -1328,6 +1330,71 @@ TEST_F(OrganizerEntryTest, AValueTypedAfterARefusedCommandIsCheckedAsItIsEntered
         if (Form2::instance() == w)
             delete w;
         settle();
+    }
+}
+
+// On a computer typing only some judges' values, the values typed and saved leave nothing that
+// keeps the organizer open: File > Exit, its key Ctrl+S, the toolbar's exit button and the close
+// box (Alt+F4) close it, the values stored.
+TEST_F(OrganizerEntryTest, AComputerOfASplitJuryClosesRightAfterSavingItsValues)
+{
+    enum class Way { Menu, Key, Button, CloseBox };
+    const struct {
+        const char* what;
+        Way way;
+    } cases[] = {{"File > Exit", Way::Menu}, {"Ctrl+S", Way::Key}, {"the exit button", Way::Button}, {"the close box", Way::CloseBox}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("UPDATE Rot SET Control = 0, EXPEXE = NULL, J1EXE = NULL, J2EXE = NULL, TOTALEXE = NULL, "
+                                "PANAL = NULL, TOTAL = NULL WHERE Num = 11"));
+        setting("TotJurat", QStringLiteral("0"));
+        setting("D1V", QStringLiteral("0"));
+        setting("E1", QStringLiteral("1"));
+        setting("E2", QStringLiteral("1"));
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        TypedAhead keys;
+        callByKeys(keys, panel, QStringLiteral("11")); // her beam
+        keys.type(QStringLiteral("1"));
+        keys.key(Qt::Key_Return);
+        keys.type(QStringLiteral("1"));
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        ASSERT_EQ(text(QStringLiteral("SELECT J1EXE || ' ' || J2EXE FROM Rot WHERE Num = 11 AND Aparell = 3")),
+                  QStringLiteral("09.000 09.000"))
+            << "saved";
+        prompter.clear();
+        switch (c.way) {
+        case Way::Menu: {
+            QMenu* file = w->findChild<QMenu*>(QStringLiteral("MnuFitxer"));
+            ASSERT_NE(file, nullptr);
+            file->popup(w->mapToGlobal(QPoint(0, 0)));
+            settle();
+            file->close();
+            w->findChild<QAction*>(QStringLiteral("MnuFitxerSortir"))->trigger();
+            break;
+        }
+        case Way::Key: keys.key(Qt::Key_S, Qt::ControlModifier); break;
+        case Way::Button: w->mantenButton(29)->trigger(); break; // the bar may hold it in its overflow
+        case Way::CloseBox:
+            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(w->windowHandle());
+            break;
+        }
+        keys.arrive();
+        settle();
+        const Form2* left = Form2::instance();
+        EXPECT_TRUE(left == nullptr || !left->isVisible()) << "closed";
+        EXPECT_TRUE(prompter.asked().isEmpty());
+        EXPECT_EQ(text(QStringLiteral("SELECT J1EXE || ' ' || J2EXE || ' ' || Control FROM Rot WHERE Num = 11 AND Aparell = 3")),
+                  QStringLiteral("09.000 09.000 0"));
+        if (Form2* open = Form2::instance()) {
+            open->close();
+            settle();
+            if (Form2::instance() == open)
+                delete open;
+            settle();
+        }
     }
 }
 
