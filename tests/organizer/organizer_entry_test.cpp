@@ -108,6 +108,14 @@ protected:
         keys.type(number);
         keys.key(Qt::Key_Return);
     }
+    // Split jury: this computer types only the judges' functions named ("D1", "E1", ...).
+    static void splitJury(std::initializer_list<const char*> functions)
+    {
+        setting("TotJurat", QStringLiteral("0"));
+        setting("D1V", QStringLiteral("0"));
+        for (const char* function : functions)
+            setting(function, QStringLiteral("1"));
+    }
 };
 
 // A public display that hands the focus back to the organizer after each command, as the display
@@ -1347,10 +1355,7 @@ TEST_F(OrganizerEntryTest, AComputerOfASplitJuryClosesRightAfterSavingItsValues)
         SCOPED_TRACE(c.what);
         db->exec(QStringLiteral("UPDATE Rot SET Control = 0, EXPEXE = NULL, J1EXE = NULL, J2EXE = NULL, TOTALEXE = NULL, "
                                 "PANAL = NULL, TOTAL = NULL WHERE Num = 11"));
-        setting("TotJurat", QStringLiteral("0"));
-        setting("D1V", QStringLiteral("0"));
-        setting("E1", QStringLiteral("1"));
-        setting("E2", QStringLiteral("1"));
+        splitJury({"E1", "E2"});
         Form2* w = nullptr;
         EntryPanel* panel = nullptr;
         ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
