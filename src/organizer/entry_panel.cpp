@@ -1,6 +1,7 @@
 #include "organizer/entry_panel.h"
 
 #include "input/beep.h"
+#include "input/every_press.h"
 #include "input/focus_when_able.h"
 #include "input/limited_box.h"
 #include "app/progress_box.h"
@@ -333,6 +334,8 @@ void EntryPanel::buildNotes()
     LbSalt[1]->setBackgroundRole(QPalette::Button);
     LbSalt[1]->setForegroundRole(QPalette::ButtonText);
     LbSalt[1]->installEventFilter(this);
+    // Each press turns the second vault over, the quickest second press too.
+    everyPressCounts(LbSalt[1]);
 
     LbSub = makeLabel(f, QString(), 120, 1790, 2900, 220);
     LbSub->setObjectName(QStringLiteral("LbSub"));

@@ -19,6 +19,7 @@
 #include "scoring_window_fixture.h"
 #include "scripted_entry.h"
 #include "typed_ahead.h"
+#include "quick_presses.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1587,6 +1588,48 @@ TEST_F(OrganizerEntryTest, TheElementCounterClosesWithoutValidating)
             delete w;
         settle();
     }
+}
+
+// Every press on a counter's caption counts, however quickly it follows the one before (the
+// platform makes a double click of a quick second press): "D" three times 80 ms apart counts 3,
+// "C" four times at 100 ms 4, "R." twice at 100 ms 0.60, the right button twice quickly on "A"
+// from 2 leaves it empty; "x" then builds the D of every press.
+TEST_F(OrganizerEntryTest, EveryQuickPressOnACounterCaptionCounts)
+{
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    TypedAhead keys;
+    callByKeys(keys, panel, QStringLiteral("10")); // her beam
+    keys.key(Qt::Key_Return); // an empty D opens the counter
+    keys.arrive();
+    ASSERT_TRUE(panel->FrND->isVisible());
+    const struct {
+        const char* what;
+        int caption;
+        int presses;
+        int gapMs;
+        Qt::MouseButton button;
+        int box;
+        const char* shows;
+    } cases[] = {
+        {"A twice", 0, 2, 300, Qt::LeftButton, 0, "2"},
+        {"A twice quickly with the right button", 0, 2, 90, Qt::RightButton, 0, ""},
+        {"D three times 80 ms apart", 3, 3, 80, Qt::LeftButton, 3, "3"},
+        {"C four times at 100 ms", 2, 4, 100, Qt::LeftButton, 2, "4"},
+        {"R. twice at 100 ms", 7, 2, 100, Qt::LeftButton, 7, "0.60"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        quickPresses(panel->FrND->LbND[static_cast<size_t>(c.caption)], c.presses, c.gapMs, c.button);
+        settle();
+        EXPECT_EQ(panel->FrND->TxND[static_cast<size_t>(c.box)]->text(), QString::fromLatin1(c.shows));
+    }
+    quickPresses(panel->FrND->LbND[9], 1, 0); // "x"
+    settle();
+    EXPECT_FALSE(panel->FrND->isVisible());
+    EXPECT_EQ(panel->TxExp[0]->text(), QStringLiteral("03.000")) << "1.2 + 1.2 + 0.6";
+
 }
 
 // The counter's bonus boxes show their four characters whole ("0.10", not "10"): pressed on
