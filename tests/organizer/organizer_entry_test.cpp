@@ -109,6 +109,16 @@ protected:
         keys.type(number);
         keys.key(Qt::Key_Return);
     }
+    // The organizer opened, gymnast 10 called on her beam and the element counter opened by Enter
+    // on her empty D.
+    static void openCounterOnHerBeam(Form2*& w, EntryPanel*& panel, TypedAhead& keys)
+    {
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        callByKeys(keys, panel, QStringLiteral("10"));
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        ASSERT_TRUE(panel->FrND->isVisible());
+    }
     // Split jury: this computer types only the judges' functions named ("D1", "E1", ...).
     static void splitJury(std::initializer_list<const char*> functions)
     {
@@ -1598,12 +1608,8 @@ TEST_F(OrganizerEntryTest, EveryQuickPressOnACounterCaptionCounts)
 {
     Form2* w = nullptr;
     EntryPanel* panel = nullptr;
-    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
     TypedAhead keys;
-    callByKeys(keys, panel, QStringLiteral("10")); // her beam
-    keys.key(Qt::Key_Return); // an empty D opens the counter
-    keys.arrive();
-    ASSERT_TRUE(panel->FrND->isVisible());
+    ASSERT_NO_FATAL_FAILURE(openCounterOnHerBeam(w, panel, keys));
     const struct {
         const char* what;
         int caption;
@@ -1638,12 +1644,8 @@ TEST_F(OrganizerEntryTest, TheElementCounterShowsEachBonusWhole)
 {
     Form2* w = nullptr;
     EntryPanel* panel = nullptr;
-    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
     TypedAhead keys;
-    callByKeys(keys, panel, QStringLiteral("10")); // her beam
-    keys.key(Qt::Key_Return); // an empty D opens the counter
-    keys.arrive();
-    ASSERT_TRUE(panel->FrND->isVisible());
+    ASSERT_NO_FATAL_FAILURE(openCounterOnHerBeam(w, panel, keys));
     QLineEdit* rc = panel->FrND->TxND[7];
     QLineEdit* ve = panel->FrND->TxND[8];
     keys.click([panel] { return panel->FrND->LbND[10]; }); // C.
