@@ -580,7 +580,12 @@ bool EntryPanel::validateOnLeaving(bool holdPass)
 {
     if (!hasPendingScore() || busy_)
         return true;
+    // Where only some judges' values are typed, the check of the box being typed saves them, or
+    // says why it could not: nothing more is tried.
+    const bool savedByCheck = editing_ && desk_.station().modeJurat == 2;
     finishEditing();
+    if (savedByCheck)
+        return !desk_.hasUnsavedValues();
     if (desk_.validatedScoreChanged()) {
         if (!mayLeaveChangedScore()) {
             focusTypedBox();

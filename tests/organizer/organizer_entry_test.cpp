@@ -1354,14 +1354,19 @@ TEST_F(OrganizerEntryTest, AValueTypedAfterARefusedCommandIsCheckedAsItIsEntered
 
 // On a computer typing only some judges' values, the values typed and saved leave nothing that
 // keeps the organizer open: File > Exit, its key Ctrl+S, the toolbar's exit button and the close
-// box (Alt+F4) close it, the values stored.
+// box (Alt+F4) close it, the values stored. A value whose save fails keeps it open and says so.
 TEST_F(OrganizerEntryTest, AComputerOfASplitJuryClosesRightAfterSavingItsValues)
 {
     enum class Way { Menu, Key, Button, CloseBox };
     const struct {
         const char* what;
         Way way;
-    } cases[] = {{"File > Exit", Way::Menu}, {"Ctrl+S", Way::Key}, {"the exit button", Way::Button}, {"the close box", Way::CloseBox}};
+        bool failing; // the second value typed, and its save refused by the file
+    } cases[] = {{"File > Exit", Way::Menu, false},
+                 {"Ctrl+S", Way::Key, false},
+                 {"the exit button", Way::Button, false},
+                 {"the close box", Way::CloseBox, false},
+                 {"Ctrl+S over a value whose save fails", Way::Key, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         db->exec(QStringLiteral("UPDATE Rot SET Control = 0, EXPEXE = NULL, J1EXE = NULL, J2EXE = NULL, TOTALEXE = NULL, "
@@ -1375,12 +1380,16 @@ TEST_F(OrganizerEntryTest, AComputerOfASplitJuryClosesRightAfterSavingItsValues)
         keys.type(QStringLiteral("1"));
         keys.key(Qt::Key_Return);
         keys.type(QStringLiteral("1"));
-        keys.key(Qt::Key_Return);
+        if (!c.failing)
+            keys.key(Qt::Key_Return);
         keys.arrive();
-        ASSERT_EQ(text(QStringLiteral("SELECT J1EXE || ' ' || J2EXE FROM Rot WHERE Num = 11 AND Aparell = 3")),
-                  QStringLiteral("09.000 09.000"))
+        ASSERT_EQ(text(QStringLiteral("SELECT J1EXE || ' ' || ifnull(J2EXE, '-') FROM Rot WHERE Num = 11 AND Aparell = 3")),
+                  c.failing ? QStringLiteral("09.000 -") : QStringLiteral("09.000 09.000"))
             << "saved";
+        if (c.failing)
+            db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Rot BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
         prompter.clear();
+        prompter.script({Answer::Ok});
         switch (c.way) {
         case Way::Menu: {
             QMenu* file = w->findChild<QMenu*>(QStringLiteral("MnuFitxer"));
@@ -1400,10 +1409,17 @@ TEST_F(OrganizerEntryTest, AComputerOfASplitJuryClosesRightAfterSavingItsValues)
         keys.arrive();
         settle();
         const Form2* left = Form2::instance();
-        EXPECT_TRUE(left == nullptr || !left->isVisible()) << "closed";
-        EXPECT_TRUE(prompter.asked().isEmpty());
-        EXPECT_EQ(text(QStringLiteral("SELECT J1EXE || ' ' || J2EXE || ' ' || Control FROM Rot WHERE Num = 11 AND Aparell = 3")),
-                  QStringLiteral("09.000 09.000 0"));
+        if (c.failing) {
+            EXPECT_TRUE(left != nullptr && left->isVisible()) << "kept open";
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+            db->exec(QStringLiteral("DROP TRIGGER refuse"));
+        } else {
+            EXPECT_TRUE(left == nullptr || !left->isVisible()) << "closed";
+            EXPECT_TRUE(prompter.asked().isEmpty());
+            EXPECT_EQ(text(QStringLiteral("SELECT J1EXE || ' ' || J2EXE || ' ' || Control FROM Rot WHERE Num = 11 AND Aparell = 3")),
+                      QStringLiteral("09.000 09.000 0"));
+        }
         if (Form2* open = Form2::instance()) {
             open->close();
             settle();
