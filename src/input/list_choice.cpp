@@ -30,6 +30,10 @@ public:
         connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
             if (confirmed_)
                 confirmed_(index);
+            // A quick second click on a cell whose click is a command, where a double click opens
+            // nothing, is the click it is: the command is given again (the view tells of no click).
+            else if (pressed_)
+                pressed_(index);
         });
         followModel();
     }

@@ -8,7 +8,9 @@
 // - onConfirm, for the lists whose double click opens an entry: a double click opens it, and so
 //   do the keys the window names (Return and Enter unless it says otherwise).
 // - onCellPress, for the grids where a click on a cell is a command: a click on a cell gives it,
-//   and so do the keys the window names (Space unless it says otherwise) on the current cell.
+//   and so do the keys the window names (Space unless it says otherwise) on the current cell. A
+//   quick second click (the platform's double click) gives it again, unless the view's double
+//   click opens an entry (onConfirm).
 // An entry the program makes current itself picks nothing; a key typed into an open cell editor
 // belongs to the editor. One view may take the three.
 

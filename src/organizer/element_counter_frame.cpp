@@ -1,6 +1,7 @@
 #include "organizer/element_counter_frame.h"
 
 #include "input/beep.h"
+#include "input/every_press.h"
 #include "input/limited_box.h"
 #include "input/typed_ahead.h"
 #include "common/units.h"
@@ -55,6 +56,8 @@ ElementCounterFrame::ElementCounterFrame(QWidget* parent) : QFrame(parent)
         label->setCursor(Qt::PointingHandCursor);
         label->setGeometry(x, 0, cell, px(300));
         label->installEventFilter(this);
+        // Each press adds or takes away a unit, the quickest second press too.
+        everyPressCounts(label);
         LbND[static_cast<size_t>(c.index)] = label;
         if (c.box >= 0 && c.index != 10) {
             auto* box = new QLineEdit(this);

@@ -1,6 +1,7 @@
 #include "organizer/entry_panel.h"
 
 #include "input/beep.h"
+#include "input/every_press.h"
 #include "input/focus_when_able.h"
 #include "input/limited_box.h"
 #include "app/progress_box.h"
@@ -333,6 +334,8 @@ void EntryPanel::buildNotes()
     LbSalt[1]->setBackgroundRole(QPalette::Button);
     LbSalt[1]->setForegroundRole(QPalette::ButtonText);
     LbSalt[1]->installEventFilter(this);
+    // Each press turns the second vault over, the quickest second press too.
+    everyPressCounts(LbSalt[1]);
 
     LbSub = makeLabel(f, QString(), 120, 1790, 2900, 220);
     LbSub->setObjectName(QStringLiteral("LbSub"));
@@ -562,7 +565,14 @@ bool EntryPanel::takeFocusFromList()
     return true;
 }
 
-bool EntryPanel::hasPendingScore() const { return desk_.notaModificada() && aceptar_.value(7)->isEnabled(); }
+bool EntryPanel::hasPendingScore() const
+{
+    // A computer typing only some judges' values never validates: once they are saved nothing
+    // is pending there, whatever was typed before the save.
+    if (desk_.station().modeJurat == 2 && !desk_.hasUnsavedValues())
+        return false;
+    return desk_.notaModificada() && aceptar_.value(7)->isEnabled();
+}
 
 bool EntryPanel::validatePending(bool holdPass) { return validateOnLeaving(holdPass); }
 
@@ -570,7 +580,12 @@ bool EntryPanel::validateOnLeaving(bool holdPass)
 {
     if (!hasPendingScore() || busy_)
         return true;
+    // Where only some judges' values are typed, the check of the box being typed saves them, or
+    // says why it could not: nothing more is tried.
+    const bool savedByCheck = editing_ && desk_.station().modeJurat == 2;
     finishEditing();
+    if (savedByCheck)
+        return !desk_.hasUnsavedValues();
     if (desk_.validatedScoreChanged()) {
         if (!mayLeaveChangedScore()) {
             focusTypedBox();
@@ -580,7 +595,12 @@ bool EntryPanel::validateOnLeaving(bool holdPass)
     }
     if (holdPass && desk_.modePas() == ModePas::Automatic)
         desk_.setModePas(ModePas::Held);
-    handleValidation(runValidation(false));
+    const ValidationResult v = runValidation(false);
+    handleValidation(v);
+    // Where only some judges' values are typed, only a save that failed (and said so) keeps the
+    // user: the values are stored, or the row was validated elsewhere and takes none from here.
+    if (desk_.station().modeJurat == 2)
+        return v.kind != ValidationResult::Kind::Failed;
     return !desk_.notaModificada();
 }
 
@@ -1290,7 +1310,9 @@ void EntryPanel::passStep(ModePas mode)
         return;
     desk_.setModePas(mode);
     finishEditing();
-    if (desk_.notaModificada()) {
+    // Where only some judges' values are typed, values all saved leave nothing to wait for.
+    const bool savedOnly = desk_.station().modeJurat == 2 && !hasPendingScore();
+    if (desk_.notaModificada() && !savedOnly) {
         // The validation moves on. It is asked for here, once: the number box's focus would
         // ask for it again after a Cancel.
         const bool running = busy_;

@@ -792,19 +792,30 @@ CallResult ScoreDesk::gymnastInList(const QString& number, bool rowExists, int d
     return out;
 }
 
+bool ScoreDesk::differsFromStored(int field) const
+{
+    const Performance& p = rows_[static_cast<size_t>(current_)];
+    return values_.at(field) != p.values.at(field) && !(station_.modeJurat == 2 && isComputedField(field));
+}
+
+bool ScoreDesk::hasUnsavedValues() const
+{
+    if (!hasPerformance())
+        return false;
+    for (int f = 0; f < EntryValues::fields().size(); ++f)
+        if (differsFromStored(f))
+            return true;
+    return false;
+}
+
 bool ScoreDesk::saveValues()
 {
     if (!hasPerformance())
         return false;
     Performance& p = rows_[static_cast<size_t>(current_)];
-    const auto toWrite = [&](int f) {
-        return values_.at(f) != p.values.at(f) && !(station_.modeJurat == 2 && isComputedField(f));
-    };
+    const auto toWrite = [&](int f) { return differsFromStored(f); };
     // Nothing typed since the last save: the shared file's write lock is not asked for.
-    bool any = false;
-    for (int f = 0; f < EntryValues::fields().size() && !any; ++f)
-        any = toWrite(f);
-    if (!any) {
+    if (!hasUnsavedValues()) {
         p.values = values_;
         return true;
     }

@@ -281,6 +281,8 @@ public:
     ValidationResult validateForServer(bool askMissingD);
     // Stores the boxes without validating (a computer typing only some jury functions).
     bool saveValues();
+    // Whether a box holds a value the loaded row does not (what saveValues would write).
+    bool hasUnsavedValues() const;
     // The no-score mark of the loaded performance: on (asks when verification is asked for)
     // or off. Only while nothing is typed and the total box is empty. True when it changed.
     bool toggleNoScore(bool* passNext = nullptr);
@@ -333,6 +335,9 @@ public:
     SecondVault toggleSecondVault();
 
 private:
+    // A box of the loaded row holds a value other than the stored one (the totals a computer typing
+    // only some jury functions computes are not its own to store).
+    bool differsFromStored(int field) const;
     CallResult callAt(const CallRequest& request, int depth);
     // Validates a typed score before a move; false (and out says why) when the move must not go on.
     bool validateBeforeMove(MoveResult& out);

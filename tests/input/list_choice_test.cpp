@@ -3,6 +3,7 @@
 // what the program makes current picks nothing, and a key typed into a cell editor is the
 // editor's.
 #include "input/list_choice.h"
+#include "quick_presses.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -168,6 +169,31 @@ TEST(ListChoiceTest, ReturnOpensAndSpaceGivesTheCellsCommand)
     QApplication::processEvents();
     EXPECT_TRUE(commands.isEmpty());
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// Each click on a cell whose click is a command gives it, a quick second click too (the
+// platform's double click), where the grid's double click opens nothing; where it opens an entry
+// the double click opens it and gives no second command.
+TEST(ListChoiceTest, AQuickSecondClickOnACommandCellGivesItAgain)
+{
+    for (const bool opens : {false, true}) {
+        SCOPED_TRACE(opens ? "a double click opens" : "no double click");
+        QTableView grid;
+        QStandardItemModel model(3, 2);
+        grid.setModel(&model);
+        grid.setEditTriggers(QAbstractItemView::NoEditTriggers); // its cells are commands
+        int commands = 0;
+        int opened = 0;
+        onCellPress(&grid, [&](const QModelIndex&) { return ++commands > 0; });
+        if (opens)
+            onConfirm(&grid, [&](const QModelIndex&) { ++opened; });
+        show(&grid);
+        test::quickPresses(grid.viewport(), 2, 100, Qt::LeftButton, grid.visualRect(model.index(1, 1)).center());
+        EXPECT_EQ(commands, opens ? 1 : 2);
+        EXPECT_EQ(opened, opens ? 1 : 0);
+        test::quickPresses(grid.viewport(), 3, 80, Qt::LeftButton, grid.visualRect(model.index(2, 1)).center());
+        EXPECT_EQ(commands, opens ? 3 : 5);
+    }
 }
 
 // A list whose Return has a meaning of its own names other keys, or none.

@@ -2,6 +2,7 @@
 // the focus walking, refused values, the element counter and the second vault.
 #include "input/beep.h"
 #include "desk_fixture.h"
+#include "quick_presses.h"
 
 #include "organizer/element_counter_frame.h"
 #include "organizer/entry_panel.h"
@@ -205,6 +206,21 @@ TEST_F(EntryPanelTest, TheElementCounterBuildsTheD)
     EXPECT_EQ(rotText(12, "RC"), QStringLiteral("0.60"));
     EXPECT_EQ(rotText(12, "EXPEXE"), QStringLiteral("02.300"));
     EXPECT_EQ(rotText(12, "TOTAL"), QStringLiteral("10.300"));
+}
+
+// "Nº 2" turns the second vault over at each press, a quick second press too (the platform's
+// double click): two presses 100 ms apart leave it off, three leave it on.
+TEST_F(EntryPanelTest, EveryQuickPressOnTheSecondVaultCaptionCounts)
+{
+    for (const int presses : {2, 3}) {
+        SCOPED_TRACE(presses);
+        callByKeys(QStringLiteral("10")); // vault, place 1
+        ASSERT_TRUE(panel->LbSalt[1]->isVisible());
+        quickPresses(panel->LbSalt[1], presses, 100);
+        settle();
+        EXPECT_EQ(panel->TxExp[1]->isVisible(), presses == 3);
+        EXPECT_EQ(rotValue(1, "DosSalts").toInt(), presses == 3 ? 1 : 0);
+    }
 }
 
 TEST_F(EntryPanelTest, TheSecondVaultIsSwitchedOnAndOff)

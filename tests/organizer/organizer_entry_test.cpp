@@ -19,6 +19,7 @@
 #include "scoring_window_fixture.h"
 #include "scripted_entry.h"
 #include "typed_ahead.h"
+#include "quick_presses.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +33,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QMenu>
+#include <qpa/qwindowsysteminterface.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -105,6 +108,24 @@ protected:
         keys.key(Qt::Key_End, Qt::ShiftModifier);
         keys.type(number);
         keys.key(Qt::Key_Return);
+    }
+    // The organizer opened, gymnast 10 called on her beam and the element counter opened by Enter
+    // on her empty D.
+    static void openCounterOnHerBeam(Form2*& w, EntryPanel*& panel, TypedAhead& keys)
+    {
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        callByKeys(keys, panel, QStringLiteral("10"));
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        ASSERT_TRUE(panel->FrND->isVisible());
+    }
+    // Split jury: this computer types only the judges' functions named ("D1", "E1", ...).
+    static void splitJury(std::initializer_list<const char*> functions)
+    {
+        setting("TotJurat", QStringLiteral("0"));
+        setting("D1V", QStringLiteral("0"));
+        for (const char* function : functions)
+            setting(function, QStringLiteral("1"));
     }
 };
 
@@ -1331,6 +1352,84 @@ TEST_F(OrganizerEntryTest, AValueTypedAfterARefusedCommandIsCheckedAsItIsEntered
     }
 }
 
+// On a computer typing only some judges' values, the values typed and saved leave nothing that
+// keeps the organizer open: File > Exit, its key Ctrl+S, the toolbar's exit button and the close
+// box (Alt+F4) close it, the values stored. A value whose save fails keeps it open and says so.
+TEST_F(OrganizerEntryTest, AComputerOfASplitJuryClosesRightAfterSavingItsValues)
+{
+    enum class Way { Menu, Key, Button, CloseBox };
+    const struct {
+        const char* what;
+        Way way;
+        bool failing; // the second value typed, and its save refused by the file
+    } cases[] = {{"File > Exit", Way::Menu, false},
+                 {"Ctrl+S", Way::Key, false},
+                 {"the exit button", Way::Button, false},
+                 {"the close box", Way::CloseBox, false},
+                 {"Ctrl+S over a value whose save fails", Way::Key, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("UPDATE Rot SET Control = 0, EXPEXE = NULL, J1EXE = NULL, J2EXE = NULL, TOTALEXE = NULL, "
+                                "PANAL = NULL, TOTAL = NULL WHERE Num = 11"));
+        splitJury({"E1", "E2"});
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        TypedAhead keys;
+        callByKeys(keys, panel, QStringLiteral("11")); // her beam
+        keys.type(QStringLiteral("1"));
+        keys.key(Qt::Key_Return);
+        keys.type(QStringLiteral("1"));
+        if (!c.failing)
+            keys.key(Qt::Key_Return);
+        keys.arrive();
+        ASSERT_EQ(text(QStringLiteral("SELECT J1EXE || ' ' || ifnull(J2EXE, '-') FROM Rot WHERE Num = 11 AND Aparell = 3")),
+                  c.failing ? QStringLiteral("09.000 -") : QStringLiteral("09.000 09.000"))
+            << "saved";
+        if (c.failing)
+            db->exec(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Rot BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+        prompter.clear();
+        prompter.script({Answer::Ok});
+        switch (c.way) {
+        case Way::Menu: {
+            QMenu* file = w->findChild<QMenu*>(QStringLiteral("MnuFitxer"));
+            ASSERT_NE(file, nullptr);
+            file->popup(w->mapToGlobal(QPoint(0, 0)));
+            settle();
+            file->close();
+            w->findChild<QAction*>(QStringLiteral("MnuFitxerSortir"))->trigger();
+            break;
+        }
+        case Way::Key: keys.key(Qt::Key_S, Qt::ControlModifier); break;
+        case Way::Button: w->mantenButton(29)->trigger(); break; // the bar may hold it in its overflow
+        case Way::CloseBox:
+            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(w->windowHandle());
+            break;
+        }
+        keys.arrive();
+        settle();
+        const Form2* left = Form2::instance();
+        if (c.failing) {
+            EXPECT_TRUE(left != nullptr && left->isVisible()) << "kept open";
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+            db->exec(QStringLiteral("DROP TRIGGER refuse"));
+        } else {
+            EXPECT_TRUE(left == nullptr || !left->isVisible()) << "closed";
+            EXPECT_TRUE(prompter.asked().isEmpty());
+            EXPECT_EQ(text(QStringLiteral("SELECT J1EXE || ' ' || J2EXE || ' ' || Control FROM Rot WHERE Num = 11 AND Aparell = 3")),
+                      QStringLiteral("09.000 09.000 0"));
+        }
+        if (Form2* open = Form2::instance()) {
+            open->close();
+            settle();
+            if (Form2::instance() == open)
+                delete open;
+            settle();
+        }
+    }
+}
+
 // A validated score changed in the entry, and another gymnast's row taken in the list (a click,
 // or Down with the list focused): the question asks; Cancel ("go on typing") puts the list back on
 // the row of the gymnast the entry still holds, alone selected, and the typing goes on; No and Yes
@@ -1517,18 +1616,52 @@ TEST_F(OrganizerEntryTest, TheElementCounterClosesWithoutValidating)
     }
 }
 
+// Every press on a counter's caption counts, however quickly it follows the one before (the
+// platform makes a double click of a quick second press): "D" three times 80 ms apart counts 3,
+// "C" four times at 100 ms 4, "R." twice at 100 ms 0.60, the right button twice quickly on "A"
+// from 2 leaves it empty; "x" then builds the D of every press.
+TEST_F(OrganizerEntryTest, EveryQuickPressOnACounterCaptionCounts)
+{
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    TypedAhead keys;
+    ASSERT_NO_FATAL_FAILURE(openCounterOnHerBeam(w, panel, keys));
+    const struct {
+        const char* what;
+        int caption;
+        int presses;
+        int gapMs;
+        Qt::MouseButton button;
+        int box;
+        const char* shows;
+    } cases[] = {
+        {"A twice", 0, 2, 300, Qt::LeftButton, 0, "2"},
+        {"A twice quickly with the right button", 0, 2, 90, Qt::RightButton, 0, ""},
+        {"D three times 80 ms apart", 3, 3, 80, Qt::LeftButton, 3, "3"},
+        {"C four times at 100 ms", 2, 4, 100, Qt::LeftButton, 2, "4"},
+        {"R. twice at 100 ms", 7, 2, 100, Qt::LeftButton, 7, "0.60"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        quickPresses(panel->FrND->LbND[static_cast<size_t>(c.caption)], c.presses, c.gapMs, c.button);
+        settle();
+        EXPECT_EQ(panel->FrND->TxND[static_cast<size_t>(c.box)]->text(), QString::fromLatin1(c.shows));
+    }
+    quickPresses(panel->FrND->LbND[9], 1, 0); // "x"
+    settle();
+    EXPECT_FALSE(panel->FrND->isVisible());
+    EXPECT_EQ(panel->TxExp[0]->text(), QStringLiteral("03.000")) << "1.2 + 1.2 + 0.6";
+
+}
+
 // The counter's bonus boxes show their four characters whole ("0.10", not "10"): pressed on
 // their captions, and typed; the counted D takes them as they stand.
 TEST_F(OrganizerEntryTest, TheElementCounterShowsEachBonusWhole)
 {
     Form2* w = nullptr;
     EntryPanel* panel = nullptr;
-    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
     TypedAhead keys;
-    callByKeys(keys, panel, QStringLiteral("10")); // her beam
-    keys.key(Qt::Key_Return); // an empty D opens the counter
-    keys.arrive();
-    ASSERT_TRUE(panel->FrND->isVisible());
+    ASSERT_NO_FATAL_FAILURE(openCounterOnHerBeam(w, panel, keys));
     QLineEdit* rc = panel->FrND->TxND[7];
     QLineEdit* ve = panel->FrND->TxND[8];
     keys.click([panel] { return panel->FrND->LbND[10]; }); // C.
