@@ -1,5 +1,7 @@
 #include "input/check_entries.h"
 
+#include "input/every_press.h"
+
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QKeyEvent>
@@ -44,6 +46,9 @@ public:
     {
         list->installEventFilter(this);
         viewport_->installEventFilter(this);
+        // A quick second click is a click: it toggles the entry again (a double click means
+        // nothing in a check list).
+        everyPressCounts(viewport_);
         // Qt ticks an entry whose small box was clicked before it tells of the click: the click
         // toggles the entry only when its tick is still as it was when the button came up.
         connect(list, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {

@@ -3,6 +3,8 @@
 // current entry where the list's Enter is its own.
 #include "input/check_entries.h"
 
+#include "quick_presses.h"
+
 #include <QApplication>
 #include <QListWidget>
 #include <QStyle>
@@ -83,6 +85,14 @@ TEST(CheckEntries, AClickAnywhereOnALineTogglesItOnce)
         click(onBox(c.view, 1));
         click(onText(c.view, 2, c.textColumn));
         EXPECT_EQ(ticks(c.view), QStringLiteral("xx-"));
+        // Two quick clicks (the platform's double click) are two clicks, on the text and on the box.
+        test::quickPresses(viewport, 2, 80, Qt::LeftButton, onText(c.view, 2, c.textColumn));
+        EXPECT_EQ(ticks(c.view), QStringLiteral("xx-"));
+        test::quickPresses(viewport, 3, 80, Qt::LeftButton, onText(c.view, 2, c.textColumn));
+        EXPECT_EQ(ticks(c.view), QStringLiteral("xxx"));
+        test::quickPresses(viewport, 2, 80, Qt::LeftButton, onBox(c.view, 0));
+        EXPECT_EQ(ticks(c.view), QStringLiteral("xxx"));
+        click(onText(c.view, 2, c.textColumn));
         c.view->hide();
     }
     // Enter toggles the current entry of the list whose Enter is its own.
