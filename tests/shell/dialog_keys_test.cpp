@@ -17,6 +17,7 @@
 #include "export/export_window.h"
 #include "inscription/category_windows.h"
 #include "inscription/import_window.h"
+#include "inscription/inscription_window.h"
 #include "inscription/recipe_editor.h"
 #include "passage/judges_windows.h"
 #include "passage/order_draw_window.h"
@@ -450,6 +451,7 @@ TEST_F(DialogKeysTest, EveryActivationGivesTheFocusWhereTheWindowSays)
         {"two vaults", [] { return new checks::DosSalts; }, "CbEquip", "LsImSeleccio"},
         {"left out of teams", [] { return new checks::NoEquip(QStringLiteral("Aleví")); }, "CbEquip", "LsImSeleccio"},
         {"import, no table chosen", [] { return new Importar; }, "BtSortir", "BtExaminar"},
+        {"inscription, nobody to inscribe", [] { return new IncriureGim(InscriptionRequest{}); }, "BtAnular", "BtExaminar"},
         {"query window, nothing to save", [] { return new Consulta(state()); }, "BtNova", "BtAnular"},
     };
     QWidget otherProgram;
