@@ -1,5 +1,6 @@
 // The format editor's windows: FormatLlistat, FormatAlta and FormatAcces.
 
+#include "input/activation_step.h"
 #include "input/limited_box.h"
 #include "input/list_choice.h"
 #include "formats/format_list_window.h"
@@ -148,6 +149,12 @@ FormatLlistat::FormatLlistat(Database& db, const FormatEditing& editing, QWidget
     fixDialogSize(this, QSize(std::max(560, columns), 380));
     placeDialog(this);
     SgFormat->setFocus();
+    // Each time the window becomes active the list takes the focus, its current line selected.
+    onEveryActivation(this, [this] {
+        SgFormat->setFocus(Qt::ActiveWindowFocusReason);
+        if (const QModelIndex at = SgFormat->currentIndex(); at.isValid())
+            SgFormat->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    });
 }
 
 void FormatLlistat::showList()
@@ -336,6 +343,9 @@ FormatAlta::FormatAlta(FormatStore& store, const FormatContext& context, std::op
     shown_ = boxes();
     fixDialogSize(this, QSize(440, 200));
     placeDialog(this);
+    // Each time the window becomes active: the number when adding, the name when modifying (the
+    // number's box hands its focus on to the name then).
+    onEveryActivation(this, [this] { TxNum->setFocus(Qt::ActiveWindowFocusReason); });
 }
 
 QStringList FormatAlta::boxes() const

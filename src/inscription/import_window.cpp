@@ -1,5 +1,6 @@
 #include "inscription/import_window.h"
 
+#include "input/activation_step.h"
 #include "input/dialog_keys.h"
 #include "input/focus_return.h"
 #include "input/list_choice.h"
@@ -212,6 +213,9 @@ Importar::Importar(QWidget* parent) : QDialog(parent)
     OpOrdre[static_cast<size_t>(importOrder())]->setChecked(true);
     placeDialog(this);
     BtExaminar->setFocus();
+    // Each time the window becomes active: Browse while no table is chosen, else Import when it
+    // can import, else the table list.
+    onEveryActivation(this, [this] { activationFocus()->setFocus(Qt::ActiveWindowFocusReason); });
 }
 
 Importar::~Importar() = default;

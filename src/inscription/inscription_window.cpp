@@ -1,5 +1,6 @@
 #include "inscription/inscription_window.h"
 
+#include "input/activation_step.h"
 #include "input/focus_return.h"
 #include "app/window_place.h"
 #include "common/busy_cursor.h"
@@ -170,6 +171,11 @@ IncriureGim::IncriureGim(const InscriptionRequest& request, QWidget* parent)
     placeDialog(this);
     if (!BtInscriure->isEnabled())
         BtExaminar->setFocus();
+    // Each time the window becomes active, Browse takes the focus while nothing can be inscribed.
+    onEveryActivation(this, [this] {
+        if (!BtInscriure->isEnabled())
+            BtExaminar->setFocus(Qt::ActiveWindowFocusReason);
+    });
 }
 
 IncriureGim::~IncriureGim() = default;

@@ -1,5 +1,6 @@
 #include "masterlists/record_card_window.h"
 
+#include "input/activation_step.h"
 #include "input/date_chooser.h"
 #include "input/beep.h"
 #include "input/focus_return.h"
@@ -126,6 +127,13 @@ RecordCardWindow::RecordCardWindow(Database& general, CardKind kind, QWidget* pa
     fixDialogSize(this);
     adjustSize(); // the size the layout fixes, before the card is placed by it
     placeDialog(this);
+    // Each time the card becomes active: the row on screen is the one a cancel returns to, and
+    // Close takes the focus when it is enabled.
+    onEveryActivation(this, [this] {
+        card_->takeBookmark();
+        if (BtDire[4]->isEnabled())
+            BtDire[4]->setFocus(Qt::ActiveWindowFocusReason);
+    });
 }
 
 RecordCardWindow::~RecordCardWindow() = default;

@@ -1,6 +1,7 @@
 #include "queries/query_window.h"
 
 #include "app/app_texts.h"
+#include "input/activation_step.h"
 #include "input/focus_return.h"
 #include "app/main_window_port.h"
 #include "app/open_dialog.h"
@@ -173,6 +174,11 @@ Consulta::Consulta(ProgramState& st, QWidget* parent, FileChoosers choosers, She
     sync();
     fixDialogSize(this);
     placeDialog(this);
+    // Each time the window becomes active, Cancel takes the focus while Save is disabled.
+    onEveryActivation(this, [this] {
+        if (!BtDesar_->isEnabled())
+            BtAnular_->setFocus(Qt::ActiveWindowFocusReason);
+    });
 }
 
 QPushButton* Consulta::button(const QString& name) const { return findChild<QPushButton*>(name); }

@@ -541,15 +541,15 @@ TEST_F(OptionsForm, UnreadableCategoryGroupsStillOfferTheCategoriesAndAreLogged)
 
 // The selection page's frames keep their access keys, in every language: the key of the category
 // frame takes the focus into the category list and that of the team frame into the club list,
-// even where a page tab shows the same letter (the team page "&Equip" in Catalan, "&Team" in
-// English); a club chosen there by its letter is the club the ranking windows show.
+// even where a page tab shows the same letter (the team page "&Equip" in Catalan); a club chosen
+// there by its letter is the club the ranking windows show.
 TEST_F(OptionsForm, TheSelectionFramesLeadIntoTheirListsByTheirAccessKeys)
 {
     gymnasts();
     const struct {
         int language;
         Qt::Key category, team;
-    } cases[] = {{1, Qt::Key_R, Qt::Key_E}, {3, Qt::Key_T, Qt::Key_E}};
+    } cases[] = {{1, Qt::Key_R, Qt::Key_E}, {3, Qt::Key_Y, Qt::Key_E}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         state().setLanguage(c.language);
@@ -586,7 +586,7 @@ TEST_F(OptionsForm, TheHiddenPagesOfTheOrganizersOptionsTakeNoAccessKey)
         int language;
         std::vector<Qt::Key> hiddenOnly; // keys only hidden pages show
         Qt::Key apply;
-    } cases[] = {{1, {Qt::Key_G}, Qt::Key_L}, {3, {Qt::Key_G, Qt::Key_L}, Qt::Key_A}};
+    } cases[] = {{1, {Qt::Key_G}, Qt::Key_L}, {3, {Qt::Key_G, Qt::Key_L}, Qt::Key_P}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
         state().setLanguage(c.language);
@@ -621,14 +621,15 @@ TEST_F(OptionsForm, TheHiddenPagesOfTheOrganizersOptionsTakeNoAccessKey)
     state().setLanguage(1);
 }
 
-// A letter that a page tab and a button share ("C&lassificació" and "Ap&lica" in Catalan,
-// "C&lasificación" and "Ap&licar" in Spanish), typed at once after a change: the first press turns
-// to the page, the next presses the button (it turned to the page at every press and never
-// applied), and so does every press while the page is shown.
+// A letter that a page tab and a button share ("C&lassificació" and "Ap&lica" in Catalan, as the
+// window's captions are given; the other languages' own captions give them letters of their own),
+// typed at once after a change: the first press turns to the page, the next presses the button (it
+// turned to the page at every press and never applied), and so does every press while the page is
+// shown.
 TEST_F(OptionsForm, AKeyAPageTabSharesWithAButtonPressesTheButtonOnceThePageIsShown)
 {
     gymnasts();
-    for (const int language : {1, 2}) {
+    for (const int language : {1}) {
         SCOPED_TRACE(language);
         state().setLanguage(language);
         db->exec(QStringLiteral("UPDATE Dades SET SelNotesIndividual = 0, Desempat = 0"));

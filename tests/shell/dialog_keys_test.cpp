@@ -16,16 +16,21 @@
 #include "displayeditor/monitors_dialog.h"
 #include "export/export_window.h"
 #include "inscription/category_windows.h"
+#include "inscription/import_window.h"
+#include "inscription/inscription_window.h"
 #include "inscription/recipe_editor.h"
 #include "passage/judges_windows.h"
 #include "passage/order_draw_window.h"
 #include "passage/order_editor.h"
+#include "passage/gymnast_dialog.h"
 #include "passage/order_editor_window.h"
 #include "passage/timetable_windows.h"
 #include "printing/group_picker.h"
 #include "printing/print_window.h"
 #include "queries/d_references_dialog.h"
+#include "queries/query_window.h"
 #include "rankviews/contest_window.h"
+#include "shell/main_window.h"
 #include "rankviews/gymnast_lists_window.h"
 #include "rankviews/options_window.h"
 #include "rankviews/result_check_window.h"
@@ -37,6 +42,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QAbstractButton>
+#include <QTimer>
+#include <QMessageBox>
+#include <QAction>
+#include <QMenuBar>
+#include <QMenu>
+#include <QTabBar>
+#include <QMap>
+#include <QLabel>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -46,6 +61,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -434,6 +450,9 @@ TEST_F(DialogKeysTest, EveryActivationGivesTheFocusWhereTheWindowSays)
         {"schedule", [this] { return new Horari(*db); }, "BtSortir", "SgAuto"},
         {"two vaults", [] { return new checks::DosSalts; }, "CbEquip", "LsImSeleccio"},
         {"left out of teams", [] { return new checks::NoEquip(QStringLiteral("Aleví")); }, "CbEquip", "LsImSeleccio"},
+        {"import, no table chosen", [] { return new Importar; }, "BtSortir", "BtExaminar"},
+        {"inscription, nobody to inscribe", [] { return new IncriureGim(InscriptionRequest{}); }, "BtAnular", "BtExaminar"},
+        {"query window, nothing to save", [] { return new Consulta(state()); }, "BtNova", "BtAnular"},
     };
     QWidget otherProgram;
     otherProgram.setWindowTitle(QStringLiteral("another program"));
@@ -476,4 +495,226 @@ TEST_F(DialogKeysTest, EveryActivationGivesTheFocusWhereTheWindowSays)
         otherProgram.hide();
         window->hide();
     }
+}
+
+// A question answered over the window is no coming back to it: the focus stays in the box the
+// question found it in (Qt makes the window under the closed message box active again).
+TEST_F(DialogKeysTest, AQuestionAnsweredOverAWindowLeavesItsFocusWhereItWas)
+{
+    MeuEquip w;
+    showActive(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    test::TypedAhead settle;
+    settle.arrive();
+    w.TxFitxa[5]->setFocus();
+    QMessageBox question(QMessageBox::Question, QStringLiteral("Control"), QStringLiteral("?"), QMessageBox::Ok, &w);
+    QTimer::singleShot(200, &question, [&question] { question.button(QMessageBox::Ok)->click(); });
+    question.exec();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    test::TypedAhead after;
+    after.arrive();
+    EXPECT_EQ(QApplication::focusWidget(), w.TxFitxa[5]);
+    w.hide();
+}
+
+namespace {
+
+// The access keys that the controls of a window show at once (its page shown, or each page of a
+// strip of tabs in turn), by letter: every button and tick, every label that hands on to a field,
+// every framed group whose title has one, every tab of a strip shown. A letter shown by two
+// controls or more, with their captions.
+using SharedKeys = QMap<QChar, QStringList>;
+
+QChar accessLetter(const QString& caption)
+{
+    const QKeySequence key = QKeySequence::mnemonic(caption);
+    if (key.isEmpty())
+        return {};
+    return QKeySequence(key[0].key()).toString().at(0).toUpper();
+}
+
+SharedKeys sharedKeysShown(QWidget* window)
+{
+    QMap<QChar, QStringList> owners;
+    const auto add = [&](const QString& caption) {
+        if (const QChar letter = accessLetter(caption); !letter.isNull())
+            owners[letter] << caption;
+    };
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisible())
+            continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(w))
+            add(button->text());
+        else if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy())
+            add(label->text());
+        else if (auto* group = qobject_cast<QGroupBox*>(w))
+            add(group->title());
+        else if (auto* tabs = qobject_cast<QTabBar*>(w))
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabVisible(i))
+                    add(tabs->tabText(i));
+    }
+    SharedKeys shared;
+    for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+        if (it->size() > 1)
+            shared.insert(it.key(), *it);
+    return shared;
+}
+
+// The same for every page of the window's strips of tabs and stacks of pages, each brought up
+// in turn: "page name: letter: captions".
+QStringList sharedKeysOnEveryPage(QWidget* window)
+{
+    QStringList found;
+    const auto look = [&](const QString& page) {
+        const SharedKeys shared = sharedKeysShown(window);
+        for (auto it = shared.cbegin(); it != shared.cend(); ++it)
+            found << page + QStringLiteral(": ") + it.key() + QStringLiteral(": ") + it->join(QStringLiteral(" | "));
+    };
+    look(QStringLiteral("shown"));
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        const int shown = tabs->currentIndex();
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->isTabVisible(i) && i != shown) {
+                tabs->setCurrentIndex(i);
+                look(tabs->tabText(i));
+            }
+        tabs->setCurrentIndex(shown);
+    }
+    for (QStackedWidget* pages : window->findChildren<QStackedWidget*>()) {
+        if (qobject_cast<QTabWidget*>(pages->parentWidget()))
+            continue;
+        const int shown = pages->currentIndex();
+        for (int i = 0; i < pages->count(); ++i)
+            if (i != shown) {
+                pages->setCurrentIndex(i);
+                look(pages->objectName() + QString::number(i));
+            }
+        pages->setCurrentIndex(shown);
+    }
+    found.removeDuplicates();
+    return found;
+}
+
+// The same for the menus of a window: the titles of its menu bar, and the entries of each menu
+// (with those of its submenus, each a menu of its own): "menu: letter: captions".
+QStringList sharedKeysInMenus(QWidget* window)
+{
+    QStringList found;
+    const auto look = [&found](const QString& menu, const QList<QAction*>& actions) {
+        QMap<QChar, QStringList> owners;
+        for (const QAction* a : actions)
+            if (a->isVisible() && !a->isSeparator())
+                if (const QChar letter = accessLetter(a->text()); !letter.isNull())
+                    owners[letter] << a->text();
+        for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+            if (it->size() > 1)
+                found << menu + QStringLiteral(": ") + it.key() + QStringLiteral(": ") + it->join(QStringLiteral(" | "));
+    };
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+        look(QStringLiteral("menu bar"), bar->actions());
+    for (QMenu* menu : window->findChildren<QMenu*>())
+        look(menu->title(), menu->actions());
+    return found;
+}
+
+} // namespace
+
+// Within one window, no two controls shown at once share an access key, in any of the four
+// languages: Alt and the letter reaches the control it names at once. The captions the program's
+// own definition gives in a language stay as given, even where two of them share a letter; those
+// are listed here, and every other caption is the project's own wording, which must not clash.
+TEST_F(DialogKeysTest, NoTwoControlsOfAWindowShareAnAccessKey)
+{
+    OrderEditor editor;
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> make;
+    };
+    const Case cases[] = {
+        {"competition data", [] { return new Form15(state()); }},
+        {"copy options", [] { return new Form20; }},
+        {"folder picker", [] { return new PrefeDir; }},
+        {"own club", [] { return new MeuEquip; }},
+        {"preferences", [] { return new Preferencies; }},
+        {"new-competition wizard", [] { return new Form5(state()); }},
+        {"monitors", [] { return new Monitors; }},
+        {"judges draw", [this] { return new Form24(*db); }},
+        {"order draw", [&] { return new Form25(editor, *db); }},
+        {"order check", [this] { return new Form6(*db, QStringLiteral("Ordre")); }},
+        {"schedule", [this] { return new Horari(*db); }},
+        {"new gymnast", [] { return new Dades(std::nullopt, true); }},
+        {"a gymnast's data", [] { return new Dades(1, true); }},
+        {"contest per category", [] { return new Concurso; }},
+        {"result check", [] { return new VeriRest; }},
+        {"team penalties", [] { return new Form31; }},
+        {"two vaults", [] { return new checks::DosSalts; }},
+        {"left out of teams", [] { return new checks::NoEquip(QStringLiteral("Aleví")); }},
+        {"ranking options", [] { return new Form10; }},
+        {"organizer's ranking options, task 4", [] { return new Form100(4, true); }},
+        {"print window", [] { return new print::Form19(PrintRequest{PrintRequest::From::Organizer, {}, {}, {}, {}}); }},
+        {"export", [] { return new Exportar(state()); }},
+        {"group picker", [] { return new print::ImCate({QStringLiteral("GAM"), QStringLiteral("Egara")}, QStringLiteral("Equip :")); }},
+        {"name recipe", [] { return new InscriureOpcions; }},
+        {"D references", [] { return new OpConCate(QStringLiteral("Consulta")); }},
+    };
+    // The letters two captions share as the program's definition gives them, by window and
+    // language: the captions themselves (in Catalan, and in English where it is given), or their
+    // make-up, which puts the key on a first letter that the words of every language share (a tab
+    // that is "&" and the contest's name, OK and Cancel whose first character other windows drop,
+    // the three edit buttons that all begin with the word "Edit").
+    const struct {
+        const char* window;
+        int language;
+        const char* shared; // "letter: captions"
+    } given[] = {
+        {"judges draw", 3, "D: Draw of the &D - 1 | &Draw"},
+        {"new-competition wizard", 1, "S: Date&s de la competició | &Següent"},
+        {"new-competition wizard", 3, "N: &Name of competition | &Next"},
+        {"print window", 1, "E: &Editar Encapçalament | &Editar Format | &Editar Peu de pàgina"},
+        {"print window", 2, "E: &Editar Encabezamiento | &Editar Formato | &Editar Pie de página"},
+        {"print window", 3, "E: &Edit Header | &Edit Format | &Edit Footer"},
+        {"print window", 4, "E: &Editar Cabeçalho | &Editar Formato | &Editar Rodapé"},
+        {"ranking options", 1, "I: Per categor&ies | &Individual"},
+        {"ranking options", 1, "L: C&lassificació | Ap&lica"},
+        {"ranking options", 1, "C: &Concursen | &Concurs"},
+        {"ranking options", 1, "A: &Afegir nou Aparell | &Anul.la"},
+        {"ranking options", 1, "E: Classificació per &Equips | &Equip"},
+        {"ranking options", 1, "I: Classificació &Individual | &Individual"},
+        {"ranking options", 1, "E: Selecció de l'&equip | &Equip"},
+        {"ranking options", 2, "C: &Concurso | &Cancelar"},
+        {"ranking options", 2, "A: &Añadir nuevo Aparato | &Aceptar"},
+        {"ranking options", 3, "C: &Concourse | &Cancel"},
+        {"ranking options", 3, "I: &Individual Classification | &Individual"},
+        {"ranking options", 3, "T: Classification for &Teams | &Team"},
+        {"ranking options", 4, "C: &Concurso | &Cancelar"},
+        {"ranking options", 4, "A: &Adicionar novo Aparelho | &Aceitar"},
+    };
+    const auto isGiven = [&given](const char* window, int language, const QString& shared) {
+        // "page: letter: captions"
+        const QString keyAndCaptions = shared.section(QStringLiteral(": "), 1);
+        return std::any_of(std::begin(given), std::end(given), [&](const auto& g) {
+            return qstrcmp(g.window, window) == 0 && g.language == language &&
+                   keyAndCaptions == QString::fromUtf8(g.shared);
+        });
+    };
+    QStringList found;
+    for (const int language : {1, 2, 3, 4}) {
+        state().setLanguage(language);
+        for (const Case& c : cases) {
+            std::unique_ptr<QWidget> window(c.make());
+            showActive(window.get());
+            for (const QString& shared : sharedKeysOnEveryPage(window.get()))
+                if (!isGiven(c.name, language, shared))
+                    found << QStringLiteral("%1 (%2) %3").arg(QLatin1String(c.name)).arg(language).arg(shared);
+            window->hide();
+        }
+        Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QString::number(language));
+        MDIForm1 main;
+        main.load();
+        for (const QString& shared : sharedKeysInMenus(&main))
+            if (!isGiven("main window", language, shared))
+                found << QStringLiteral("main window (%1) %2").arg(language).arg(shared);
+    }
+    EXPECT_EQ(found, QStringList()) << found.join(QLatin1Char('\n')).toStdString();
 }
