@@ -270,6 +270,9 @@ TEST_F(RecordCardWindowTest, ABirthDateThatIsNoDateIsRefusedAndNothingIsSaved)
             }
             auto* date = card.findChild<DateChooser*>(QStringLiteral("ScDataNeix"));
             ASSERT_NE(date, nullptr);
+            // The card's activation step (Close takes the focus) is done before the user goes to
+            // the date box.
+            QTest::qWait(20);
             date->setFocus();
             date->editor()->selectAll();
             for (const QChar ch : QString::fromLatin1(typed)) {
