@@ -16,6 +16,9 @@
 #include "passage/timetable_windows.h"
 #include "queries/criteria_window.h"
 #include "queries/d_references_dialog.h"
+#include "queries/data_check.h"
+#include "queries/data_check_window.h"
+#include "queries/query_files.h"
 #include "rankviews/grid_view.h"
 #include "rankviews/team_penalties_window.h"
 #include "organizer_fixture.h"
@@ -23,6 +26,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFile>
 #include <QTableView>
 #include <functional>
 #include <memory>
@@ -70,18 +74,22 @@ protected:
     void SetUp() override
     {
         OrganizerFixture::SetUp();
+        copyProgramFiles(QStringLiteral(QUORIX_SHIPPED_DIR)); // the empty files the query's work file is made from
         const QString path = Paths::inProgram(QStringLiteral("General.mdb"));
+        QFile::remove(path);
         createDatabase(DatabaseKind::MasterLists, path);
         general = Database::open(path);
         Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("AltaFormulari"), QStringLiteral("0"));
     }
     void TearDown() override
     {
+        work.reset();
         general.reset();
         OrganizerFixture::TearDown();
     }
     std::unique_ptr<Database> general;
     QString criterion = QStringLiteral("Copa"); // the query's criterion the points window opens on
+    std::unique_ptr<Database> work;             // the query's work file the data check shows
     // The rows every window opens on, put back before each window is opened.
     void fill()
     {
@@ -259,6 +267,21 @@ protected:
              [](QTableView* g) { return g->model()->index(0, 4); },
              [this] { return rows(*general, QStringLiteral("Gimnasta || '/' || coalesce(Dataneix, '')"), QStringLiteral("Gimnasta")); },
              "5/6/2011", Stores::AsTheRowIsLeft, Qt::Key_Down, true, "2011-06-05"},
+            {"query data check",
+             [this] {
+                 work.reset();
+                 if (!queryFiles::createWorkFile())
+                     return Opened{};
+                 work = Database::open(queryFiles::workPath());
+                 for (const auto& [name, licence] : {std::pair{"ANA", 7}, std::pair{"BERTA", 8}})
+                     work->exec(QStringLiteral("INSERT INTO Notes (cognoms, Licencia, Id_Compe, Competicio) VALUES (?, ?, 1, 'A')"),
+                                {QString::fromLatin1(name), licence});
+                 auto* w = new ConsulControl(*work, {path(QStringLiteral("A.mdb"))}, true);
+                 return Opened{std::unique_ptr<QWidget>(w), w->SgGim(), {}};
+             },
+             [](QTableView* g) { return g->model()->index(0, QueryDataCheck::Name); },
+             [this] { return work ? rows(*work, QStringLiteral("cognoms || '/' || Licencia"), QStringLiteral("Notes")) : QString(); },
+             "ANNA", Stores::AsTheRowIsLeft, Qt::Key_Down, false}, // closed by its Continue button only
             {"organizer's gymnast list",
              [] {
                  Form2* w = Form2::open(nullptr, OrganizerPanels{});
