@@ -474,7 +474,13 @@ TEST_F(DialogKeysTest, EveryActivationGivesTheFocusWhereTheWindowSays)
          [](QDialog* w) {
              auto* list = w->findChild<QComboBox*>(QStringLiteral("CbCognoms"));
              EXPECT_TRUE(list->view()->isVisible()) << "the list drops down";
-             list->hidePopup();
+             // A choice closes the list for good: its closing is no new activation.
+             test::TypedAhead pick;
+             pick.key(Qt::Key_Down);
+             pick.key(Qt::Key_Return);
+             pick.arrive();
+             EXPECT_FALSE(list->view()->isVisible()) << "the list dropped down again";
+             EXPECT_EQ(list->currentText(), QStringLiteral("ROCA FONT"));
          }},
         {"name recipe", [] { return new InscriureOpcions; }, "BtBorrar", "BtBorrar", false,
          [&](QDialog* w) { grid(w, "SgFormat")->setCurrentIndex({}); },
