@@ -1,5 +1,6 @@
 #include "displayeditor/resource_windows.h"
 
+#include "input/activation_step.h"
 #include "input/focus_return.h"
 #include "input/list_choice.h"
 #include "app/toolbar_pictures.h"
@@ -316,6 +317,9 @@ void PanelRecurs2::build()
     chooseFile = [this](const QString& filter) {
         return QFileDialog::getOpenFileName(this, Texts::get(detext::OpenTitle), QString(), filter);
     };
+    // Each time the window becomes active OK takes the focus. The lists are filled and the row
+    // read as the window opens only: coming back to it keeps what the user chose meanwhile.
+    onEveryActivation(this, [this] { BtTancar->setFocus(Qt::ActiveWindowFocusReason); });
 }
 
 void PanelRecurs2::present()

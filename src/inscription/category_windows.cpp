@@ -1,5 +1,6 @@
 #include "inscription/category_windows.h"
 
+#include "input/activation_step.h"
 #include "input/beep.h"
 #include "input/cell_refusal.h"
 #include "input/check_entries.h"
@@ -488,6 +489,16 @@ CateControl::CateControl(Database& general, CategoryField field, const QList<qin
     placeDialog(this);
     if (const int first = rowShown(0); first >= 0)
         SgAuto->setCurrentIndex(model_->index(first, categoryColumn));
+    // Each time the window becomes active the grid takes the focus and the cursor goes to the
+    // first column of its row, which hands it on to the category shown (a cell being typed into
+    // is ended as leaving it would).
+    onEveryActivation(this, [this] {
+        SgAuto->setFocus(Qt::ActiveWindowFocusReason);
+        const QModelIndex at = SgAuto->currentIndex();
+        const int row = at.isValid() ? at.row() : rowShown(0);
+        if (row >= 0)
+            SgAuto->setCurrentIndex(model_->index(row, GGimnasta));
+    });
 }
 
 CateControl::~CateControl()

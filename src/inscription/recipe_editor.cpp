@@ -1,5 +1,6 @@
 #include "inscription/recipe_editor.h"
 
+#include "input/activation_step.h"
 #include "input/cell_refusal.h"
 #include "input/current_cell.h"
 #include "input/ignored_typing.h"
@@ -104,6 +105,8 @@ InscriureOpcions::InscriureOpcions(QWidget* parent) : QDialog(parent)
     }
     placeDialog(this);
     toFirstColumn();
+    // Each time the window becomes active the current cell goes back to the first column.
+    onEveryActivation(this, [this] { toFirstColumn(); });
 }
 
 InscriureOpcions::~InscriureOpcions()

@@ -1,12 +1,13 @@
 #include "inscription/surname_chooser.h"
 
+#include "input/activation_step.h"
 #include "input/beep.h"
-#include "input/focus_return.h"
 #include "app/window_place.h"
 #include "common/busy_cursor.h"
 #include "common/texts.h"
 #include "inscription/inscription_texts.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -54,6 +55,14 @@ void BuscarCog::build(bool firstSurname, const QStringList& candidates)
     Label1->setMinimumWidth(400);
     fixDialogSize(this);
     placeDialog(this);
+    // Each time the dialog becomes active the list takes the focus and drops down: dropped down
+    // before the dialog is active, it would keep the window behind it the active one, and the
+    // keys meant for the dialog would go there.
+    onEveryActivation(this, [box = CbCognoms] {
+        box->setFocus(Qt::ActiveWindowFocusReason);
+        if (box->isVisible() && !box->view()->isVisible())
+            box->showPopup();
+    });
 }
 
 QString BuscarCog::choice() const { return CbCognoms->currentText(); }
@@ -62,12 +71,6 @@ void BuscarCog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     CbCognoms->setFocus();
-    // On activation the list drops down: dropped down before the dialog is active, it would keep
-    // the window behind it the active one, and the keys meant for the dialog would go there.
-    onceActive(this, [box = CbCognoms] {
-        if (box->isVisible() && box->hasFocus())
-            box->showPopup();
-    }, "BuscarCog Activate");
 }
 
 void BuscarCog::reject() {}

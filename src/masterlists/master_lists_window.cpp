@@ -1,5 +1,6 @@
 #include "masterlists/master_lists_window.h"
 
+#include "input/activation_step.h"
 #include "input/current_cell.h"
 #include "input/list_choice.h"
 #include "input/cell_refusal.h"
@@ -246,6 +247,14 @@ Form7::Form7(QWidget* parent) : QDialog(parent)
     // Escape on the row being added, or on a row typed and not yet stored, gives the row up; the
     // next Escape closes the window.
     escapeKeepsWindowOpen(this);
+    // Each time the window becomes active, also back from another program: the list's grid takes
+    // the focus in its column (the federations and the judges' and coaches' categories keep
+    // theirs).
+    onEveryActivation(this, [this] {
+        if (activated_ && list() != ListFederations && list() != ListJudgeCategories &&
+            list() != ListCoachCategories)
+            reactivate();
+    });
 }
 
 Form7::~Form7()

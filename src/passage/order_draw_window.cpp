@@ -1,5 +1,6 @@
 #include "passage/order_draw_window.h"
 
+#include "input/activation_step.h"
 #include "input/beep.h"
 #include "input/focus_return.h"
 #include "input/label_follows.h"
@@ -246,6 +247,10 @@ Form25::Form25(OrderEditor& editor, Database& db, QWidget* parent) : QDialog(par
     connect(TxNum, &QSpinBox::valueChanged, this, [this] { replan(); });
     resize(twipsToPixels(8800), twipsToPixels(8000));
     placeDialog(this);
+    // Each time the window becomes active, also back from another program, the statistics are
+    // made again from the gymnasts as they are now. The warning about the groupings is told as
+    // the window shows only, and a plan refused here says why in the panel, never in a message.
+    onEveryActivation(this, [this] { replan(); });
 }
 
 Form25::~Form25() = default;

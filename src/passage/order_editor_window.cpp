@@ -1,5 +1,6 @@
 #include "passage/order_editor_window.h"
 
+#include "input/activation_step.h"
 #include "input/dialog_keys.h"
 #include "input/focus_return.h"
 #include "input/limited_box.h"
@@ -310,6 +311,10 @@ void Form21::build(const QString& caption)
             a->setEnabled(a == formatButtons_[11]);
         BtNum->setEnabled(false);
     }
+    // Each time the editor becomes active, also back from another program, its current row is
+    // selected again and brought into view. The question about completing the rotations is asked
+    // as the editor shows and after a draw only.
+    onEveryActivation(this, [this] { showCurrent(); });
 }
 
 void Form21::fillSubdivisions()

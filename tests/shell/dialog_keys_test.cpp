@@ -19,6 +19,11 @@
 #include "inscription/import_window.h"
 #include "inscription/inscription_window.h"
 #include "inscription/recipe_editor.h"
+#include "inscription/surname_chooser.h"
+#include "displayeditor/resource_windows.h"
+#include "masterlists/master_lists_window.h"
+#include "common/paths.h"
+#include "common/program_files.h"
 #include "passage/judges_windows.h"
 #include "passage/order_draw_window.h"
 #include "passage/order_editor.h"
@@ -42,6 +47,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QAbstractButton>
 #include <QTimer>
 #include <QMessageBox>
@@ -437,13 +443,22 @@ TEST_F(DialogKeysTest, EscapeClosesAnOpenListAndNothingElse)
 // there rather than into the box last typed in.
 TEST_F(DialogKeysTest, EveryActivationGivesTheFocusWhereTheWindowSays)
 {
+    std::unique_ptr<Database> general = openMasterLists(state());
+    general->exec(QStringLiteral("DELETE FROM Gimnasta"));
+    general->exec(QStringLiteral("INSERT INTO Gimnasta (Gimnasta, Cognom1, Nom, Fem) VALUES ('Roca, Anna', 'Roca', 'Anna', 1)"));
+    ResourceStore resources(Paths::inProgram(QStringLiteral("KScreen.mdb")));
+    OrderEditor editor;
+    QString statistics; // the draw's statistics as the user left the window
     struct Case {
         const char* name;
         std::function<QDialog*()> make;
         const char* left;  // the control the user left the window in
         const char* focus; // the control the activation gives the focus to
         bool selectsWhole = false; // the box selects its whole text as it gets the focus
+        std::function<void(QDialog*)> away = {}; // what changes while the user is away
+        std::function<void(QDialog*)> back = {}; // what else the activation brings back
     };
+    const auto grid = [](QDialog* w, const char* name) { return w->findChild<QTableView*>(QLatin1String(name)); };
     const Case cases[] = {
         {"own club", [] { return new MeuEquip; }, "TxFitxa5", "TxFitxa0", true},
         {"competition data", [] { return new Form15(state()); }, "TxPave", "TxTitol"},
@@ -453,6 +468,52 @@ TEST_F(DialogKeysTest, EveryActivationGivesTheFocusWhereTheWindowSays)
         {"import, no table chosen", [] { return new Importar; }, "BtSortir", "BtExaminar"},
         {"inscription, nobody to inscribe", [] { return new IncriureGim(InscriptionRequest{}); }, "BtAnular", "BtExaminar"},
         {"query window, nothing to save", [] { return new Consulta(state()); }, "BtNova", "BtAnular"},
+        {"surname chooser", [] { return new BuscarCog(true, {QStringLiteral("ROCA"), QStringLiteral("ROCA FONT")}); },
+         "BtAceptar", "CbCognoms", false,
+         [](QDialog* w) { w->findChild<QComboBox*>(QStringLiteral("CbCognoms"))->hidePopup(); },
+         [](QDialog* w) {
+             auto* list = w->findChild<QComboBox*>(QStringLiteral("CbCognoms"));
+             EXPECT_TRUE(list->view()->isVisible()) << "the list drops down";
+             // A choice closes the list for good: its closing is no new activation.
+             test::TypedAhead pick;
+             pick.key(Qt::Key_Down);
+             pick.key(Qt::Key_Return);
+             pick.arrive();
+             EXPECT_FALSE(list->view()->isVisible()) << "the list dropped down again";
+             EXPECT_EQ(list->currentText(), QStringLiteral("ROCA FONT"));
+         }},
+        {"name recipe", [] { return new InscriureOpcions; }, "BtBorrar", "BtBorrar", false,
+         [&](QDialog* w) { grid(w, "SgFormat")->setCurrentIndex({}); },
+         [&](QDialog* w) {
+             const QModelIndex at = grid(w, "SgFormat")->currentIndex();
+             EXPECT_TRUE(at.isValid() && at.column() == 0) << "the current cell in the first column";
+         }},
+        {"category completion", [&] { return new CateControl(*general, CategoryField::First, {}); }, "BtSortir", "SgAuto",
+         false,
+         [&](QDialog* w) {
+             QTableView* g = grid(w, "SgAuto");
+             g->setCurrentIndex(g->model()->index(0, 4)); // the birth date
+         },
+         [&](QDialog* w) { EXPECT_EQ(grid(w, "SgAuto")->currentIndex().column(), 2) << "the category shown"; }},
+        {"master lists", [] { return new Form7; }, "TxBus", "SgLlistat"},
+        {"display resource", [&] { return new PanelRecurs2(resources, QStringList{}); }, "TxRecurs0", "BtTancar"},
+        {"order editor", [] { return new Form21; }, "GdRot", "GdRot", false,
+         [&](QDialog* w) { grid(w, "GdRot")->clearSelection(); },
+         [&](QDialog* w) {
+             QTableView* g = grid(w, "GdRot");
+             EXPECT_TRUE(g->currentIndex().isValid() && g->selectionModel()->isRowSelected(g->currentIndex().row()))
+                 << "the current row selected again";
+         }},
+        {"order draw", [&] { return new Form25(editor, *db); }, "CbSub", "CbSub", false,
+         [&](QDialog* w) {
+             statistics = w->findChild<QPlainTextEdit*>(QStringLiteral("TxPanel"))->toPlainText();
+             // Another computer inscribes a gymnast meanwhile.
+             gim(4, {{"cognoms", "Vidal, Dora"}, {"Club", "Egara"}, {"Categoria", "Infantil"}});
+         },
+         [&](QDialog* w) {
+             EXPECT_NE(w->findChild<QPlainTextEdit*>(QStringLiteral("TxPanel"))->toPlainText(), statistics)
+                 << "the statistics made again";
+         }},
     };
     QWidget otherProgram;
     otherProgram.setWindowTitle(QStringLiteral("another program"));
@@ -467,6 +528,8 @@ TEST_F(DialogKeysTest, EveryActivationGivesTheFocusWhereTheWindowSays)
         ASSERT_NE(left, nullptr);
         if (auto* chosen = window->findChild<QLineEdit*>(QLatin1String(c.focus)))
             chosen->setText(QStringLiteral("123"));
+        if (c.away)
+            c.away(window.get());
         left->setFocus();
         ASSERT_TRUE(left->hasFocus());
         // A box left with something typed in it keeps it; the next key replaces the text of the
@@ -483,8 +546,16 @@ TEST_F(DialogKeysTest, EveryActivationGivesTheFocusWhereTheWindowSays)
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         test::TypedAhead back;
         back.arrive();
-        QWidget* focus = QApplication::focusWidget();
-        EXPECT_EQ(focus ? focus->objectName() : QString(), QLatin1String(c.focus));
+        // The window's control with the focus (a list dropped down has its own small window), or
+        // the grid whose cell editor has it.
+        QWidget* focus = window->focusWidget();
+        QWidget* in = focus;
+        while (in && in != window.get() && in->objectName() != QLatin1String(c.focus))
+            in = in->parentWidget();
+        EXPECT_EQ(in && in != window.get() ? in->objectName() : focus ? focus->objectName() : QString(),
+                  QLatin1String(c.focus));
+        if (c.back)
+            c.back(window.get());
         if (auto* box = qobject_cast<QLineEdit*>(focus); box && leftBox) {
             test::TypedAhead after;
             after.type(QStringLiteral("Z"));
