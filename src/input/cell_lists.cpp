@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QPointer>
 #include <QCoreApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <utility>
@@ -168,6 +169,38 @@ bool dropKeyOnGrid(QObject* watched, const QKeyEvent* key)
     return true;
 }
 
+// The drop-down list whose open entries `watched` shows; none for another widget.
+QComboBox* droppedListOf(QObject* watched)
+{
+    auto* entries = qobject_cast<QAbstractItemView*>(watched);
+    QWidget* frame = entries ? entries->parentWidget() : nullptr;
+    auto* box = frame ? qobject_cast<QComboBox*>(frame->parentWidget()) : nullptr;
+    return box && box->view() == entries ? box : nullptr;
+}
+
+// Down in a dropped list with no entry highlighted (a list opened on no value) highlights the
+// first entry. The list, taking the focus as it drops, has made its first entry current without
+// showing it, and Down would go on from there to the second.
+bool downOnNothingHighlighted(QObject* watched, const QKeyEvent* key)
+{
+    if (key->key() != Qt::Key_Down || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    QComboBox* box = droppedListOf(watched);
+    if (!box || !box->view()->isVisible())
+        return false;
+    QAbstractItemView* entries = box->view();
+    QItemSelectionModel* highlight = entries->selectionModel();
+    const QModelIndex current = entries->currentIndex();
+    if (!highlight || !current.isValid() || highlight->hasSelection())
+        return false;
+    QItemSelectionModel::SelectionFlags shown = QItemSelectionModel::ClearAndSelect;
+    if (entries->selectionBehavior() == QAbstractItemView::SelectRows)
+        shown |= QItemSelectionModel::Rows;
+    highlight->setCurrentIndex(current, shown);
+    entries->scrollTo(current);
+    return true;
+}
+
 class DropKeys : public QObject {
 public:
     using QObject::QObject;
@@ -175,7 +208,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        return event->type() == QEvent::KeyPress && dropKeyOnGrid(watched, static_cast<QKeyEvent*>(event));
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return dropKeyOnGrid(watched, key) || downOnNothingHighlighted(watched, key);
     }
 };
 

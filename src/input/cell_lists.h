@@ -36,8 +36,10 @@ void storeEachPick(QComboBox* box, std::function<void()> take);
 // program: on a cell whose editor is a list (a column named here, a cell whose delegate is marked
 // a list delegate) they open the cell with its list dropped down; in a grid with list columns
 // they never move the cursor (Alt+Up and Alt+Down on another cell do nothing; F4 there goes on to
-// the window).
-// installDialogKeys() installs the rule, at the program's start and in every widget test suite.
+// the window). In every dropped list of the program (a cell's, a card's, a dialog's), one
+// opened on no value shows no entry highlighted, and the first Down highlights its first entry;
+// one opened on its value shows it highlighted, and Down goes on to the next.
+// installDialogKeys() installs the rules, at the program's start and in every widget test suite.
 void installDropKeys();
 // `columns`: the list columns of grid; none named: every column.
 void dropsDown(QAbstractItemView* grid, const QList<int>& columns = {});

@@ -197,7 +197,8 @@ TEST_F(CategoryWindowsTest, APassingCategoryPickedIsTheOneStored)
     window.cursor()->setCurrent(0, 3);
     TypedAhead typed;
     typed.key(Qt::Key_F2);
-    typed.key(Qt::Key_Down, Qt::AltModifier); // the list opens on its first category, Aleví
+    typed.key(Qt::Key_Down, Qt::AltModifier); // the list opens on no category
+    typed.key(Qt::Key_Down);                  // the first, Aleví
     typed.key(Qt::Key_Down);
     typed.key(Qt::Key_Return);
     afterPopup(typed, &window);

@@ -419,8 +419,9 @@ TEST_F(InscriptionWindowTest, EachRecipePickIsStoredAsItIsMade)
                         return view->visualRect(view->model()->index(row, 0)).center();
                     });
             } else {
-                // The dropped list opens on the line's element, on the empty line on the first one.
-                const int from = c.lines[i] < recipe.size() ? recipe[c.lines[i]] : 1;
+                // The dropped list opens on the line's element; on the empty line on none, where
+                // the first Down highlights the first element.
+                const int from = c.lines[i] < recipe.size() ? recipe[c.lines[i]] : 0;
                 for (int code = from; code < c.picks[i]; ++code)
                     typed.key(Qt::Key_Down);
                 for (int code = from; code > c.picks[i]; --code)
@@ -509,11 +510,11 @@ TEST_F(InscriptionWindowTest, TheKeysTypedRightAfterTheClearingQuestionReachTheR
     struct Case {
         const char* name;
         Qt::Key answer;
-        QList<Qt::Key> arrows; // in the dropped list, from the line's element (the first on an empty line)
+        QList<Qt::Key> arrows; // in the dropped list, from the line's element (none on an empty line)
         QList<int> expected;
     };
     const Case cases[] = {
-        {"cleared, then one picked", Qt::Key_S, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}, {5}},
+        {"cleared, then one picked", Qt::Key_S, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}, {5}},
         {"kept, then its first line replaced", Qt::Key_N, {Qt::Key_Up, Qt::Key_Up}, {5, 12}},
     };
     MessageBoxPrompter real;

@@ -673,7 +673,8 @@ TEST_F(GymnastEditingTest, TheCoachesTeamAndFederationTakeNoTyping)
     EXPECT_EQ(grid->currentIndex(), w.model().index(0, 4));
     EXPECT_EQ(QApplication::focusWidget(), grid) << "no cell open";
 
-    // F4 drops the list down; the entry reached by the arrows there is picked with Enter.
+    // F4 drops the list down, on no entry; the entry reached by the arrows there (the first Down
+    // highlights the first entry) is picked with Enter.
     for (const int column : {1, 2}) {
         SCOPED_TRACE(column);
         grid->setFocus();
@@ -685,6 +686,7 @@ TEST_F(GymnastEditingTest, TheCoachesTeamAndFederationTakeNoTyping)
             auto* box = qobject_cast<QComboBox*>(grid->indexWidget(cell));
             EXPECT_TRUE(box && box->view()->isVisible()) << "the list dropped down";
         });
+        drop.key(Qt::Key_Down);
         drop.key(Qt::Key_Down);
         drop.key(Qt::Key_Return);
         afterPopup(drop, &w);

@@ -695,11 +695,11 @@ TEST_F(PassageWindowsTest, AJudgesPickIsTakenBeforeTheArrowThatFollows)
     struct Case {
         const char* name;
         int column;       // 2 apparatus, 3 role
-        int downs;        // in the dropped list, from its first entry; -1: the letter typed in the open cell
+        int downs;        // in the dropped list, dropped on no entry; -1: the letter typed in the open cell
         const char* kept; // NumJut + Aparell stored for her
     };
     const Case cases[] = {
-        {"apparatus from the list", 2, 2, "E-1Barra"},
+        {"apparatus from the list", 2, 3, "E-1Barra"},
         {"apparatus by its letter", 2, -1, "E-1Barra"},
         {"role from the list", 3, 0, "D-1Paral-leles"},
     };
@@ -725,7 +725,7 @@ TEST_F(PassageWindowsTest, AJudgesPickIsTakenBeforeTheArrowThatFollows)
         if (c.column == 2 && c.downs < 0) {
             typed.type(QStringLiteral("b"));
         } else {
-            typed.key(Qt::Key_Down, Qt::AltModifier); // the list opens on its first entry
+            typed.key(Qt::Key_Down, Qt::AltModifier); // the list opens on no entry: Enter takes the first
             for (int d = 0; d < c.downs; ++d)
                 typed.key(Qt::Key_Down);
             typed.key(Qt::Key_Return);

@@ -66,8 +66,8 @@ protected:
         QWidget* editor = QApplication::focusWidget();
         return editor != static_cast<QWidget*>(window.SgPen) ? editor : nullptr;
     }
-    // Queues keys as an organiser types them: "#n" drops the team list down on its first club
-    // and picks the n-th, "+" is Ctrl+A, "\t" Tab, "<" Shift+Tab, "\n" Enter, "~" Escape, "^"
+    // Queues keys as an organiser types them: "#n" drops the team list down (on no club) and
+    // picks the n-th, reached by n Downs, "+" is Ctrl+A, "\t" Tab, "<" Shift+Tab, "\n" Enter, "~" Escape, "^"
     // goes to the first row's deduction, any other character is typed. With eachArrives every
     // step arrives before the next is queued.
     static void queuePenaltyKeys(test::TypedAhead& typed, Form31& window, const QString& keys, bool eachArrives = false)
@@ -76,7 +76,7 @@ protected:
             const QChar k = keys[i];
             if (k == QLatin1Char('#')) {
                 typed.key(Qt::Key_F4);
-                for (int d = keys[++i].digitValue(); d > 1; --d)
+                for (int d = keys[++i].digitValue(); d > 0; --d)
                     typed.key(Qt::Key_Down);
                 typed.key(Qt::Key_Return);
                 test::afterPopup(typed, &window);
@@ -272,13 +272,13 @@ TEST_F(CheckWindows, AClubIsPickedFromItsListAndNeverTyped)
     struct Case {
         const char* what;
         Drop drop;
-        int downs;            // from the first club, highlighted as the list drops down
+        int downs;            // the first Down highlights the first club (the list drops on none)
         Qt::Key pick;         // Escape: no pick
         const char* club;     // the club stored, "" none
     };
     const Case cases[] = {
-        {"F4 and Enter", Drop::F4, 2, Qt::Key_Return, "CG BARCELONA"},
-        {"Alt+Down and Tab", Drop::AltDown, 1, Qt::Key_Tab, "CG ALCOI"},
+        {"F4 and Enter", Drop::F4, 3, Qt::Key_Return, "CG BARCELONA"},
+        {"Alt+Down and Tab", Drop::AltDown, 2, Qt::Key_Tab, "CG ALCOI"},
         {"a click and Enter", Drop::Click, 0, Qt::Key_Return, "CD ZARAGOZA"},
         {"F4 and Escape", Drop::F4, 1, Qt::Key_Escape, ""},
     };
@@ -486,11 +486,11 @@ TEST_F(CheckWindows, DeductionsTypedAsOneChainKeepEveryDescription)
                 w, Qt::ActiveWindowFocusReason);
         };
         struct Deduction {
-            int downs; // from the first team, highlighted as the list drops down
+            int downs; // the first Down highlights the first team (the list drops on none)
             const char* value;
             const char* description;
         };
-        for (const Deduction& d : {Deduction{2, "0,5", "late"}, Deduction{1, "0,1", "coach"}, Deduction{3, "0,2", "music"}}) {
+        for (const Deduction& d : {Deduction{3, "0,5", "late"}, Deduction{2, "0,1", "coach"}, Deduction{4, "0,2", "music"}}) {
             desktop.key(Qt::Key_A, Qt::ControlModifier);
             desktop.key(Qt::Key_Down, Qt::AltModifier);
             for (int i = 0; i < d.downs; ++i)

@@ -14,6 +14,12 @@
 #include "common/settings.h"
 #include "common/texts.h"
 #include "displayeditor/monitors_dialog.h"
+#include "common/database.h"
+#include "common/paths.h"
+#include "common/row_cursor.h"
+#include "common/row_table_model.h"
+#include "masterlists/record_card_window.h"
+#include "organizer/list_windows.h"
 #include "export/export_window.h"
 #include "inscription/category_windows.h"
 #include "inscription/import_window.h"
@@ -40,11 +46,13 @@
 #include "rankviews/options_window.h"
 #include "rankviews/result_check_window.h"
 #include "rankviews/team_penalties_window.h"
+#include "rankviews/grid_view.h"
 #include "dropped_list.h"
 #include "typed_ahead.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -788,4 +796,96 @@ TEST_F(DialogKeysTest, NoTwoControlsOfAWindowShareAnAccessKey)
                 found << QStringLiteral("main window (%1) %2").arg(language).arg(shared);
     }
     EXPECT_EQ(found, QStringList()) << found.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every dropped list of the program: opened on no value it highlights nothing, and the first Down
+// highlights its first entry, which Enter takes; opened on its value it shows it highlighted,
+// and Down goes on to the next. (Down went to the second entry of a list opened on no value.)
+TEST_F(DialogKeysTest, DownInAListDroppedOnNoValueReachesItsFirstEntry)
+{
+    // The competition's clubs, in their lists' order: Egara, GAM.
+    insert(QStringLiteral("Entrenador"), {{"Entrenador", QStringLiteral("Vidal, Carla")}});
+    insert(QStringLiteral("PenEquip"), {{"NumPen", "PEN1"}, {"VarPen", "01.000"}});
+    {
+        const QString general = Paths::inProgram(QStringLiteral("General.mdb"));
+        QFile::remove(general);
+        createDatabase(DatabaseKind::MasterLists, general);
+        auto lists = Database::open(general);
+        lists->exec(QStringLiteral("INSERT INTO Club (Club, licencia, Fem, selec) VALUES ('Egara', 5, 1, 1), ('GAM', 6, 1, 1)"));
+    }
+    auto general = Database::open(Paths::inProgram(QStringLiteral("General.mdb")));
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> open;                 // the window, shown
+        std::function<void(QWidget*, bool)> toList;     // the focus on its list (on its value, or on none)
+        std::function<QString(QWidget*)> taken;         // the value taken: the window closed and its row read back
+    };
+    const Case cases[] = {
+        {"the coaches' team",
+         [this] { return static_cast<QWidget*>(new Entrena(*db, QStringLiteral("&Entrenadors"), nullptr)); },
+         [](QWidget* w, bool) {
+             auto* grid = static_cast<Entrena*>(w)->grid();
+             grid->setFocus();
+             grid->setCurrentIndex(grid->model()->index(0, 1));
+         },
+         [this](QWidget* w) {
+             w->close();
+             return db->scalar(QStringLiteral("SELECT COALESCE(Equip, '') FROM Entrenador")).toString();
+         }},
+        {"the team penalties' club",
+         [] { return static_cast<QWidget*>(new Form31(nullptr)); },
+         [](QWidget* w, bool) {
+             auto* window = static_cast<Form31*>(w);
+             window->SgPen->setFocus();
+             window->cursor()->setCurrent(0, Form31::ColClub);
+         },
+         [this](QWidget* w) {
+             w->close();
+             return db->scalar(QStringLiteral("SELECT COALESCE(Club, '') FROM PenEquip")).toString();
+         }},
+        {"the gymnast card's club",
+         [&general] {
+             auto* card = new RecordCardWindow(*general, CardKind::Gymnast);
+             card->openOver(CardOpening{}, 1);
+             return static_cast<QWidget*>(card);
+         },
+         [](QWidget* w, bool withValue) {
+             auto* card = static_cast<RecordCardWindow*>(w);
+             if (withValue)
+                 card->CbClub->setCurrentIndex(card->CbClub->findText(QStringLiteral("Egara")));
+             card->CbClub->setFocus();
+         },
+         [](QWidget* w) { return static_cast<RecordCardWindow*>(w)->CbClub->currentText(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // On no value the first entry, on Egara the next one.
+        for (const bool withValue : {false, true}) {
+            SCOPED_TRACE(withValue ? "on a value" : "on no value");
+            if (withValue) {
+                db->exec(QStringLiteral("UPDATE Entrenador SET Equip = 'Egara'"));
+                db->exec(QStringLiteral("UPDATE PenEquip SET Club = 'Egara'"));
+            } else {
+                db->exec(QStringLiteral("UPDATE Entrenador SET Equip = NULL"));
+                db->exec(QStringLiteral("UPDATE PenEquip SET Club = NULL"));
+            }
+            std::unique_ptr<QWidget> window(c.open());
+            ASSERT_TRUE(test::shownActive(window.get()));
+            c.toList(window.get(), withValue);
+            QApplication::processEvents();
+            test::TypedAhead typed;
+            typed.key(Qt::Key_F4);
+            typed.queue([withValue] {
+                QWidget* popup = QApplication::activePopupWidget();
+                QAbstractItemView* entries = popup ? popup->findChild<QAbstractItemView*>() : nullptr;
+                ASSERT_NE(entries, nullptr) << "the list dropped down";
+                EXPECT_EQ(entries->selectionModel()->hasSelection(), withValue) << "the entry highlighted";
+            });
+            typed.key(Qt::Key_Down);
+            typed.key(Qt::Key_Return);
+            test::afterPopup(typed, window.get());
+            typed.arrive();
+            EXPECT_EQ(c.taken(window.get()), withValue ? QStringLiteral("GAM") : QStringLiteral("Egara"));
+        }
+    }
 }
