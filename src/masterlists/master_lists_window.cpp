@@ -1466,7 +1466,13 @@ void Form7::startDrag()
     auto* data = new QMimeData;
     data->setData(DragFormat, QByteArray::number(list()));
     drag->setMimeData(data);
-    drag->setPixmap(QApplication::style()->standardIcon(QStyle::SP_FileIcon).pixmap(24, 24));
+    // The rows travel as a picture under the pointer, another one while they are over the
+    // toolbar, where dropping them inscribes them.
+    QPixmap nothing(1, 1);
+    nothing.fill(Qt::transparent);
+    drag->setPixmap(nothing);
+    drag->setDragCursor(QPixmap(QStringLiteral(":/masterlists/dragrows.png")), Qt::IgnoreAction);
+    drag->setDragCursor(QPixmap(QStringLiteral(":/masterlists/droprows.png")), Qt::CopyAction);
     drag->exec(Qt::CopyAction);
 }
 

@@ -20,6 +20,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QImage>
 #include <QFile>
@@ -28,6 +31,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include <functional>
 
@@ -279,6 +283,63 @@ TEST_F(MasterListsWindowTest, InscriptionReceivesTheSelectedPeopleOrTheCurrentOn
     masterListsHooks().inscribe = nullptr;
     w->showList(ListJudges);
     EXPECT_FALSE(w->buttons.value(19)->isEnabled());
+}
+
+// People picked in a list and dragged up or down by the mouse travel under one picture, and under
+// another while they are over the toolbar, where dropping them hands them to the inscription. A
+// move shorter than 75 twips starts no drag.
+TEST_F(MasterListsWindowTest, PeopleDraggedOntoTheToolbarShowWhereTheyCanBeDropped)
+{
+    gymnasts();
+    QList<InscriptionRequest> inscribed;
+    masterListsHooks().inscribe = [&](QWidget*, const InscriptionRequest& r) { inscribed << r; };
+    auto w = open();
+    w->moveTo(1);
+    w->SgLlistat->setFocus();
+    pressKey(w->SgLlistat, Qt::Key_Space, QStringLiteral(" "));
+    ASSERT_EQ(w->cursor()->selectedRows(), QList<int>({1}));
+
+    QWidget* grid = w->SgLlistat->viewport();
+    const QPoint from = w->SgLlistat->visualRect(w->model()->index(1, 1)).center();
+    const double dpi = grid->logicalDpiY();
+    int enough = 1;
+    while (pixelsToTwips(enough, dpi) < 75)
+        ++enough;
+    // Pressed on a picked row and moved down with the button held; the drag the move starts.
+    auto dragDown = [&](int pixels) -> QDrag* {
+        QTest::mousePress(grid, Qt::LeftButton, {}, from);
+        const QPoint to = from + QPoint(0, pixels);
+        QMouseEvent move(QEvent::MouseMove, to, grid->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(grid, &move);
+        QDrag* drag = w->SgLlistat->findChild<QDrag*>();
+        QTest::mouseRelease(grid, Qt::LeftButton, {}, to);
+        return drag;
+    };
+    EXPECT_EQ(dragDown(enough - 1), nullptr) << "a move of less than 75 twips drags nothing";
+    QDrag* drag = dragDown(enough);
+    ASSERT_NE(drag, nullptr);
+    ASSERT_EQ(w->cursor()->selectedRows(), QList<int>({1}));
+
+    const QImage outside = drag->dragCursor(Qt::IgnoreAction).toImage();
+    const QImage over = drag->dragCursor(Qt::CopyAction).toImage();
+    ASSERT_FALSE(outside.isNull()) << "the rows carry a picture of their own";
+    ASSERT_FALSE(over.isNull()) << "over the toolbar the rows show another picture";
+    EXPECT_NE(outside, over);
+
+    // The toolbar takes the rows as a copy, which shows the picture of the toolbar, and a drop
+    // inscribes the people picked.
+    QMimeData* data = drag->mimeData();
+    const QPoint onToolbar = w->TbLlistat->rect().center();
+    QDragEnterEvent enter(onToolbar, Qt::CopyAction, data, Qt::LeftButton, {});
+    QApplication::sendEvent(w->TbLlistat, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction);
+    QDropEvent drop(QPointF(onToolbar), Qt::CopyAction, data, Qt::LeftButton, {});
+    QApplication::sendEvent(w->TbLlistat, &drop);
+    QApplication::processEvents();
+    ASSERT_EQ(inscribed.size(), 1);
+    ASSERT_EQ(inscribed[0].codes.size(), 1);
+    EXPECT_EQ(inscribed[0].codes[0], 25); // Mas, Clara: the second by name
 }
 
 // In the person lists Space picks the current row and the arrows walk on without dropping the
