@@ -852,6 +852,62 @@ TEST_F(MasterListsWindowTest, TheMarkTurnedByEnterIsStoredWithItsRow)
 // The territorial federations and the sub-teams keep a name typed and ended with Enter pending
 // in the same way: the first Escape gives it up (the stored name back, the new row gone) and the
 // window stays, the second closes it; leaving the row (Up) stores it.
+TEST_F(MasterListsWindowTest, NeitherFederationGridTakesTheNameOfTheEntryWithoutAValue)
+{
+    // A federation named like the "(Cap)" entry of any language would stand beside that entry in
+    // every federation drop-down: both grids refuse it when its typing ends, and nothing is stored.
+    addFederation(QStringLiteral("Fed Alfa"), QStringLiteral("FALF"), {}, true);
+    addFederation(QStringLiteral("Ter Alfa"), QStringLiteral("TALF"), QStringLiteral("FALF"), true);
+    struct Opened {
+        std::unique_ptr<QWidget> window;
+        QTableView* grid = nullptr;
+    };
+    struct Window {
+        const char* what;
+        std::function<Opened()> open;
+    };
+    const Window windows[] = {
+        {"federations list",
+         [this] {
+             auto w = open();
+             w->showList(ListFederations);
+             w->MnuEditarAfegir_Click();
+             QTableView* grid = w->SgLlistat;
+             return Opened{std::move(w), grid};
+         }},
+        {"territorial federations",
+         [this] {
+             auto w = std::make_unique<Territorial>(*db, QStringLiteral("Fed Alfa"), QStringLiteral("FALF"));
+             w->TbEntrena_ButtonClick(1);
+             QTableView* grid = w->SgLlistat;
+             return Opened{std::move(w), grid};
+         }},
+    };
+    const char* names[] = {"(Cap)", "(ninguno)", "(NONE)", " (Nenhum) "};
+    for (const Window& win : windows) {
+        for (const char* name : names) {
+            SCOPED_TRACE(std::string(win.what) + ", " + name);
+            prompter.clear();
+            const int stored = scalar(QStringLiteral("SELECT count(*) FROM Federacio")).toInt();
+            Opened o = win.open();
+            ASSERT_TRUE(test::shownActive(o.window.get()));
+            o.grid->setFocus();
+            test::TypedAhead keys;
+            keys.type(QString::fromUtf8(name));
+            keys.key(Qt::Key_Return);
+            keys.arrive();
+            ASSERT_FALSE(prompter.asked().isEmpty());
+            EXPECT_EQ(prompter.asked().last().text, Texts::get(mltext::ReservedName));
+            keys.key(Qt::Key_Escape);
+            keys.key(Qt::Key_Escape);
+            keys.key(Qt::Key_Escape);
+            keys.arrive();
+            o.window.reset();
+            EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Federacio")).toInt(), stored);
+        }
+    }
+}
+
 TEST_F(MasterListsWindowTest, TheTerritorialAndSubTeamGridsStoreANameWhenItsRowIsLeft)
 {
     addFederation(QStringLiteral("Fed Alfa"), QStringLiteral("FALF"), {}, true);
