@@ -25,6 +25,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -906,6 +908,37 @@ TEST_F(MasterListsWindowTest, NeitherFederationGridTakesTheNameOfTheEntryWithout
             EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Federacio")).toInt(), stored);
         }
     }
+}
+
+TEST_F(MasterListsWindowTest, ATerritorialFederationTickedOffOnAnotherRowIsStoredWithThatRow)
+{
+    // A click on the tick of a row that is not the current one takes the cursor there, as in the
+    // master lists, so the change is that row's and is stored when the row is left or the window
+    // closes.
+    addFederation(QStringLiteral("Fed Alfa"), QStringLiteral("FALF"), {}, true);
+    addFederation(QStringLiteral("Ter Alfa"), QStringLiteral("TALF"), QStringLiteral("FALF"), true);
+    addFederation(QStringLiteral("Ter Beta"), QStringLiteral("TBET"), QStringLiteral("FALF"), true);
+    Territorial w(*db, QStringLiteral("Fed Alfa"), QStringLiteral("FALF"));
+    ASSERT_TRUE(test::shownActive(&w));
+    QTableView* grid = w.SgLlistat;
+    const int beta = w.model().findRow(2, QStringLiteral("Ter Beta"));
+    ASSERT_NE(w.cursor().row(), beta);
+    const auto onTick = [grid, beta](QWidget*) {
+        const QModelIndex cell = grid->model()->index(beta, 0);
+        QStyleOptionViewItem option;
+        option.initFrom(grid);
+        option.rect = grid->visualRect(cell);
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        return grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, grid).center();
+    };
+    test::TypedAhead keys;
+    keys.click([grid] { return grid->viewport(); }, onTick);
+    keys.arrive();
+    ASSERT_EQ(w.model().value(beta, 0).toInt(), 0) << "the click ticks the row off";
+    EXPECT_EQ(w.cursor().row(), beta);
+    w.TbEntrena_ButtonClick(6);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT selec FROM Federacio WHERE Federacio = 'Ter Beta'")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT selec FROM Federacio WHERE Federacio = 'Ter Alfa'")).toInt(), 1);
 }
 
 TEST_F(MasterListsWindowTest, TheTerritorialAndSubTeamGridsStoreANameWhenItsRowIsLeft)
