@@ -4,6 +4,7 @@
 #include "common/prompter.h"
 #include "common/row_cursor.h"
 #include "common/texts.h"
+#include "masterlists/grid_editing.h"
 #include "masterlists/master_texts.h"
 #include "masterlists/masterlists_hooks.h"
 
@@ -151,6 +152,10 @@ std::optional<QString> GridCascades::refusal(int row, const QString& field, cons
         what = RenamedValue::Abbreviation;
     else
         return std::nullopt;
+    // A name that reads as the entry without a value, in any language, would stand beside that
+    // entry in every list that offers these rows.
+    if (what == RenamedValue::Name && !isNullValue(value) && isNoValueName(value.toString()))
+        return Texts::get(mltext::ReservedName);
     const qint64 key = model_.isNewRow(row) ? 0 : model_.rowKey(row);
     return renameRefusal(model_.database(), territorial_ ? ListFederations : list_, what,
                          isNullValue(oldValue) ? QString() : oldValue.toString(),

@@ -26,8 +26,9 @@ public:
     // Part of the model's cell check, after the typed value has its final form: may refuse the
     // edit (edit.cancel) after a message or a Cancel.
     void checkCell(CellEdit& edit);
-    // Why `value` cannot go into the cell of `field` in `row` (a name emptied, a category or an
-    // abbreviation another row already has); nothing when it can. Asks nothing, writes nothing.
+    // Why `value` cannot go into the cell of `field` in `row` (a name emptied or reading as the
+    // entry without a value, a category or an abbreviation another row already has); nothing
+    // when it can. Asks nothing, writes nothing.
     std::optional<QString> refusal(int row, const QString& field, const QVariant& oldValue, const QVariant& value) const;
 
     struct DeleteOutcome {

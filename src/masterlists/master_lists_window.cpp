@@ -683,10 +683,6 @@ void Form7::loadList(int l)
         });
         model_->setCellCheck([this, l](CellEdit& edit) {
             edit.value = typedCell(l, edit.field, edit.value);
-            if (edit.field == listDefinition(l).nameField && isNoValueName(edit.value.toString())) {
-                Prompter::current().error(Texts::get(mltext::ListTitle), Texts::get(mltext::ReservedName));
-                edit.cancel = true;
-            }
             if (cascades_)
                 cascades_->checkCell(edit);
         });
@@ -851,9 +847,7 @@ std::optional<QString> Form7::typedRefusal(int row, int column, const QString& t
     const QString field = model_->definition().columns.value(column).field;
     const QVariant value = typedCell(l, field, typed);
     std::optional<QString> refused;
-    if (field == listDefinition(l).nameField && isNoValueName(value.toString())) {
-        refused = Texts::get(mltext::ReservedName);
-    } else if (cascades_) {
+    if (cascades_) {
         try {
             refused = cascades_->refusal(row, field, model_->value(row, column), value);
         } catch (const DbError&) {

@@ -28,6 +28,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -913,6 +915,93 @@ TEST_F(MasterListsWindowTest, TheMarkTurnedByEnterIsStoredWithItsRow)
 // The territorial federations and the sub-teams keep a name typed and ended with Enter pending
 // in the same way: the first Escape gives it up (the stored name back, the new row gone) and the
 // window stays, the second closes it; leaving the row (Up) stores it.
+TEST_F(MasterListsWindowTest, NeitherFederationGridTakesTheNameOfTheEntryWithoutAValue)
+{
+    // A federation named like the "(Cap)" entry of any language would stand beside that entry in
+    // every federation drop-down: both grids refuse it when its typing ends, and nothing is stored.
+    addFederation(QStringLiteral("Fed Alfa"), QStringLiteral("FALF"), {}, true);
+    addFederation(QStringLiteral("Ter Alfa"), QStringLiteral("TALF"), QStringLiteral("FALF"), true);
+    struct Opened {
+        std::unique_ptr<QWidget> window;
+        QTableView* grid = nullptr;
+    };
+    struct Window {
+        const char* what;
+        std::function<Opened()> open;
+    };
+    const Window windows[] = {
+        {"federations list",
+         [this] {
+             auto w = open();
+             w->showList(ListFederations);
+             w->MnuEditarAfegir_Click();
+             QTableView* grid = w->SgLlistat;
+             return Opened{std::move(w), grid};
+         }},
+        {"territorial federations",
+         [this] {
+             auto w = std::make_unique<Territorial>(*db, QStringLiteral("Fed Alfa"), QStringLiteral("FALF"));
+             w->TbEntrena_ButtonClick(1);
+             QTableView* grid = w->SgLlistat;
+             return Opened{std::move(w), grid};
+         }},
+    };
+    const char* names[] = {"(Cap)", "(ninguno)", "(NONE)", " (Nenhum) "};
+    for (const Window& win : windows) {
+        for (const char* name : names) {
+            SCOPED_TRACE(std::string(win.what) + ", " + name);
+            prompter.clear();
+            const int stored = scalar(QStringLiteral("SELECT count(*) FROM Federacio")).toInt();
+            Opened o = win.open();
+            ASSERT_TRUE(test::shownActive(o.window.get()));
+            o.grid->setFocus();
+            test::TypedAhead keys;
+            keys.type(QString::fromUtf8(name));
+            keys.key(Qt::Key_Return);
+            keys.arrive();
+            ASSERT_FALSE(prompter.asked().isEmpty());
+            EXPECT_EQ(prompter.asked().last().text, Texts::get(mltext::ReservedName));
+            keys.key(Qt::Key_Escape);
+            keys.key(Qt::Key_Escape);
+            keys.key(Qt::Key_Escape);
+            keys.arrive();
+            o.window.reset();
+            EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Federacio")).toInt(), stored);
+        }
+    }
+}
+
+TEST_F(MasterListsWindowTest, ATerritorialFederationTickedOffOnAnotherRowIsStoredWithThatRow)
+{
+    // A click on the tick of a row that is not the current one takes the cursor there, as in the
+    // master lists, so the change is that row's and is stored when the row is left or the window
+    // closes.
+    addFederation(QStringLiteral("Fed Alfa"), QStringLiteral("FALF"), {}, true);
+    addFederation(QStringLiteral("Ter Alfa"), QStringLiteral("TALF"), QStringLiteral("FALF"), true);
+    addFederation(QStringLiteral("Ter Beta"), QStringLiteral("TBET"), QStringLiteral("FALF"), true);
+    Territorial w(*db, QStringLiteral("Fed Alfa"), QStringLiteral("FALF"));
+    ASSERT_TRUE(test::shownActive(&w));
+    QTableView* grid = w.SgLlistat;
+    const int beta = w.model().findRow(2, QStringLiteral("Ter Beta"));
+    ASSERT_NE(w.cursor().row(), beta);
+    const auto onTick = [grid, beta](QWidget*) {
+        const QModelIndex cell = grid->model()->index(beta, 0);
+        QStyleOptionViewItem option;
+        option.initFrom(grid);
+        option.rect = grid->visualRect(cell);
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        return grid->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, grid).center();
+    };
+    test::TypedAhead keys;
+    keys.click([grid] { return grid->viewport(); }, onTick);
+    keys.arrive();
+    ASSERT_EQ(w.model().value(beta, 0).toInt(), 0) << "the click ticks the row off";
+    EXPECT_EQ(w.cursor().row(), beta);
+    w.TbEntrena_ButtonClick(6);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT selec FROM Federacio WHERE Federacio = 'Ter Beta'")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT selec FROM Federacio WHERE Federacio = 'Ter Alfa'")).toInt(), 1);
+}
+
 TEST_F(MasterListsWindowTest, TheTerritorialAndSubTeamGridsStoreANameWhenItsRowIsLeft)
 {
     addFederation(QStringLiteral("Fed Alfa"), QStringLiteral("FALF"), {}, true);
