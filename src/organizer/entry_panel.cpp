@@ -945,6 +945,8 @@ void EntryPanel::afterCall(const CallResult& result, bool placeFocusAfter)
         TxNum->setText(QString::number(desk_.performance().num));
     else if (result.kind == CallResult::Kind::UnknownNumber)
         TxNum->setText(desk_.shownNumber());
+    else if (result.kind == CallResult::Kind::InList && !result.number.isEmpty())
+        TxNum->setText(result.number); // she has no performance (a resting gymnast reached by a jump)
     const bool automatic = desk_.modePas() == ModePas::Automatic;
     switch (result.kind) {
     case CallResult::Kind::Empty:
@@ -1191,6 +1193,11 @@ void EntryPanel::placeFocus(bool afterACall)
         focus_.place(c, desk_.performance().aparell, !FrNotes->isVisible(), columnaAparell_, back);
     if (p.listColumn)
         emit gymnastCalled(QString::number(desk_.performance().num), *p.listColumn, false);
+    if (!p.focus && p.placing && afterACall) {
+        // No D box and no E - 1 box typed here: the call's own first box (the first E box shown).
+        focusBox(focusAfterCall(c));
+        return;
+    }
     if (!p.focus) {
         // The focus stays where it is. A score box that has it shows the performance just
         // called: it is visited anew (checked when left, its text replaced by what is typed).

@@ -223,6 +223,7 @@ EntryFocus::Placement EntryFocus::place(const PanelContent& panel, int loadedApp
     default:
         break;
     }
+    p.placing = true;
     const PanelRow& first = panel.layout.rows[0];
     if (first.d) {
         if (returnToNumber)

@@ -135,6 +135,9 @@ public:
     struct Placement {
         std::optional<BoxId> focus;    // the box to focus, none to leave the focus where it is
         std::optional<int> listColumn; // the list's current column to set
+        // The focus was to be placed in the panel (not left where it stands): a call then takes
+        // its own first box where this placement found none (no D box and no E - 1 box here).
+        bool placing = false;
     };
     // SituarFocusEntrada. listMaximised: the list covers the panel; loadedApparatus: the row
     // shown; columnaAparell: the list column asked for by the last call; returnToNumber: the

@@ -3,6 +3,7 @@
 #include "input/beep.h"
 #include "desk_fixture.h"
 #include "quick_presses.h"
+#include "typed_ahead.h"
 
 #include "organizer/element_counter_frame.h"
 #include "organizer/entry_panel.h"
@@ -332,6 +333,19 @@ TEST_F(EntryPanelTest, AJumpToTheFirstOrLastPerformanceBeepsAfterIt)
         EXPECT_TRUE(panel->desk().hasPerformance()) << "button " << c.button;
         EXPECT_EQ(beepsGiven(), before + 1) << "button " << c.button;
     }
+}
+
+// The last performance of the order of passage is the rest of gymnast 14, who competes on no
+// apparatus: the jump calls her, scored in her list cells, and the number box names her, so that
+// Enter there calls her again and not the gymnast called before.
+TEST_F(EntryPanelTest, AJumpToAGymnastWhoOnlyRestsPutsHerNumberInTheNumberBox)
+{
+    callByKeys(QStringLiteral("11"));
+    panel->aceptarButton(13)->trigger();
+    settle();
+    EXPECT_FALSE(panel->desk().hasPerformance());
+    EXPECT_TRUE(panel->LbNom->text().startsWith(QStringLiteral("14 ")));
+    EXPECT_EQ(panel->TxNum->text(), QStringLiteral("14"));
 }
 
 // --- Scores land where they are typed ---
@@ -1016,4 +1030,28 @@ TEST_F(EntryPanelTest, AClickOnThePanelGoesBackToTheFirstEmptyBoxOfTheRowBeingTy
     ASSERT_EQ(focused(), panel->TxPenal[1]);
     clickPanel();
     EXPECT_EQ(focused(), panel->TxExp[1]);
+}
+
+// A computer that types neither the D nor the first E judge (here E - 2 and E - 3 only): the
+// number typed and Enter call the performance, and the value typed right after goes into the
+// first E box shown, not into the number box.
+TEST_F(EntryPanelTest, ACallPutsTheFocusInTheFirstEBoxTypedHereWithoutDAndE1)
+{
+    StationOptions twoJudges = StationOptions::fromSettings(state());
+    twoJudges.modeJurat = 2;
+    twoJudges.funcioD1 = false;
+    twoJudges.funcioE = {false, true, true, false, false, false};
+    panel->setStation(twoJudges);
+    panel->TxNum->setFocus();
+    settle();
+    TypedAhead keys;
+    keys.type(QStringLiteral("12"));
+    keys.key(Qt::Key_Return);
+    keys.type(QStringLiteral("1"));
+    keys.arrive();
+    ASSERT_TRUE(panel->desk().hasPerformance());
+    EXPECT_FALSE(panel->TxJutges[0]->isVisible());
+    EXPECT_EQ(focused(), panel->TxJutges[1]);
+    EXPECT_EQ(panel->TxJutges[1]->text(), QStringLiteral("1"));
+    EXPECT_EQ(panel->TxNum->text(), QStringLiteral("12"));
 }
