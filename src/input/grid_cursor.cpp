@@ -1,11 +1,15 @@
 #include "input/grid_cursor.h"
 
+#include "common/row_table_model.h"
+#include "input/typing.h"
+
 #include <QAbstractItemView>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTimer>
 
 namespace kta {
 
@@ -109,6 +113,78 @@ void clickedTicksTakeCursor(QAbstractItemView* grid)
 {
     if (grid && grid->viewport())
         new TickClickCursor(grid);
+}
+
+namespace {
+
+class NewRowLine : public QObject {
+public:
+    NewRowLine(QTableView* grid, RowTableModel& model, int nameColumn, std::function<bool()> mayAdd)
+        : QObject(grid), grid_(grid), model_(model), nameColumn_(nameColumn), mayAdd_(std::move(mayAdd))
+    {
+        grid->installEventFilter(this);
+        // Emptied by a deletion or read again with no row: the line comes back once the change
+        // is over (never from inside the model's own signal).
+        const auto emptied = [this] {
+            if (model_.rowCount() == 0)
+                QTimer::singleShot(0, this, [this] { offerLine(); });
+        };
+        connect(&model_, &QAbstractItemModel::rowsRemoved, this, emptied);
+        connect(&model_, &QAbstractItemModel::modelReset, this, emptied);
+        offerLine();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != grid_ || event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QModelIndex on = grid_->currentIndex();
+        if (key->key() != Qt::Key_Down || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || !on.isValid() ||
+            on.row() != model_.rowCount() - 1)
+            return false;
+        const bool wasNew = model_.isNewRow(on.row());
+        const bool typing = grid_->indexWidget(on) != nullptr;
+        if (wasNew && model_.isBlankRow(on.row()) && !typing)
+            return true; // the empty line is the last one
+        if (!mayAdd())
+            return false;
+        // The cell being typed is stored first; a refused one keeps the cursor where it is, and
+        // a cell whose value went elsewhere (a licence looked up) leaves nothing to store here.
+        if (!endTyping(grid_->window()) || on.row() >= model_.rowCount() || model_.isNewRow(on.row()) != wasNew ||
+            (wasNew && model_.isBlankRow(on.row())))
+            return true;
+        const int next = model_.postAndStepDown(on.row(), nameColumn_);
+        if (next >= 0 && next != on.row())
+            moveCursor(grid_, model_.index(next, nameColumn_));
+        return true;
+    }
+
+private:
+    bool mayAdd() const { return !mayAdd_ || mayAdd_(); }
+
+    void offerLine()
+    {
+        if (model_.rowCount() != 0 || !mayAdd())
+            return;
+        const int row = model_.startNewRow(-1, nameColumn_);
+        if (row >= 0)
+            grid_->selectionModel()->setCurrentIndex(model_.index(row, nameColumn_), QItemSelectionModel::NoUpdate);
+    }
+
+    QTableView* grid_;
+    RowTableModel& model_;
+    int nameColumn_;
+    std::function<bool()> mayAdd_;
+};
+
+} // namespace
+
+void keepNewRowLine(QTableView* grid, RowTableModel& model, int nameColumn, std::function<bool()> mayAdd)
+{
+    if (grid)
+        new NewRowLine(grid, model, nameColumn, std::move(mayAdd));
 }
 
 } // namespace kta

@@ -11,6 +11,8 @@ class QModelIndex;
 
 namespace kta {
 
+class RowTableModel;
+
 // A grid whose keys that move the cursor (the arrows, Home, End, the page keys, Tab, with or
 // without Ctrl) take the selection with it: the row the cursor reaches is the one selected, so
 // that a command on the selected rows (a deletion) acts on the row the user sees as current. Shift
@@ -41,5 +43,13 @@ void moveCursor(QAbstractItemView* grid, const QModelIndex& cell);
 // a cell does, whether or not it ticks it (Qt's delegate takes the press on a tick box and leaves
 // the cursor where it was): the keys typed next and the arrows start from it.
 void clickedTicksTakeCursor(QAbstractItemView* grid);
+
+// A grid over a table whose rows are typed in keeps a line for a new row below its last row, as
+// the data grid of a list window always shows one: Down on the last row stores it (a cell being
+// typed is stored first; a row that the checks refuse stays where it is) and goes on to an empty
+// line for a new row, in nameColumn; Down on that empty line stays. A grid left with no row at all
+// (an empty table opened, its last row deleted or read again) gets that line at once, so that
+// what is typed next has a row to go to. mayAdd, when given, tells whether rows may be added now.
+void keepNewRowLine(QTableView* grid, RowTableModel& model, int nameColumn, std::function<bool()> mayAdd = {});
 
 } // namespace kta

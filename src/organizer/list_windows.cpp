@@ -273,6 +273,10 @@ void TableWindow::finish(int nameColumn)
     placeDialog(this);
     if (model_->rowCount() > 0)
         grid_->setCurrentIndex(model_->index(0, nameColumn_));
+    // A grid typed into has its line for a new row: reached by Down from the last row, and offered
+    // at once when the table is empty.
+    if (!model_->isReadOnly())
+        keepNewRowLine(grid_, *model_, nameColumn_);
 }
 
 void TableWindow::checkCell(CellEdit& e)

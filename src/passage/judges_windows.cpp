@@ -339,6 +339,9 @@ Form14::Form14(const QString& caption, QWidget* parent) : ClosingDialog(parent)
         SgJut->setSelectionBehavior(QAbstractItemView::SelectRows);
         cellLists::dropsDown(SgJut, {ColFed, ColApparatus, ColSeat});
         SgJut->installEventFilter(this);
+        // Down from the last judge goes on to a line for a new one, offered at once when the panel
+        // has no judge yet.
+        keepNewRowLine(SgJut, *model_, ColName);
         // A row without a name is typed from its name: any move to another of its cells puts the
         // cursor there.
         connect(SgJut->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now) {

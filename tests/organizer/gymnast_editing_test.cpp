@@ -781,6 +781,47 @@ TEST_F(GymnastEditingTest, NewStartsOneNewRowAfterARowWithAName)
     }
 }
 
+// The coaches, the groups and the judges keep a line for a new row below their last row: a name
+// typed right after an empty window opens has a row to go to, and Down from the last row goes on
+// to a new line (Down there stays), where the name typed next never replaces the row above.
+TEST_F(GymnastEditingTest, ListWindowsKeepALineForANewRowBelowTheLast)
+{
+    const struct {
+        const char* what;
+        const char* stored; // the row the window opens on ("" an empty table)
+        QString keys;       // "↓" Down
+        QStringList names;  // each once in the table afterwards
+    } cases[] = {
+        {"an empty table", "", QStringLiteral("ZETA UNA↓ZETA DUES↓"), {QStringLiteral("ZETA UNA"), QStringLiteral("ZETA DUES")}},
+        {"Down from the last row", "ALFA", QStringLiteral("↓↓ZETA TRES↓"), {QStringLiteral("ALFA"), QStringLiteral("ZETA TRES")}},
+    };
+    for (const PeopleWindow& c : peopleWindows().mid(1)) {
+        const QString table = QString::fromLatin1(c.table);
+        const QString field = QString::fromLatin1(c.field);
+        for (const auto& k : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + k.what);
+            db->exec(QStringLiteral("DELETE FROM \"%1\" WHERE \"%2\" <> ? OR \"%2\" IS NULL").arg(table, field), {state().TextCap});
+            if (*k.stored)
+                insert(table, {{c.field, QString::fromLatin1(k.stored)}});
+            QWidget* w = c.open();
+            ASSERT_NE(w, nullptr);
+            ASSERT_TRUE(shownActive(w));
+            c.grid(w)->setFocus();
+            TypedAhead keys;
+            keys.spelled(k.keys);
+            keys.arrive();
+            closeWindow(w);
+            for (const QString& name : k.names)
+                EXPECT_EQ(count(c.table, c.field, name), 1) << name.toStdString();
+            EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"%2\" <> ? OR \"%2\" IS NULL").arg(table, field),
+                            {state().TextCap})
+                          .toInt(),
+                      k.names.size())
+                << "no other row stored";
+        }
+    }
+}
+
 // Licences typed one after another (each with its Enter, all at once): each brings her person
 // from the master lists into a row of her own. The row looked up is stored and the cursor goes
 // on to a new row, so that the next licence never replaces the person just taken.
