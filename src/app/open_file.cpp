@@ -674,6 +674,8 @@ OpenOutcome OBRIRCOMPETICIO(const QString& chosenPath, OpenMode mode, ProgramSta
 
     if (!o.isQuery)
         out.gimRowsRemoved = cleanGimRows(path, st, hooks);
+    if (hooks.leavingOpenFile)
+        hooks.leavingOpenFile();
     becomeOpenFile(path, o, st);
     resetPositions(st);
     leaveAllCategories(st);
@@ -727,6 +729,8 @@ OpenOutcome reopenRecentFile(int entry, const QString& path, ProgramState& st, c
 
     if (!o.isQuery)
         out.gimRowsRemoved = cleanGimRows(path, st, hooks);
+    if (hooks.leavingOpenFile)
+        hooks.leavingOpenFile();
     becomeOpenFile(path, o, st);
     leaveAllCategories(st);
     if (!upgradeOpenFile(path, o, st, hooks)) {

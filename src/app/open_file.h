@@ -42,6 +42,9 @@ struct OpenHooks {
     std::function<void()> dropTopRecentEntry;
     // The menu refresh (ControlRegistresBtnMnuInsert), which also sets the main window's caption.
     std::function<void()> refreshMenus;
+    // Just before the open file gives way to another: what an open window holds for the file
+    // and must not drop (the ranking options' change that closing would apply) reaches it first.
+    std::function<void()> leavingOpenFile;
     // The ranking options window, when it is loaded, shows the options of the new file.
     std::function<void()> reloadRankingOptions;
     // Whether the rows without number or name may be deleted now. Another computer may be

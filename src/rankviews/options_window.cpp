@@ -773,6 +773,12 @@ void reloadRankingOptions()
         open->LoadOpcions();
 }
 
+void applyPendingRankingOptions()
+{
+    if (Form10* open = Form10::instance(); open && !open->pages()->form().cancelEnabled())
+        open->pages()->apply();
+}
+
 void closeRankingOptions()
 {
     if (Form10* open = Form10::instance()) {

@@ -163,6 +163,10 @@ void showRankingOptions(QWidget* parent);
 bool rankingOptionsLoaded();
 // Form10.LoadOpcions, when it is open.
 void reloadRankingOptions();
+// Form10, when it is open with a change that closing it would apply (the contests of the
+// categories changed under contest 7), applies it to the open file: the file is about to give
+// way to another, whose options the window then shows.
+void applyPendingRankingOptions();
 void closeRankingOptions();
 // The organizer's tasks 3 and 4: Form100, modal, with TascaActual set while it is shown.
 void showOrganizerRankingOptions(QWidget* parent, int task);

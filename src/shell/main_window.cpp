@@ -402,6 +402,10 @@ void MDIForm1::closeEvent(QCloseEvent* event)
 {
     if (!shutDown_) {
         shutDown_ = true;
+        // The ranking options window closes first, as closing it by hand would: a change it must
+        // not drop is applied to the open file before the program ends.
+        if (shellWindows().closeRankingOptions)
+            shellWindows().closeRankingOptions();
         saveAtShutdown(state(), recent_);
         for (auto& w : rankings_)
             if (w)

@@ -41,6 +41,7 @@ OpenHooks mainWindowOpenHooks(MDIForm1& window)
         window.RefrescarLlistats = 1;
         window.ControlRegistresBtnMnuInsert();
     };
+    hooks.leavingOpenFile = [] { applyPendingRankingOptions(); };
     hooks.reloadRankingOptions = [] {
         if (rankingOptionsLoaded())
             reloadRankingOptions();

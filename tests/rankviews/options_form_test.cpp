@@ -17,6 +17,10 @@
 #include "rankviews/options_form.h"
 #include "rankviews/options_window.h"
 #include "rankviews/selection_page.h"
+#include "app/open_file.h"
+#include "shell/main_window.h"
+#include "shell/opening_commands.h"
+#include "shell/shell_windows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,6 +36,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
+#include <memory>
 
 using namespace kta;
 using kta::test::L;
@@ -79,6 +84,25 @@ protected:
         gim(3, {{"Categoria", "Benjamí"}, {"Club", "Egara"}});
     }
     void contest(int c) { db->exec(QStringLiteral("UPDATE Dades SET Concurs = ?"), {c}); }
+    // The window on top active, as the desktop makes it once a window opens over another or a
+    // dropped list or a modal window has gone.
+    static void backOnTop(test::TypedAhead& typed)
+    {
+        typed.queue([] {
+            QCoreApplication::processEvents();
+            QWidget* top = QApplication::activeModalWidget();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (!top && w->isVisible() && qobject_cast<Form10*>(w))
+                    top = w;
+            for (int round = 0; top && round < 10; ++round) {
+                if (top->isActiveWindow() && QGuiApplication::focusWindow() == top->windowHandle())
+                    return;
+                top->activateWindow();
+                QApplication::setActiveWindow(top);
+                QCoreApplication::processEvents();
+            }
+        });
+    }
 };
 
 TEST_F(OptionsForm, AContestShownForWantOfCategoriesIsNoChange)
@@ -346,24 +370,6 @@ TEST_F(OptionsForm, GivingUpContestsJustPickedKeepsTheContestInForce)
     ASSERT_TRUE(test::shownActive(&window));
     OptionsPages* p = window.pages();
     ASSERT_TRUE(p->Concurs[4]->isChecked());
-    // The window on top active, as the desktop makes it once a window opens over another or a
-    // dropped list or a modal window has gone.
-    const auto backOnTop = [](test::TypedAhead& typed) {
-        typed.queue([] {
-            QCoreApplication::processEvents();
-            QWidget* top = QApplication::activeModalWidget();
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (!top && w->isVisible() && qobject_cast<Form10*>(w))
-                    top = w;
-            for (int round = 0; top && round < 10; ++round) {
-                if (top->isActiveWindow() && QGuiApplication::focusWindow() == top->windowHandle())
-                    return;
-                top->activateWindow();
-                QApplication::setActiveWindow(top);
-                QCoreApplication::processEvents();
-            }
-        });
-    };
     // Clearing Benjamí: Yes; completing the contests: No.
     prompter.script({Answer::Yes, Answer::No});
     test::TypedAhead typed;
@@ -397,6 +403,66 @@ TEST_F(OptionsForm, GivingUpContestsJustPickedKeepsTheContestInForce)
     EXPECT_EQ(values("TotalSalt", {1, 2}), L({"09.800", "09.600"}));
     EXPECT_EQ(values("Total", {1, 2}), L({" 09.800", " 09.600"}));
     EXPECT_EQ(state().ModeSalt, 2);
+}
+
+// The contest of a category changed under contest 7 cannot be given up: closing the window applies
+// it. Leaving the file otherwise (another competition opened, the program ended) does not drop it:
+// the vault results of the competition it was chosen for follow it.
+TEST_F(OptionsForm, AContestPerCategoryChangeLeftToApplyReachesItsResultsWhenTheFileIsLeft)
+{
+    const QString other = path(QStringLiteral("other.mdb"));
+    createDatabase(DatabaseKind::Competition, other);
+    shellWindows().closeRankingOptions = closeRankingOptions;
+    enum class Leaving { OtherFileOpened, ProgramEnds };
+    for (const Leaving leaving : {Leaving::ProgramEnds, Leaving::OtherFileOpened}) {
+        SCOPED_TRACE(leaving == Leaving::OtherFileOpened ? "another file opened" : "the program ends");
+        db->execScript(QStringLiteral("DELETE FROM gim; DELETE FROM Concurs;"));
+        gim(1, {{"Categoria", "Aleví"}, {"Club", "GAM"}, {"Salt1", "09.000"}, {"Salt2", "09.800"},
+                {"TotalSalt", "09.400"}, {"Total", " 09.400"}});
+        gim(2, {{"Categoria", "Benjamí"}, {"Club", "Egara"}, {"Salt1", "09.600"}, {"Salt2", "09.500"},
+                {"TotalSalt", "09.550"}, {"Total", " 09.550"}});
+        for (const char* category : {"Aleví", "Benjamí"})
+            insert(QStringLiteral("Concurs"), {{"Categoria", category}, {"NomConcurs", "Concurs I"}, {"Concurs", 1},
+                                               {"Opti", 1}, {"Control", 0}});
+        contest(7);
+        state().FitxerCompeticio = file;
+        state().ModeSalt = 4;
+        auto main = std::make_unique<MDIForm1>();
+        auto window = std::make_unique<Form10>();
+        ASSERT_TRUE(test::shownActive(window.get()));
+        // Aleví: Concurs V, the better vault.
+        test::TypedAhead typed;
+        typed.key(Qt::Key_C, Qt::AltModifier);
+        typed.key(Qt::Key_I, Qt::AltModifier);
+        typed.key(Qt::Key_Space);
+        backOnTop(typed);
+        typed.key(Qt::Key_Down, Qt::AltModifier);
+        for (int i = 0; i < 4; ++i)
+            typed.key(Qt::Key_Down);
+        typed.key(Qt::Key_Return);
+        backOnTop(typed);
+        typed.key(Qt::Key_T, Qt::AltModifier);
+        backOnTop(typed);
+        typed.arrive();
+        ASSERT_FALSE(QApplication::activeModalWidget());
+        ASSERT_EQ(db->scalar(QStringLiteral("SELECT Opti FROM Concurs WHERE Categoria = 'Aleví'")).toInt(), 2);
+        ASSERT_FALSE(window->pages()->BtCancelar->isEnabled());
+
+        if (leaving == Leaving::OtherFileOpened) {
+            const OpenOutcome out = OBRIRCOMPETICIO(other, OpenMode::Normal, state(), mainWindowOpenHooks(*main));
+            ASSERT_EQ(out.status, OpenStatus::Opened);
+            // The window shows the competition now open, with nothing left to apply.
+            EXPECT_TRUE(window->pages()->BtCancelar->isEnabled());
+            EXPECT_FALSE(window->pages()->BtAplica->isEnabled());
+        } else {
+            main->close();
+        }
+        EXPECT_EQ(values("TotalSalt", {1, 2}), L({"09.800", "09.550"}));
+        EXPECT_EQ(values("Total", {1, 2}), L({" 09.800", " 09.550"}));
+        window.reset();
+        main.reset();
+    }
+    shellWindows() = ShellWindows{};
 }
 
 // Ranking on the first vault: the focus goes to Apply when the click left something to apply,
