@@ -4,11 +4,19 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QPointer>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <algorithm>
 #include <utility>
 
 namespace kta::cellLists {
@@ -85,7 +93,94 @@ private:
     bool listClosed_ = false;
 };
 
+// The columns of a box shown in columns, kept with the box.
+class ListColumns : public QObject {
+public:
+    ListColumns(QComboBox* box, QList<ListColumn> columns) : QObject(box), columns(std::move(columns)) {}
+    const QList<ListColumn> columns;
+};
+
+// The list wide enough for every column whole, beside its scroll bar.
+void fitColumns(QComboBox* box)
+{
+    auto* table = qobject_cast<QTableView*>(box->view());
+    if (!table)
+        return;
+    // Measured from every entry: the view measures only the rows it shows, none before it drops.
+    const QAbstractItemModel* model = box->model();
+    const QFontMetrics metrics(table->font());
+    const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 4);
+    int width = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        int column = table->horizontalHeader()->isHidden() ? 0 : table->horizontalHeader()->sectionSizeHint(c);
+        for (int r = 0; r < model->rowCount(); ++r)
+            column = std::max(column, metrics.horizontalAdvance(model->index(r, c).data().toString()) + margin);
+        table->setColumnWidth(c, column);
+        width += column;
+    }
+    table->setMinimumWidth(width);
+}
+
 } // namespace
+
+void showInColumns(QComboBox* box, const QList<ListColumn>& columns, int shown)
+{
+    if (!box || columns.isEmpty())
+        return;
+    auto* model = new QStandardItemModel(0, static_cast<int>(columns.size()), box);
+    bool captions = false;
+    for (int c = 0; c < columns.size(); ++c) {
+        auto* head = new QStandardItem(columns[c].caption);
+        head->setTextAlignment(columns[c].alignment);
+        model->setHorizontalHeaderItem(c, head);
+        captions = captions || !columns[c].caption.isEmpty();
+    }
+    box->setModel(model);
+    auto* table = new QTableView;
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setShowGrid(false);
+    table->setWordWrap(false);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->verticalHeader()->hide();
+    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 4);
+    table->horizontalHeader()->setVisible(captions);
+    table->horizontalHeader()->setSectionsClickable(false);
+    table->horizontalHeader()->setHighlightSections(false);
+    table->horizontalHeader()->setStretchLastSection(true);
+    box->setView(table);
+    // Each entry is painted with its own alignment and colours.
+    table->setItemDelegate(new QStyledItemDelegate(table));
+    box->setModelColumn(std::clamp(shown, 0, static_cast<int>(columns.size()) - 1));
+    new ListColumns(box, columns);
+}
+
+void addEntry(QComboBox* box, const QStringList& texts, const QVariant& value)
+{
+    auto* model = box ? qobject_cast<QStandardItemModel*>(box->model()) : nullptr;
+    const ListColumns* kept = nullptr;
+    for (const QObject* child : box ? box->children() : QObjectList())
+        if (!kept)
+            kept = dynamic_cast<const ListColumns*>(child);
+    if (!model || !kept)
+        return;
+    QList<QStandardItem*> entry;
+    for (int c = 0; c < kept->columns.size(); ++c) {
+        const ListColumn& column = kept->columns[c];
+        auto* item = new QStandardItem(texts.value(c));
+        item->setEditable(false);
+        item->setTextAlignment(column.alignment);
+        if (column.background.isValid())
+            item->setBackground(column.background);
+        if (column.foreground.isValid())
+            item->setForeground(column.foreground);
+        item->setData(value, Qt::UserRole);
+        entry << item;
+    }
+    model->appendRow(entry);
+    fitColumns(box);
+}
 
 void passTabs(QComboBox* box)
 {

@@ -10,13 +10,17 @@
 // take the key typed next: the arrow that goes on to the next line would step the closed box to
 // the entry after the one picked, and that one would be stored.
 
+#include <QColor>
 #include <QList>
+#include <QString>
+#include <QStringList>
 #include <functional>
 
 class QAbstractItemDelegate;
 class QAbstractItemView;
 class QComboBox;
 class QKeyEvent;
+class QVariant;
 class QWidget;
 
 namespace kta::cellLists {
@@ -31,6 +35,22 @@ void storeEachPick(QComboBox* box, QAbstractItemDelegate* delegate);
 // The same with the cell's own way of taking the pick (an editor closed first, then a rule run on
 // the entry picked): `take` runs once per pick, with the box on the entry picked.
 void storeEachPick(QComboBox* box, std::function<void()> take);
+
+// A column of a drop-down list whose entries stand in columns.
+struct ListColumn {
+    QString caption; // over the column; with no caption over any column the list has no heading
+    Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QColor background; // invalid: the list's own colours
+    QColor foreground;
+};
+// Shows the dropped list of `box` as a table of `columns`, with their captions over them and
+// each column's alignment and colours on its entries. The closed box shows, and findData() and
+// findText() look in, column `shown`. Call it on a new box before its entries are added and
+// before the other rules here (they watch the list this puts in place).
+void showInColumns(QComboBox* box, const QList<ListColumn>& columns, int shown = 0);
+// Adds an entry to a box shown in columns: one text per column, and the entry's value
+// (the box's itemData, currentData).
+void addEntry(QComboBox* box, const QStringList& texts, const QVariant& value);
 
 // F4, Alt+Down and Alt+Up, the keys that drop a list down, one rule for every grid of the
 // program: on a cell whose editor is a list (a column named here, a cell whose delegate is marked

@@ -96,6 +96,9 @@ public:
             return editor;
         }
         auto* box = new QComboBox(parent);
+        // The federations stand in two columns: the initials the cell takes, and the name on grey.
+        if (index.column() == ColFed)
+            cellLists::showInColumns(box, {{}, {{}, Qt::AlignLeft | Qt::AlignVCenter, QColor(128, 128, 128), QColor(255, 255, 255)}});
         box->installEventFilter(const_cast<JudgeDelegate*>(this));
         cellLists::passTabs(box);
         // An entry picked from the dropped list is taken at once, before the key typed next.
@@ -104,7 +107,7 @@ public:
         cellLists::storeEachPick(box, [self = const_cast<JudgeDelegate*>(this), box, cell] { self->take(box, cell); });
         if (index.column() == ColFed) {
             for (int i = 0; i < feds_.size(); ++i)
-                box->addItem(feds_[i] + QStringLiteral(" - ") + names_[i], feds_[i]);
+                cellLists::addEntry(box, {feds_[i], names_[i]}, feds_[i]);
         } else if (index.column() == ColApparatus) {
             const QString letters = apparatusLetters();
             for (int a = 1; a <= 4; ++a)

@@ -34,7 +34,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -143,12 +142,11 @@ QWidget* ScheduleDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);
+    // One centred column of minutes under its caption, on pale yellow; the list shows its values
+    // whole, wider than the cell when their units need it.
+    cellLists::showInColumns(box, {{t(ptx::Minutes), Qt::AlignCenter, QColor(255, 255, 192), {}}});
     for (const QString& v : values)
-        box->addItem(shownValue(field, v), v);
-    box->setStyleSheet(QStringLiteral("QComboBox QAbstractItemView { background: #ffffc0; }"));
-    // The list shows its values whole, wider than the cell when their units need it.
-    box->view()->setMinimumWidth(box->view()->sizeHintForColumn(0) + box->view()->verticalScrollBar()->sizeHint().width() +
-                                 2 * box->view()->frameWidth() + 8);
+        cellLists::addEntry(box, {shownValue(field, v)}, v);
     box->setProperty(FieldProperty, field);
     // Only a click drops the list down; a key (or what an input method sends) is the value typed.
     box->setProperty(ClickedProperty, openedByClick_);

@@ -80,6 +80,15 @@ protected:
         resetState();
         test::IsolatedTest::TearDown();
     }
+    // A federation in the master lists (CAT, "Fed CAT") and gymnast 11 in the order of passage.
+    void withFederationAndOrder()
+    {
+        const QString general = Paths::inProgram(QStringLiteral("General.mdb"));
+        createDatabase(DatabaseKind::MasterLists, general);
+        Database::open(general)->exec("INSERT INTO Federacio (abre, Federacio, selec) VALUES ('CAT', 'Fed CAT', 1)");
+        state().TextCap = QStringLiteral("Cap");
+        db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
+    }
     std::unique_ptr<Database> db;
 };
 
@@ -145,6 +154,41 @@ ScheduleCell scheduleCell(Horari& window, const char* field)
     grid->setCurrentIndex(grid->model()->index(0, column));
     return {grid, grid->model()->index(0, column),
             QStringLiteral("SELECT coalesce(%1, '') FROM Horari WHERE Subdivisio = 1").arg(QLatin1String(field))};
+}
+
+// The judges panel (judges) or the schedule opened in window, shown and active with the cursor on
+// the first row's cell of the judges' column or of the schedule's field, and key typed there: the
+// grid (null when the window did not show), the cell, and the cell's list (null when none opened).
+struct ListCellTyped {
+    QTableView* grid = nullptr;
+    QModelIndex at;
+    QComboBox* box = nullptr;
+};
+ListCellTyped typeOnListCell(std::unique_ptr<QDialog>& window, Database& db, bool judges, int column, const char* field,
+                             Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    ListCellTyped typed;
+    if (judges) {
+        auto* panel = new Form14;
+        window.reset(panel);
+        typed.grid = shownJudgesPanel(*panel);
+    } else {
+        auto* schedule = new Horari(db);
+        window.reset(schedule);
+        typed.grid = shownSchedule(*schedule);
+        if (typed.grid)
+            column = scheduleColumn(*typed.grid->model(), QString::fromLatin1(field));
+    }
+    if (!typed.grid)
+        return typed;
+    typed.grid->setCurrentIndex(typed.grid->model()->index(0, column));
+    typed.grid->setFocus();
+    typed.at = typed.grid->currentIndex();
+    test::TypedAhead keys;
+    keys.key(key, modifiers);
+    keys.arrive();
+    typed.box = qobject_cast<QComboBox*>(typed.grid->indexWidget(typed.at));
+    return typed;
 }
 
 } // namespace
@@ -1859,11 +1903,7 @@ TEST_F(PassageWindowsTest, TheSchedulesListCellsTakeOnlyMinutesTyped)
 // the cell open on it; on the judge's name Alt+Down moves nothing.
 TEST_F(PassageWindowsTest, TheDropKeysOpenTheListCellsOfTheJudgesPanelAndTheSchedule)
 {
-    const QString general = Paths::inProgram(QStringLiteral("General.mdb"));
-    createDatabase(DatabaseKind::MasterLists, general);
-    Database::open(general)->exec("INSERT INTO Federacio (abre, Federacio, selec) VALUES ('CAT', 'Fed CAT', 1)");
-    state().TextCap = QStringLiteral("Cap");
-    db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
+    withFederationAndOrder();
     db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('GIL, GALA', 1, 'Salt', 'D-1'), "
              "('ROS, ANA', 2, 'Paral-leles', 'D-1')");
     struct Case {
@@ -1882,26 +1922,11 @@ TEST_F(PassageWindowsTest, TheDropKeysOpenTheListCellsOfTheJudgesPanelAndTheSche
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.judges ? "judges " : "schedule ") + c.field + std::to_string(c.column));
         std::unique_ptr<QDialog> window;
-        QTableView* grid = nullptr;
-        if (c.judges) {
-            auto* panel = new Form14;
-            window.reset(panel);
-            grid = shownJudgesPanel(*panel);
-            ASSERT_TRUE(grid);
-            grid->setCurrentIndex(grid->model()->index(0, c.column));
-        } else {
-            auto* schedule = new Horari(*db);
-            window.reset(schedule);
-            grid = shownSchedule(*schedule);
-            ASSERT_TRUE(grid);
-            grid->setCurrentIndex(grid->model()->index(0, scheduleColumn(*grid->model(), QString::fromLatin1(c.field))));
-        }
-        grid->setFocus();
-        const QModelIndex at = grid->currentIndex();
-        test::TypedAhead keys;
-        keys.key(c.key, c.modifiers);
-        keys.arrive();
-        auto* box = qobject_cast<QComboBox*>(grid->indexWidget(at));
+        const ListCellTyped typed = typeOnListCell(window, *db, c.judges, c.column, c.field, c.key, c.modifiers);
+        QTableView* grid = typed.grid;
+        ASSERT_TRUE(grid);
+        const QModelIndex at = typed.at;
+        QComboBox* box = typed.box;
         if (c.drops) {
             ASSERT_TRUE(box) << "the cell is open";
             EXPECT_TRUE(box->view()->isVisible()) << "its list dropped down";
@@ -1911,6 +1936,64 @@ TEST_F(PassageWindowsTest, TheDropKeysOpenTheListCellsOfTheJudgesPanelAndTheSche
             EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
             EXPECT_EQ(grid->currentIndex(), at) << "the cursor stays";
         }
+        prompter.script({Answer::Ok});
+        window->close();
+    }
+}
+
+// The dropped lists show their columns: each list of the schedule one centred column of values
+// under the caption "Minuts" on pale yellow; the judges' federations the initials the cell takes
+// and, beside them on grey in white, the federation's name.
+TEST_F(PassageWindowsTest, TheDroppedListsShowTheirColumns)
+{
+    withFederationAndOrder();
+    db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('GIL, GALA', 1, 'Salt', 'D-1')");
+    struct Column {
+        QString caption, text;
+        Qt::Alignment alignment;
+        QColor background, foreground;
+    };
+    struct Case {
+        const char* field; // the schedule's column; empty: the judges' federation column
+        QList<Column> columns;
+    };
+    const QString minutes = Texts::get(ptx::Minutes);
+    const QColor yellow(255, 255, 192);
+    const Case cases[] = {
+        {"Desfile", {{minutes, timetable::minutesText(QStringLiteral("0")), Qt::AlignCenter, yellow, {}}}},
+        {"HE", {{minutes, timetable::minutesText(QStringLiteral("0")), Qt::AlignCenter, yellow, {}}}},
+        {"Timing", {{minutes, timetable::timingText(QStringLiteral("1'")), Qt::AlignCenter, yellow, {}}}},
+        {"Premis", {{minutes, timetable::minutesText(QStringLiteral("0")), Qt::AlignCenter, yellow, {}}}},
+        {"", {{{}, QStringLiteral("CAT"), Qt::AlignLeft | Qt::AlignVCenter, {}, {}},
+              {{}, QStringLiteral("Fed CAT"), Qt::AlignLeft | Qt::AlignVCenter, QColor(128, 128, 128), QColor(255, 255, 255)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const bool judges = *c.field == 0;
+        std::unique_ptr<QDialog> window;
+        QComboBox* box = typeOnListCell(window, *db, judges, 1, c.field, Qt::Key_F4).box;
+        ASSERT_TRUE(box) << "the cell is open";
+        auto* table = qobject_cast<QTableView*>(box->view());
+        ASSERT_TRUE(table) << "the list stands in columns";
+        ASSERT_EQ(table->model()->columnCount(), c.columns.size());
+        const bool captions = !c.columns.front().caption.isEmpty();
+        EXPECT_EQ(table->horizontalHeader()->isVisible(), captions);
+        for (int col = 0; col < c.columns.size(); ++col) {
+            const Column& want = c.columns[col];
+            const QModelIndex first = table->model()->index(0, col);
+            EXPECT_EQ(table->model()->headerData(col, Qt::Horizontal).toString(), want.caption);
+            EXPECT_EQ(first.data().toString(), want.text);
+            EXPECT_EQ(Qt::Alignment(first.data(Qt::TextAlignmentRole).toInt()), want.alignment);
+            EXPECT_EQ(first.data(Qt::BackgroundRole).value<QBrush>().color(),
+                      want.background.isValid() ? want.background : QColor(Qt::black));
+            EXPECT_EQ(first.data(Qt::ForegroundRole).value<QBrush>().color(),
+                      want.foreground.isValid() ? want.foreground : QColor(Qt::black));
+            for (int r = 0; r < table->model()->rowCount(); ++r)
+                EXPECT_GE(table->columnWidth(col),
+                          table->fontMetrics().horizontalAdvance(table->model()->index(r, col).data().toString()))
+                    << "every entry whole, row " << r;
+        }
+        box->hidePopup();
         prompter.script({Answer::Ok});
         window->close();
     }
