@@ -593,6 +593,7 @@ void OptionsPages::contestPerCategory()
     Concurso window(this);
     window.exec();
     form_.contestTableClosed(window.changed(), window.outcome());
+    closedOverTheWindow();
 }
 
 void OptionsPages::leaveOutOfTeams()
@@ -609,6 +610,17 @@ void OptionsPages::choosePicture()
 {
     Form23::pickPicture(PickerCaller::RankingOptions, form_.isQuery(), this,
                         [this](const PickerChoice& choice) { form_.setAddedPicture(choice.bytes()); });
+    closedOverTheWindow();
+}
+
+void OptionsPages::closedOverTheWindow()
+{
+    // Only the child of the main window: the reduced window is a dialog of its own, and the main
+    // window's activation comes when it closes, with a refresh that must run.
+    if (kind_ != OptionsWindow::Full)
+        return;
+    if (MainWindowPort* main = MainWindowPort::current())
+        main->Tag = MainWindowPort::TagWord::Concurs;
 }
 
 bool OptionsPages::apply()

@@ -105,6 +105,9 @@ private:
     void contestPerCategory();
     void leaveOutOfTeams();
     void choosePicture();
+    // A window of its own (the picture chooser, the contests per category) has closed over the
+    // ranking options child: the main window's next activation leaves its menus alone.
+    void closedOverTheWindow();
     void refill(QComboBox* box, const QStringList& entries, int index);
     void refill(QComboBox* box, const QList<int>& entries, int value);
 

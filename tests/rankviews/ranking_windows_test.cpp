@@ -695,6 +695,68 @@ TEST_F(RankingOptionsChild, OkAnswersItsOwnAccessKeyInEveryLanguage)
     menu->close();
 }
 
+// The picture chooser and the contest window close over the options window by OK, by Cancel or
+// by their Close button: the main window's next activation leaves its menus and caption alone
+// (the options window's choices stand), and the one after refreshes them again.
+TEST_F(RankingOptionsChild, WhatClosesOverTheOptionsWindowSkipsTheNextMenuRefresh)
+{
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(QDir().mkpath(path("pictures")));
+    ASSERT_TRUE(picture.save(path("pictures/beam.bmp")));
+    const auto chooser = [this](bool ok) {
+        return [this, ok](OptionsPages& p) {
+            p.TbOpcions->setCurrentIndex(2);
+            p.ChApaAfe->click();
+            QTimer::singleShot(0, [this, ok] {
+                auto* picker = qobject_cast<Form23*>(QApplication::activeModalWidget());
+                ASSERT_TRUE(picker);
+                picker->showFolder(path("pictures"));
+                picker->selectFile(0);
+                (ok ? picker->BtAcord : picker->BtAnular)->click();
+            });
+            p.BtUbicacio->click();
+        };
+    };
+    const std::function<void(OptionsPages&)> contests = [](OptionsPages& p) {
+        p.TbOpcions->setCurrentIndex(1);
+        QTimer::singleShot(0, [] {
+            auto* window = qobject_cast<Concurso*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(window);
+            for (int row = 0; row < window->model()->rowCount(); ++row)
+                window->pick(row, window->names().at(1));
+            window->BtSortir->click();
+        });
+        p.BtCate->click();
+    };
+    const struct {
+        const char* what;
+        std::function<void(OptionsPages&)> closeOver;
+    } cases[] = {
+        {"picture chooser, OK", chooser(true)},
+        {"picture chooser, Cancel", chooser(false)},
+        {"contest per category, Close", contests},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form10* options = openOptions();
+        ASSERT_TRUE(options);
+        main->activate();
+        const QString title = state().TitolCompeticio;
+        const QString caption = main->windowTitle();
+        c.closeOver(*options->pages());
+        ASSERT_FALSE(QApplication::activeModalWidget());
+        state().TitolCompeticio = QStringLiteral("RENAMED MEANWHILE");
+        main->activate();
+        EXPECT_EQ(main->windowTitle(), caption) << "the menus were refreshed at once";
+        main->activate();
+        EXPECT_TRUE(main->windowTitle().contains(QStringLiteral("RENAMED MEANWHILE")))
+            << main->windowTitle().toStdString();
+        main->TancarFormularis();
+        state().TitolCompeticio = title;
+    }
+}
+
 // The list of gymnasts left out of teams, opened while the team ranking is open, shows the main
 // toolbar's team button released: only the button changes, the team window stays open and its
 // menu item checked, and the other buttons stay as they were. With no team ranking open nothing
