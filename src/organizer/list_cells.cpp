@@ -6,6 +6,7 @@
 #include "input/cell_refusal.h"
 #include "input/limited_box.h"
 #include "app/abbreviation_list.h"
+#include "app/headed_list.h"
 #include "common/database.h"
 #include "common/dates.h"
 #include "common/failure_guard.h"
@@ -34,6 +35,9 @@ bool isLimitedColumn(int column)
 }
 
 const char* const IndexProperty = "listIndex";
+
+// The width of the federation initials beside each team of the dropped team list.
+constexpr int AbbreviationTwips = 800;
 
 QPersistentModelIndex editorIndex(const QObject* editor)
 {
@@ -236,14 +240,19 @@ QWidget* ListCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
         auto* box = new QComboBox(parent);
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
+        if (pickHeadings)
+            headDroppedList(box, pickHeadings(index.column()), AbbreviationTwips);
         box->addItems(picks);
         if (index.column() == ColClub && clubFed) {
             // Each club with its federation's abbreviation beside it.
             for (int i = 0; i < box->count(); ++i)
                 box->setItemData(i, clubFed(box->itemText(i)));
-            showAbbreviationColumn(box, 2150, 800);
+            showAbbreviationColumn(box, 2150, AbbreviationTwips);
         }
         cellLists::passTabs(box);
+        // An entry picked from the dropped list is the cell's at once, its row pending as after
+        // Enter: the arrow typed next goes on to the next row instead of stepping the closed box.
+        cellLists::storeEachPick(box, const_cast<ListCellDelegate*>(this));
         editor = box;
     } else {
         auto* line = new QLineEdit(parent);

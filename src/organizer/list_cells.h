@@ -83,6 +83,8 @@ public:
     std::function<void(const QModelIndex&, CellAccess)> refused;
     // The pick list of a column (empty: typed).
     std::function<QStringList(int column)> pickList;
+    // The headings its dropped list shows above the entries (none: no heading line).
+    std::function<QStringList(int column)> pickHeadings;
     // Enter in the name cell holding a number (a licence), once the cell is closed with nothing
     // of it stored: true when the row was taken care of.
     std::function<bool(const QModelIndex&, const QString&)> numberInNameCell;

@@ -154,6 +154,7 @@ Form9::Form9(Database& db, const QString& caption, QWidget* parent) : ClosingDia
     l1->setBuddy(CbCamp);
     l2->setBuddy(CbOpera);
     l3->setBuddy(TxResultat);
+    valueLabel_ = l3;
     auto* valueBox = new QHBoxLayout;
     valueBox->addWidget(CbCate);
     valueBox->addWidget(TxResultat);
@@ -218,6 +219,8 @@ void Form9::columnChosen(int index)
     CbOpera->setCurrentIndex(s.SeleccioOperador);
     CbCate->setVisible(c.fromList);
     TxResultat->setVisible(!c.fromList);
+    // Its access key leads to the one shown (a label whose field is hidden has none).
+    valueLabel_->setBuddy(c.fromList ? static_cast<QWidget*>(CbCate) : TxResultat);
     if (c.fromList) {
         CbCate->clear();
         const QStringList values = criterionValues(db_, c.field, s.TextCap);

@@ -9,6 +9,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -64,6 +65,8 @@ protected:
 private:
     void columnChosen(int index);
     Database& db_;
+    // The value's label names whichever of the list and the box stands in their common place.
+    QLabel* valueLabel_ = nullptr;
     QList<CriterionColumn> columns_;
     QString previousField_;
     int previousOperator_ = 0;

@@ -467,6 +467,15 @@ void Form2::buildRegions()
             return picks_.groups;
         return {};
     };
+    cells_->pickHeadings = [this](int column) -> QStringList {
+        if (column == ColCategory)
+            return {captions_.dropCategories};
+        if (column == ColClub)
+            return {captions_.dropTeams, QString()};
+        if (column == ColGroup)
+            return {captions_.dropGroups};
+        return {};
+    };
     cells_->numberInNameCell = [this](const QModelIndex& i, const QString& n) { return takeFromMasterList(i.row(), n); };
     cells_->resultEntered = [this](const QModelIndex& i) { moveToNextResult(i.row(), i.column()); };
     cells_->clubFed = [this](const QString& club) { return picks_.clubFed.value(club); };

@@ -10,6 +10,7 @@
 #include "organizer/list_dialogs.h"
 #include "organizer/organizer_window.h"
 #include "organizer/passage_filters.h"
+#include "scoring/organizer_texts.h"
 #include "box_routes.h"
 #include "message_boxes.h"
 #include "organizer_fixture.h"
@@ -361,6 +362,31 @@ TEST_F(GymnastListTest, AListColumnChosenAfterAScoreCriterionMarksItsFirstEntry)
     EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("PnNumSel"))->text(), Texts::get(226) + QStringLiteral("3"));
     EXPECT_EQ(highlighted(w, ColCategory),
               (QStringList{QStringLiteral("Puig, Anna"), QStringLiteral("Serra, Carla"), QStringLiteral("Vila, Dolors")}));
+}
+
+// The value's access key on a column whose value is chosen from a list: the list takes the keys
+// typed next (the label names the list there, not the typed box hidden in its place), so that
+// Down picks the next team rather than moving the column choice.
+TEST_F(GymnastListTest, TheValueAccessKeyLeadsToTheValueListOfAListColumn)
+{
+    fourGymnasts();
+    Form2* w = shownOrganizer();
+    ASSERT_NE(w, nullptr);
+    const ProgramState& s = state();
+    DesktopKeys keys(w->windowHandle());
+    keys.key(Qt::Key_F7);
+    keys.key(Qt::Key_M, Qt::AltModifier);
+    keys.type(Texts::get(otext::Team).left(1));
+    keys.key(Qt::Key_V, Qt::AltModifier);
+    keys.key(Qt::Key_Down);
+    keys.key(Qt::Key_Return);
+    // Should OK be refused, Escape leaves the dialog; otherwise it reaches the organizer.
+    keys.key(Qt::Key_Escape);
+    ASSERT_TRUE(DesktopKeys::arrive());
+    ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(s.SeleccioColumna, ColClub);
+    EXPECT_EQ(s.SeleccioResultat, QStringLiteral("CG Terrassa"));
+    EXPECT_EQ(s.SeleccioNombreFiles, 2);
 }
 
 // Groups named in gim but none in the table of groups: choosing the group column says so and

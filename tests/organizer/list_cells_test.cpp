@@ -880,6 +880,28 @@ TEST_F(ListCellsTest, ADroppedPickListLetsTabAndBacktabLeaveTheCell)
     }
 }
 
+// An entry picked from a dropped pick list by Enter is the cell's, and the Down arrow typed next
+// goes on to the next gymnast, storing the row left: it never steps the closed box to the entry
+// after the one picked.
+TEST_F(ListCellsTest, APickedEntryStaysWhenTheArrowGoesOnToTheNextRow)
+{
+    gymnast(10, QStringLiteral("PUIG, Anna"), {{"Grup", QStringLiteral("A")}});
+    gymnast(11, QStringLiteral("ROCA, Berta"), {{"Grup", QStringLiteral("A")}});
+    db->exec(QStringLiteral("INSERT INTO Grups (Grup) VALUES ('A'), ('B'), ('C')"));
+    setting("ColGru", QStringLiteral("1"));
+    Form2* w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openActive(w));
+    QTableView* list = w->SgGim();
+    const QModelIndex cell = w->gymnasts().index(0, ColGroup);
+    ASSERT_EQ(leaveDroppedList(list, cell, 1, Qt::Key_Return), QStringLiteral("B"));
+    TypedAhead typed;
+    typed.key(Qt::Key_Down);
+    typed.arrive();
+    EXPECT_EQ(list->currentIndex().row(), 1) << "the arrow went on to the next gymnast";
+    EXPECT_EQ(text(QStringLiteral("SELECT Grup FROM gim WHERE Dorsal = 10")), QStringLiteral("B"));
+    EXPECT_EQ(text(QStringLiteral("SELECT Grup FROM gim WHERE Dorsal = 11")), QStringLiteral("A"));
+}
+
 // A text pasted into a cell's editor goes in as its keys would put it, or not at all.
 TEST_F(ListCellsTest, APasteIntoACellIsTypedAsItsKeys)
 {
@@ -1107,6 +1129,49 @@ TEST_F(ListCellsTest, TheTeamListShowsTheFederationBesideEachClub)
         const SecondColumn shown = secondColumnOf(box, 0, 800);
         EXPECT_EQ(shown.grey, column == ColClub);
         EXPECT_EQ(shown.written, column == ColClub);
+        box->hidePopup();
+        TypedAhead typed;
+        typed.key(Qt::Key_Escape);
+        typed.arrive();
+    }
+}
+
+// The dropped lists of the category, team and group cells name what they offer in a heading
+// line above their entries (the team list's second heading, over the federations, is empty), and
+// every entry still shows below it.
+TEST_F(ListCellsTest, TheDroppedPickListsShowTheirHeadings)
+{
+    auto general = pickListEntries();
+    gymnast(10, QStringLiteral("PUIG, Anna"),
+            {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("CG Vic")}, {"Grup", QStringLiteral("Grup A")}});
+    setting("ColGru", QStringLiteral("1"));
+    Form2* w = shownOrganizer();
+    ASSERT_NE(w, nullptr);
+    QTableView* list = w->SgGim();
+    const struct {
+        int column;
+        QStringList headings;
+    } cases[] = {
+        {ColCategory, {Texts::get(otext::Categories)}},
+        {ColClub, {Texts::get(otext::Teams), QString()}},
+        {ColGroup, {Texts::get(otext::GroupsWord)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        QComboBox* box = openCellList(list, w->gymnasts().index(0, c.column));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(dropByKey(box));
+        QAbstractItemView* open = box->view();
+        auto* heading = open->findChild<QHeaderView*>();
+        ASSERT_NE(heading, nullptr) << "the list has a heading line";
+        EXPECT_TRUE(heading->isVisible());
+        QStringList shown;
+        for (int i = 0; i < heading->count(); ++i)
+            shown << heading->model()->headerData(i, Qt::Horizontal).toString();
+        EXPECT_EQ(shown, c.headings);
+        EXPECT_LE(heading->geometry().bottom(), open->viewport()->geometry().top());
+        const QRect last = open->visualRect(box->model()->index(box->count() - 1, 0));
+        EXPECT_TRUE(open->viewport()->rect().contains(last)) << "the last entry shows";
         box->hidePopup();
         TypedAhead typed;
         typed.key(Qt::Key_Escape);
