@@ -172,22 +172,33 @@ public:
 private:
     KeysOfClosedWindows()
     {
-        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, [this](QWindow* window) {
-            if (window && window->type() != Qt::Popup && window->type() != Qt::ToolTip)
-                lastActive_ = window;
-        });
-        if (QWindow* window = QGuiApplication::focusWindow(); window && window->type() != Qt::Popup)
-            lastActive_ = window;
+        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp,
+                         [this](QWindow* window) { noteActive(window); });
+        noteActive(QGuiApplication::focusWindow());
+    }
+
+    // The windows active lately, the latest last; a list or menu that had the keys is none of them.
+    void noteActive(QWindow* window)
+    {
+        if (!window || window->type() == Qt::Popup || window->type() == Qt::ToolTip)
+            return;
+        std::erase_if(lastActive_, [window](const QPointer<QWindow>& w) { return !w || w == window; });
+        lastActive_.push_back(window);
+        if (lastActive_.size() > RememberedWindows)
+            lastActive_.erase(lastActive_.begin());
     }
 
     // The window that takes keys while none is active: the question or dialog open on top, else
-    // the last window active before the list or menu that had the keys.
+    // the last window active before the list or menu that had the keys and still on the screen. A
+    // dialog closed by Enter in its completion list (the file name box of the open dialog) is gone
+    // with that list: the window under it, active before it, takes the keys typed after the Enter.
     QWindow* windowForKeys() const
     {
         if (QWindow* top = QGuiApplication::modalWindow(); top && top->isVisible())
             return top;
-        if (lastActive_ && lastActive_->isVisible())
-            return lastActive_;
+        for (auto w = lastActive_.rbegin(); w != lastActive_.rend(); ++w)
+            if (*w && (*w)->isVisible())
+                return *w;
         return nullptr;
     }
 
@@ -203,8 +214,10 @@ private:
         xcb_window_t window;
         QPointer<QWidget> to;
     };
+    static constexpr size_t RememberedWindows = 8;
+
     std::vector<Closed> closed_;
-    QPointer<QWindow> lastActive_;
+    std::vector<QPointer<QWindow>> lastActive_;
 };
 
 } // namespace
@@ -213,7 +226,8 @@ private:
 void keepKeysOfClosedWindows()
 {
 #ifdef QUORIX_HAVE_XCB
-    if (qApp && QGuiApplication::platformName() == QLatin1String("xcb"))
+    // Only X11 hands the program the X events it reads; elsewhere it hears none.
+    if (qApp)
         KeysOfClosedWindows::instance();
 #endif
 }

@@ -31,9 +31,11 @@ void takeBackFocus(QWidget* widget);
 void giveKeyboardTo(QWidget* widget, const QWindow* closing = nullptr);
 
 // From now on, a key the desktop sends to a window of the program that has closed since (a menu
-// whose hold on the keyboard outlived it, a question answered) goes to the program's active window,
-// or to the window that took the keyboard back from it (giveKeyboardTo), rather than nowhere. On
-// X11 only; installed with the held keys (input/typed_ahead.h).
+// whose hold on the keyboard outlived it, a question answered, a dialog closed by Enter in its
+// completion list) goes to the program's active window, or to the window that took the keyboard
+// back from it (giveKeyboardTo), or, while none is active, to the question open on top or the
+// window active last that is still shown, rather than nowhere. The keys come as X events, on X11
+// only; installed with the held keys (input/typed_ahead.h).
 void keepKeysOfClosedWindows();
 
 // Work that needs its window to be the active one (a list dropped down in it, a question asked

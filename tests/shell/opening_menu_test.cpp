@@ -19,8 +19,11 @@
 #include "shell/opening_commands.h"
 #include "shell/shell_windows.h"
 #include "test_support.h"
+#include "typed_ahead.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
+#include <QFileDialog>
 #include <QAction>
 #include <QMessageBox>
 #include <QDir>
@@ -31,6 +34,9 @@
 #include <QFileInfo>
 #include <functional>
 #include <memory>
+#ifdef QUORIX_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 using namespace kta;
 using namespace kta::test;
@@ -307,6 +313,42 @@ TEST_F(OpeningMenuTest, TheFirstShowingAsksForTheOwnClubUntilItHasANameAndALogo)
         closer.stop();
         EXPECT_EQ(shown, c.asked ? QStringLiteral("MeuEquip") : QString());
     }
+}
+
+// A file name typed into the open dialog and Enter pressed in its completion list, then at once a
+// command's key: the desktop sends that key to the list, which has the keyboard, and the list is
+// gone with the dialog by the time the program reads the key, while the desktop has not given the
+// main window the activation back yet. The key reaches the main window, where the file just opened
+// waits for it, rather than no window at all.
+TEST_F(OpeningMenuTest, AKeyTypedAtOnceAfterTheOpenDialogsEnterReachesTheMainWindow)
+{
+#ifndef QUORIX_HAVE_XCB
+    GTEST_SKIP() << "built without X11";
+#else
+    shellWindows().ownClubIncomplete = [] { return false; };
+    MDIForm1 w;
+    w.load();
+    ASSERT_TRUE(shownActive(&w));
+    auto* dialog = new QFileDialog(&w, openDialogTitle(OpenMode::Normal), path(QString()), openDialogFilter());
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    // The completion list under the file name box, a window of the dialog: it has the keyboard.
+    auto* completions = new QWidget(dialog, Qt::Popup);
+    completions->show();
+    QApplication::processEvents();
+
+    xcb_key_press_event_t key{};
+    key.response_type = XCB_KEY_PRESS;
+    key.detail = 31; // the letter I, typed with Ctrl
+    key.state = XCB_MOD_MASK_CONTROL;
+    key.event = static_cast<xcb_window_t>(completions->winId());
+    // Enter closed the dialog with its list; the key is read before any word from the desktop.
+    delete dialog;
+    qintptr result = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &key, &result);
+    EXPECT_EQ(key.event, static_cast<xcb_window_t>(w.winId()));
+#endif
 }
 
 } // namespace
