@@ -14,9 +14,9 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <array>
 #include <functional>
-#include <optional>
 
 namespace kta::print {
 
@@ -70,6 +70,9 @@ struct PrintSources {
 
 // The print-job state.
 struct PrintJobState {
+    // Results the printout had to work out first and could not (the team results): why. The
+    // printout then draws nothing, and the print stops.
+    std::optional<QString> notComputed;
     int NumeroPagina = 0;
     int DesplacamentX = 0;
     int DesplacamentY = 0;

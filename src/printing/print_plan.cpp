@@ -230,6 +230,8 @@ PrintOutcome executePlan(const PrintPlan& plan, const PrintChoices& choices, con
                 canvas->newPage();
             if (member)
                 member(job, run);
+            if (job.state.notComputed)
+                break;
             if (run.restartPages)
                 job.state.NumeroPagina = 0;
         }
@@ -238,6 +240,10 @@ PrintOutcome executePlan(const PrintPlan& plan, const PrintChoices& choices, con
         pagesBefore += job.state.pagesDrawn;
         if (canvas->failed() || !target.end())
             out.failed = true;
+        if (job.state.notComputed) {
+            out.notComputed = job.state.notComputed;
+            break;
+        }
     }
     return out;
 }

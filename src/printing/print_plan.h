@@ -101,6 +101,9 @@ struct PrintOutcome {
     int pages = 0;
     bool HiHaPagines = false;   // a page part was drawn
     bool failed = false;        // a document could not be opened or failed
+    // A run could not work out the results it prints (PrintJobState::notComputed): why; nothing was
+    // printed from that run on.
+    std::optional<QString> notComputed;
 };
 
 // What a run's selection is built from: the master lists for category groups (may be null).

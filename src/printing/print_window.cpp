@@ -870,6 +870,10 @@ bool Form19::runJob(DocumentTarget& target, bool withProgress, bool oneCopy)
     if (plan.clearChGrup)
         m.setChGrup(false);
     showModel();
+    if (out.notComputed) {
+        tellRanksNotComputed(windowTitle(), QStringLiteral("BtImprimir_Click"), *out.notComputed);
+        return false;
+    }
     if (out.failed) {
         Prompter::current().error(t(printText::PrinterTitle), t(printText::PrinterError));
         return false;
@@ -917,8 +921,11 @@ void Form19::print()
         }
     }
     // A preview or a PDF file with nothing to print says so before it opens a window or asks
-    // for a file: one copy is drawn in memory first.
-    if (m.preview || m.pdfChosen()) {
+    // for a file: one copy is drawn in memory first. So is a printout of teams, whose team
+    // results are worked out as it prints: results that cannot be are told before any page
+    // goes to the printer.
+    const bool worksOutTeams = m.tab() == PrintTab::Rankings && m.rankingKind() == RankTeams;
+    if (m.preview || m.pdfChosen() || worksOutTeams) {
         RecordingTarget probe;
         if (!runJob(probe, true, true)) {
             printing_ = false;

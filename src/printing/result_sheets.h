@@ -52,11 +52,13 @@ struct TeamPrintOptions {
 
 // CALCULARCLASSIFICACIOEQUIPS: the team results of the selection brought up to date, counting
 // only the performances within the limit when there is one; team ranks and (with
-// qualification) qualified teams in a competition. A failure is skipped.
-void CALCULARCLASSIFICACIOEQUIPS(Database& db, const TeamPrintOptions& options, const Selection& selection,
-                                 const std::optional<RotationLimit>& limit);
-// CALCULARCLASSIFICACIOEQUIPSPUNTS: the team points of a query ranked by points.
-void CALCULARCLASSIFICACIOEQUIPSPUNTS(Database& db, const TeamPrintOptions& options, const Selection& selection);
+// qualification) qualified teams in a competition. One transaction: a failure leaves the stored
+// results as they were and comes back in the result.
+RankingResult CALCULARCLASSIFICACIOEQUIPS(Database& db, const TeamPrintOptions& options, const Selection& selection,
+                                          const std::optional<RotationLimit>& limit);
+// CALCULARCLASSIFICACIOEQUIPSPUNTS: the team points of a query ranked by points; the same.
+RankingResult CALCULARCLASSIFICACIOEQUIPSPUNTS(Database& db, const TeamPrintOptions& options,
+                                               const Selection& selection);
 
 // The sum of one team column over the club's rows of the selection: scores (and ranks, which
 // show the scores) "00.000", points as the file gives them, "0" for zero, none without rows.

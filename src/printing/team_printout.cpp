@@ -25,19 +25,19 @@ TeamPrintOptions TeamPrintOptions::from(const ProgramState& s, bool query)
     return o;
 }
 
-void CALCULARCLASSIFICACIOEQUIPS(Database& db, const TeamPrintOptions& o, const Selection& selection,
-                                 const std::optional<RotationLimit>& limit)
+RankingResult CALCULARCLASSIFICACIOEQUIPS(Database& db, const TeamPrintOptions& o, const Selection& selection,
+                                          const std::optional<RotationLimit>& limit)
 {
-    // A failure leaves the stored team results as they were; the printout shows those.
     TeamOptions team = o.team;
     team.printoutSums = true;
-    CreraMillorEquipResultats(db, team, selection,
-                              o.qualification ? AfterTeamValues::RanksAndQualification : AfterTeamValues::Ranks, limit);
+    return CreraMillorEquipResultats(db, team, selection,
+                                     o.qualification ? AfterTeamValues::RanksAndQualification : AfterTeamValues::Ranks,
+                                     limit);
 }
 
-void CALCULARCLASSIFICACIOEQUIPSPUNTS(Database& db, const TeamPrintOptions& o, const Selection& selection)
+RankingResult CALCULARCLASSIFICACIOEQUIPSPUNTS(Database& db, const TeamPrintOptions& o, const Selection& selection)
 {
-    CreraMillorEquipPunts(db, o.team.numNt, selection);
+    return CreraMillorEquipPunts(db, o.team.numNt, selection);
 }
 
 std::optional<QString> teamSum(Database& db, const Selection& selection, const QVariant& club, const QString& column,
@@ -195,9 +195,15 @@ int IMPRIMIRCLASEQUIPS(PrintJob& job, const TeamPrintOptions& o)
         }
     }
     if (recompute) {
-        CALCULARCLASSIFICACIOEQUIPS(db, o, job.selection, limit);
-        if (o.pointsQuery)
-            CALCULARCLASSIFICACIOEQUIPSPUNTS(db, o, job.selection);
+        // Team results that could not be worked out are not printed as current: nothing is
+        // drawn, and the print stops with the failure.
+        RankingResult computed = CALCULARCLASSIFICACIOEQUIPS(db, o, job.selection, limit);
+        if (computed.ok && o.pointsQuery)
+            computed = CALCULARCLASSIFICACIOEQUIPSPUNTS(db, o, job.selection);
+        if (!computed.ok) {
+            job.state.notComputed = computed.error;
+            return 0;
+        }
     }
 
     const bool points = o.query && o.pointsQuery && c.ordreIndex != 0;

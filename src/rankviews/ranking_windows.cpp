@@ -341,6 +341,8 @@ void RankingWindow::present()
         // the list shows what can be read
         reportFailure(QStringLiteral("RankingWindow::present"), FailureReport::LogOnly);
     }
+    if (std::optional<QString> failure = takeUntoldFailure(); failure && !notComputed)
+        notComputed = failure;
     Strings();
     selectRecords();
     // Another file brings other columns (the points of a query): the window already shown fits
@@ -1073,10 +1075,29 @@ void Form16::setUp(Database& db)
     list_.setOrderMode(kind() == FileKind::Competition ? 0 : kind() == FileKind::Query ? 1 : 2);
     // Every set-up offers the order again: the teams may have points by now.
     orderAction->setEnabled(true);
-    // The team results of the selection, computed here before they are listed.
-    computeTeamResults(db, s, selection({BaseCondition::TeamComputation, {}}));
+    // The team results of the selection, computed here before they are listed. Results that
+    // could not be computed are still listed as stored (the window only reads them), and the
+    // operator is told so once: on the window's opening, and again only after they have been
+    // computed since.
+    try {
+        computeTeamResults(db, s, selection({BaseCondition::TeamComputation, {}}));
+        teamsFailure_.reset();
+        teamsFailureTold_ = false;
+    } catch (const DbError& e) {
+        if (!teamsFailureTold_)
+            teamsFailure_ = e.message();
+    }
     ++computations_;
     seenVersion_ = db.dataVersion();
+}
+
+std::optional<QString> Form16::takeUntoldFailure()
+{
+    std::optional<QString> failure;
+    failure.swap(teamsFailure_);
+    if (failure)
+        teamsFailureTold_ = true;
+    return failure;
 }
 
 void Form16::load(Database& db)

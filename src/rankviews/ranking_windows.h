@@ -106,6 +106,9 @@ protected:
     // results here) and the rows of its list.
     virtual void Strings();
     virtual void setUp(Database& db) { (void)db; }
+    // What the set-up could not work out and the operator has not been told yet (the team
+    // window's team results); taking it counts it as told.
+    virtual std::optional<QString> takeUntoldFailure() { return std::nullopt; }
     virtual void load(Database& db) = 0;
     // What a timer tick does while the window is active: the list read again.
     virtual void refreshOnTick() { selectRecords(); }
@@ -260,6 +263,7 @@ public:
 protected:
     void Strings() override;
     void setUp(Database& db) override;
+    std::optional<QString> takeUntoldFailure() override;
     void load(Database& db) override;
     void refreshOnTick() override;
     RankingList& editableList() override { return list_; }
@@ -277,6 +281,10 @@ private:
     TeamRankingList list_;
     qint64 seenVersion_ = -1;
     int computations_ = 0;
+    // The team results could not be computed: the failure, until it is told, and whether it has
+    // been told since they were last computed.
+    std::optional<QString> teamsFailure_;
+    bool teamsFailureTold_ = false;
 };
 
 // The main window's hook: the window of a kind (apparatus windows by number 1 floor ... 4 vault).

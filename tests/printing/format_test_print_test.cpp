@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 using namespace kta;
@@ -368,6 +369,70 @@ TEST_F(FormatTestPrint, ARankingPrintoutIsNotPrintedOnRanksThatCouldNotBeBrought
         } else {
             EXPECT_TRUE(db->scalar(QStringLiteral("SELECT RanTot FROM gim WHERE Dorsal = 1")).isNull());
         }
+    }
+}
+
+// A printout of teams works out the team results of what it prints first: results that cannot
+// be written (a locked file, a database error) are told before anything goes to the printer,
+// the preview or a file, and nothing is printed on the results stored before.
+TEST_F(FormatTestPrint, ATeamPrintoutIsNotPrintedOnTeamResultsThatCouldNotBeWorkedOut)
+{
+    {
+        auto f = Database::open(formatsPath);
+        settings(*f, QStringLiteral("FormatEquips"), 1, true);
+        insert(*f, QStringLiteral("CosEquips"), {{"Id", 1}, {"NomCamp", QStringLiteral("Club")}, {"LiniaFinal", 60}});
+        auto db = Database::open(openPath);
+        db->exec(QStringLiteral("UPDATE gim SET Club = 'GAM', Categoria = 'Aleví', Terra = '12.000', Total = ' 12.000'"));
+    }
+    state().CategoriaSeleccionada = QStringLiteral("(Totes)");
+    state().ClubSeleccionat = QStringLiteral("(Tots)");
+    state().OpcioNumNt = 3;
+    struct Case {
+        const char* what;
+        bool preview;
+        bool refused; // a trigger refuses every write of the team totals
+    };
+    const Case cases[] = {
+        {"its preview", true, true},
+        {"to a file", false, true},
+        {"team results written", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            auto db = Database::open(openPath);
+            test::refuseRankWrites(*db, nullptr);
+            db->exec(QStringLiteral("UPDATE gim SET EquipTotal = NULL"));
+            if (c.refused)
+                test::refuseRankWrites(*db, "BEFORE UPDATE OF EquipTotal ON gim");
+        }
+        prompter.clear();
+        PrintRequest r = fromOrganizer();
+        r.from = PrintRequest::From::MainWindow;
+        Form19 w(r);
+        ASSERT_TRUE(test::shownActive(&w));
+        w.OpClas[RankTeams]->click();
+        ASSERT_EQ(w.model().rankingKind(), RankTeams);
+        w.model().preview = c.preview;
+        const QString file = path(QStringLiteral("equips.pdf"));
+        PdfPrintWatch watch(w, file);
+        ASSERT_TRUE(w.model().pdfChosen());
+        test::TypedAhead typed;
+        typed.click([&] { return static_cast<QWidget*>(w.BtImprimir); });
+        typed.arrive();
+        auto db = Database::open(openPath);
+        if (c.refused) {
+            EXPECT_EQ(watch.asked, 0) << "no file is asked for";
+            EXPECT_FALSE(watch.previewShown);
+            EXPECT_FALSE(QFile::exists(file));
+            test::expectRanksNotComputedTold(prompter, w.windowTitle());
+            EXPECT_TRUE(db->scalar(QStringLiteral("SELECT EquipTotal FROM gim WHERE Dorsal = 1")).isNull());
+        } else {
+            EXPECT_TRUE(QFile::exists(file) || watch.previewShown);
+            EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
+            EXPECT_FALSE(db->scalar(QStringLiteral("SELECT EquipTotal FROM gim WHERE Dorsal = 1")).toString().isEmpty());
+        }
+        test::refuseRankWrites(*db, nullptr);
     }
 }
 

@@ -843,6 +843,49 @@ TEST_F(RankingWindows, TheTeamWindowComputesOnATickOnlyAfterAChange)
     window.close();
 }
 
+TEST_F(RankingWindows, TeamResultsThatCouldNotBeComputedAreToldOnce)
+{
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Actualitzar"), QStringLiteral("1"));
+    const auto refuse = [this](bool on) {
+        on ? test::refuseRankWrites(*db, "BEFORE UPDATE OF EquipTotal ON gim") : test::refuseRankWrites(*db, nullptr);
+    };
+    const auto gamTotal = [this] {
+        return db->scalar(QStringLiteral("SELECT EquipTotal FROM gim WHERE Dorsal = 1")).toString();
+    };
+    const auto changeAResult = [this](const char* vault) {
+        db->exec(QStringLiteral("UPDATE gim SET TotalSalt = ? WHERE Dorsal = 3"), {QString::fromLatin1(vault)});
+    };
+    refuse(true);
+    Form16 window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QApplication::processEvents();
+    test::expectRanksNotComputedTold(prompter, window.windowTitle());
+    EXPECT_EQ(gamTotal(), QString()) << "nothing of the refused run is kept";
+
+    // Still refused at the next computation: not told again.
+    prompter.clear();
+    changeAResult("13.500");
+    ASSERT_TRUE(window.tick());
+    QApplication::processEvents();
+    EXPECT_TRUE(prompter.asked().isEmpty());
+
+    // Computed once more, then refused again: told again.
+    refuse(false);
+    changeAResult("13.600");
+    ASSERT_TRUE(window.tick());
+    QApplication::processEvents();
+    EXPECT_TRUE(prompter.asked().isEmpty());
+    EXPECT_FALSE(gamTotal().isEmpty());
+    refuse(true);
+    changeAResult("13.700");
+    ASSERT_TRUE(window.tick());
+    QApplication::processEvents();
+    test::expectRanksNotComputedTold(prompter, window.windowTitle());
+    refuse(false);
+    window.close();
+}
+
 TEST_F(RankingWindows, PrintHandsTheWindowsOwnPrintoutToThePrintWindow)
 {
     Form4 individual;
