@@ -806,6 +806,8 @@ void OrderEditor::RotarNouAutomatic()
     Prompter& p = Prompter::current();
     auto finish = [&] {
         TxNum = remembered;
+        if (numberBoxRestored)
+            numberBoxRestored();
         if (ControlGravar == 1 && p.yesNo(title(), t(ptx::SaveChangesQuestion), Answer::No) == Answer::Yes)
             GravarOrdreDePas();
     };

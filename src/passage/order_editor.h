@@ -85,6 +85,10 @@ public:
     // Told the share done (0 to 100) while a save, an automatic completion or a draw runs, so
     // that a window can show it; a callback must not change the editor.
     std::function<void(int percent)> progress;
+    // Told when the automatic completion has put the number box back as it was before the run,
+    // before it asks whether to save: a window shows the rows and the box again, the box focused
+    // with its text selected.
+    std::function<void()> numberBoxRestored;
 
     // The subdivisions the grid does not use yet, in numeric order (the subdivision chooser).
     const QList<int>& freeSubdivisions() const { return freeSubdivisions_; }

@@ -74,6 +74,7 @@ Form21::Form21(const QString& caption, QWidget* parent) : QDialog(parent)
 Form21::~Form21()
 {
     editor_.progress = {};
+    editor_.numberBoxRestored = {};
 }
 
 void Form21::build(const QString& caption)
@@ -256,6 +257,15 @@ void Form21::build(const QString& caption)
             refresh();
         else
             showProgress(PnCent, percent);
+    };
+    // The completion's number box, put back before it asks to save, is shown at once, focused and
+    // selected: the question never shows the last number the run inserted.
+    editor_.numberBoxRestored = [this] {
+        if (!isVisible())
+            return;
+        refresh();
+        TxNum->setFocus();
+        TxNum->selectAll();
     };
 
     setFixedSize(twipsToPixels(11025), twipsToPixels(7725));

@@ -1095,6 +1095,56 @@ TEST_F(PassageWindowsTest, AQuestionAnsweredByItsLetterLeavesTheNextKeysToTheEdi
     }
 }
 
+// The completion puts back the number typed before it ran, focused and selected, before it asks
+// whether to save the rotations it built: the question never shows the last number it inserted.
+TEST_F(PassageWindowsTest, TheCompletionShowsTheNumberBoxBackBeforeAskingToSave)
+{
+    struct Watching : ScriptedPrompter {
+        std::function<void()> asking;
+        Answer yesNo(const QString& title, const QString& text, Answer defaultAnswer) override
+        {
+            if (asking)
+                asking();
+            return ScriptedPrompter::yesNo(title, text, defaultAnswer);
+        }
+    } prompter;
+    PrompterScope scope(prompter);
+    Form21 window;
+    auto* sub = window.findChild<QComboBox*>("CbSub");
+    auto* number = window.findChild<QLineEdit*>("TxNum");
+    auto* grid = window.findChild<QTableView*>("GdRot");
+    ASSERT_TRUE(sub && number && grid);
+    emit sub->activated(0);
+    for (const auto& [letter, gymnast] : {std::pair{Qt::Key_Q, "11"}, std::pair{Qt::Key_W, "12"}}) {
+        key(number, letter, QString(QChar(letter)).toLower());
+        number->setText(gymnast);
+        key(number, Qt::Key_Return);
+    }
+    ASSERT_EQ(shape(window.editor().rows()), (QStringList{"S1", "R1", "L1", "11", "L2", "12"}));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    number->setText(QStringLiteral("13"));
+    grid->setFocus();
+    QString shown, selected;
+    bool focused = false;
+    prompter.asking = [&] {
+        shown = number->text();
+        selected = number->selectedText();
+        focused = number->hasFocus();
+    };
+    window.StFormat_ButtonClick(5);
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked().front().text, Texts::get(ptx::SaveChangesQuestion));
+    EXPECT_EQ(shape(window.editor().rows()),
+              (QStringList{"S1", "R1", "L1", "11", "L2", "12", "R2", "L1", "12", "L2", "11"}));
+    EXPECT_EQ(shown, "13");
+    EXPECT_EQ(selected, "13");
+    EXPECT_TRUE(focused);
+    window.editor().ControlGravar = 0;
+    window.hide();
+}
+
 TEST_F(PassageWindowsTest, ThePredefinedOrderAsksAboutTheValuesLeftOut)
 {
     EXPECT_EQ(Form28::leftOutQuestion("grup", 3), "T'has deixat de seleccionar 3 grups. Els vols incloure al llistat ?");
