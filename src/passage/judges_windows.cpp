@@ -72,6 +72,13 @@ QString apparatusKeys()
     return Texts::language() == 3 ? QStringLiteral("vbef") : apparatusLetters();
 }
 
+// The apparatus (1 to 4) a typed text picks in the apparatus column, open or not; 0 for none.
+int apparatusOfKey(const QString& typed)
+{
+    const qsizetype a = typed.size() == 1 ? apparatusKeys().indexOf(typed.at(0).toLower()) : -1;
+    return static_cast<int>(a) + 1;
+}
+
 enum Column { ColName, ColFed, ColApparatus, ColSeat, ColNumber, ColKind, ColScored, ColClub };
 
 // The cell a drop-down of the grid edits.
@@ -156,8 +163,9 @@ public:
     }
 
 protected:
-    // In the apparatus and role drop-downs the letter in an entry's parentheses picks that
-    // entry at once, as it does in the grid.
+    // In the apparatus and role drop-downs the grid's keys pick at once, the cell being open or
+    // not: an apparatus by its key in the current language, a role by the letter in its entry's
+    // parentheses.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // Enter in the name cell being typed: the number typed is looked up at once, as
@@ -176,6 +184,15 @@ protected:
         auto* box = qobject_cast<QComboBox*>(watched);
         if (box && event->type() == QEvent::KeyPress) {
             const QString typed = static_cast<QKeyEvent*>(event)->text().toLower();
+            const QPersistentModelIndex cell = box->property(CellProperty).value<QPersistentModelIndex>();
+            if (cell.isValid() && cell.column() == ColApparatus && typed.size() == 1 && typed.at(0).isLetter()) {
+                const int i = box->findData(apparatusOfKey(typed));
+                if (i >= 0) {
+                    box->setCurrentIndex(i);
+                    take(box, cell);
+                }
+                return true;
+            }
             if (typed.size() == 1 && typed.at(0).isLetter()) {
                 for (int i = 0; i < box->count(); ++i) {
                     const QString entry = box->itemText(i);
@@ -610,9 +627,8 @@ bool Form14::eventFilter(QObject* watched, QEvent* event)
             SgJut->setCurrentIndex(model_->index(i.row(), key->key() == Qt::Key_Right ? ColSeat : ColFed));
             return true;
         }
-        const qsizetype a = text.isEmpty() ? -1 : apparatusKeys().indexOf(text.at(0));
-        if (a >= 0)
-            chooseApparatus(i.row(), static_cast<int>(a) + 1);
+        if (const int a = apparatusOfKey(text); a > 0)
+            chooseApparatus(i.row(), a);
         // A letter picks, nothing is typed into the cell; the other keys (the arrows, Tab,
         // Escape, Enter) keep their effect.
         return isTypingKey(key);

@@ -838,6 +838,50 @@ TEST_F(PassageWindowsTest, TheJudgesGridTakesApparatusAndFunctionByTheirLetters)
     panel.close();
 }
 
+// A new judge typed as an organiser types her: the name, Tab, Tab to the apparatus (the cell
+// opens on its drop-down, not dropped), the apparatus's key, Tab to the function and "e". The
+// apparatus keys are the grid's in the panel's language (V, B, E, F in English) whether or not the
+// cell is open; a letter that is no key of that language picks nothing.
+TEST_F(PassageWindowsTest, TheApparatusKeysOfTheLanguageWorkInTheOpenCell)
+{
+    struct Case {
+        const char* name;
+        int language;
+        const char* letter;
+        const char* kept; // NumJut + Aparell stored for her
+    };
+    const Case cases[] = {
+        {"English V is vault", 3, "v", "E-1Vault"},
+        {"English F is floor", 3, "f", "E-1Floor"},
+        {"English S is no key", 3, "s", ""},
+        {"Catalan T is floor", 1, "t", "E-1Terra"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texts::setLanguage(c.language);
+        db->exec("DELETE FROM Jutges");
+        {
+            Form14 panel;
+            auto* grid = shownJudgesPanel(panel);
+            ASSERT_TRUE(grid);
+            panel.StJutges_ButtonClick(1); // a new judge, her name cell open
+            test::TypedAhead typed;
+            typed.type(QStringLiteral("Rosa PUIG"));
+            typed.spelled(QStringLiteral("\t\t"));
+            typed.type(QString::fromLatin1(c.letter));
+            typed.spelled(QStringLiteral("\te"));
+            typed.arrive();
+            QTest::qWait(50);
+            EXPECT_EQ(db->scalar("SELECT COALESCE(NumJut, '') || COALESCE(Aparell, '') FROM Jutges WHERE Nom = 'Rosa PUIG'")
+                          .toString(),
+                      QString::fromLatin1(c.kept));
+            prompter.script({Answer::Ok, Answer::Ok});
+            panel.reject();
+        }
+        Texts::setLanguage(1);
+    }
+}
+
 // After a deletion the list stands on the judge above the one deleted (the first judge when
 // none is above), with nothing selected: a key typed next reaches a row the user sees.
 TEST_F(PassageWindowsTest, DeletingAJudgeLeavesTheJudgeAboveCurrent)
