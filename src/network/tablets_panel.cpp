@@ -2,6 +2,7 @@
 
 #include "input/beep.h"
 #include "input/check_entries.h"
+#include "input/dialog_keys.h"
 #include "input/typed_ahead.h"
 #include "common/busy_cursor.h"
 #include "common/database.h"
@@ -18,6 +19,7 @@
 #include <QDebug>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -78,6 +80,7 @@ TabletsPanel::TabletsPanel(Database& competition, WebServiceClient& client, Prog
 
     CbSub = new QComboBox(this);
     CbSub->setObjectName(QStringLiteral("CbSub"));
+    CbSub->installEventFilter(this);
 
     FrLsDesc = new QFrame(this);
     FrLsDesc->setObjectName(QStringLiteral("FrLsDesc"));
@@ -85,6 +88,7 @@ TabletsPanel::TabletsPanel(Database& competition, WebServiceClient& client, Prog
     frameLayout->setContentsMargins(0, 0, 0, 0);
     LsDesc = new QListWidget(FrLsDesc);
     LsDesc->setObjectName(QStringLiteral("LsDesc"));
+    LsDesc->installEventFilter(this);
     frameLayout->addWidget(LsDesc);
     connect(LsDesc, &QListWidget::itemChanged, this, &TabletsPanel::itemTicked);
     // A click on an entry's name ticks or clears it, as its small box does.
@@ -418,6 +422,25 @@ bool TabletsPanel::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn) {
         if (auto* box = qobject_cast<QLineEdit*>(watched))
             selectWholeText(box, static_cast<QFocusEvent*>(event));
+    } else if (event->type() == QEvent::KeyPress && isVisible()) {
+        // "OK" and "KO" stand on the panel's toolbar, out of reach of Tab: Enter carries the
+        // panel out from its last field (the first password box hands on to the repetition) and
+        // Escape cancels it, so that the keyboard alone gets the panel's work done.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (mods != Qt::NoModifier)
+            return QFrame::eventFilter(watched, event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (watched == TxPas1)
+                moveToNextField(TxPas1);
+            else
+                accept();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            cancel();
+            return true;
+        }
     }
     return QFrame::eventFilter(watched, event);
 }

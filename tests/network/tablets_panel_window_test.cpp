@@ -6,6 +6,7 @@
 #include "fake_tablet_service.h"
 #include "network/tablets_panel.h"
 #include "ranking_fixture.h"
+#include "typed_ahead.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -207,4 +208,57 @@ TEST_F(TabletsPanelTest, ADisconnectionTheServiceDidNotTakeIsToldAndThePanelStay
         EXPECT_TRUE(panel->isVisible()) << c.name;
         EXPECT_TRUE(closed.isEmpty()) << c.name;
     }
+}
+
+TEST_F(TabletsPanelTest, TheKeyboardAloneCarriesThePanelOutAndCancelsIt)
+{
+    // The panel as the organizer holds it: a child of a window the organiser types into.
+    QWidget host;
+    host.resize(600, 500);
+    panel->setParent(&host);
+    ASSERT_TRUE(test::shownActive(&host));
+    client->OBRIRBBDDSERVIDORWEB();
+    rot(4, 2, {{"OrdrePas", 1}, {"Control", 0}, {"Subdivisio", 5}});
+
+    struct Case {
+        const char* name;
+        TabletsPanelMode mode;
+        const char* keys; // spelled: "\r" Enter, "\x1b" Escape, "↓" Down
+        bool closes;
+        const char* stored; // the password afterwards
+        int participants;   // records sent
+        int killed;         // tablets disconnected
+    };
+    const Case cases[] = {
+        // Enter in the password hands on to its repetition, Enter there stores it.
+        {"password", TabletsPanelMode::Password, "wxyz\rwxyz\r", true, "wxyz", 0, 0},
+        {"password given up", TabletsPanelMode::Password, "qrst\r\x1b", true, "wxyz", 0, 0},
+        {"export", TabletsPanelMode::Export, "\r", true, "wxyz", 2, 0},
+        {"disconnection", TabletsPanelMode::Disconnect, "↓ \r", true, "wxyz", 2, 3},
+        {"disconnection given up", TabletsPanelMode::Disconnect, "\x1b", true, "wxyz", 2, 3},
+    };
+    for (const Case& c : cases) {
+        prompter.clear();
+        prompter.script({Answer::Yes});
+        panel->showMode(c.mode);
+        ASSERT_TRUE(panel->isVisible()) << c.name;
+        QSignalSpy closed(panel.get(), &TabletsPanel::closed);
+        // Enter is not one the helper spells: each key is queued in its place.
+        test::TypedAhead typed;
+        for (const QChar k : QString::fromUtf8(c.keys)) {
+            if (k == QLatin1Char('\r'))
+                typed.key(Qt::Key_Return);
+            else
+                typed.spelled(QString(k));
+        }
+        typed.arrive();
+        EXPECT_EQ(panel->isVisible(), !c.closes) << c.name;
+        EXPECT_EQ(closed.size(), c.closes ? 1 : 0) << c.name;
+        EXPECT_EQ(clau(), QString::fromUtf8(c.stored)) << c.name;
+        EXPECT_EQ(peer.competitions().value(QStringLiteral("C-3")).participants.count(QLatin1Char('|')),
+                  c.participants)
+            << c.name;
+        EXPECT_EQ(peer.killed().size(), c.killed) << c.name;
+    }
+    panel->setParent(nullptr);
 }
