@@ -678,7 +678,7 @@ void OrganizerSide::buildDisplay(QWidget* tab)
 
 void OrganizerSide::buildRemote(QVBoxLayout* v, QWidget* tab)
 {
-    TbPanelLlist = new QToolBar(tab);
+    TbPanelLlist = new ButtonRows(tab);
     TbPanelLlist->setObjectName(QStringLiteral("TbPanelLlist"));
     TbPanelLlist->setIconSize(QSize(20, 20));
     struct Button {
