@@ -705,6 +705,41 @@ TEST_F(SidePanelWindowTest, EveryScreenButtonEndsTheTrainingCountdownTheLayoutEd
     }
 }
 
+// A training countdown ended by another command of the display tab leaves no figure on the tab's
+// clock, whichever command ended it: the operator never reads a countdown that no longer runs.
+TEST_F(SidePanelWindowTest, ACountdownEndedByAnotherCommandLeavesNoFigureOnTheClock)
+{
+    QStringList words;
+    recordDisplayWords(words, true);
+    OrganizerSide* side = openDisplayTab();
+    ASSERT_NE(side, nullptr);
+    ASSERT_GE(side->CbCatePanel->count(), 2);
+    const struct {
+        const char* what;
+        std::function<void()> command;
+    } cases[] = {
+        {"a ranking screen", [side] { side->panelButton(4)->trigger(); }},
+        {"the black screen", [side] { side->panelButton(11)->trigger(); }},
+        {"the gymnast button", [side] { side->BtActiu->click(); }},
+        {"the category of the lists",
+         [side] {
+             side->CbCatePanel->setCurrentIndex(side->CbCatePanel->currentIndex() == 1 ? 0 : 1);
+             side->CbCatePanel_Click();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        side->timingButton(3);
+        ASSERT_TRUE(side->Timer2->isActive());
+        side->countdownTick();
+        ASSERT_FALSE(side->LbClock->text().isEmpty());
+        c.command();
+        settle();
+        EXPECT_FALSE(side->Timer2->isActive());
+        EXPECT_EQ(side->LbClock->text(), QString());
+    }
+}
+
 TEST_F(SidePanelWindowTest, TheResultCheckOpensWithTheLogAndTheClassificationsOff)
 {
     Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Classificacions"), QStringLiteral("True"));
