@@ -563,6 +563,11 @@ TEST_F(SidePanelWindowTest, TheScreenButtonsStandWholeOnTheDisplayTabInEveryLang
             ASSERT_NE(button, nullptr);
             expectWholeInPanel(side, button);
         }
+        // The other bars of the tab (paging, timing) have no overflow either.
+        for (QToolBar* bar : {side->TbAvansar, side->TbSec})
+            for (QAction* a : bar->actions())
+                if (a->isVisible() && !a->isSeparator())
+                    expectWholeInPanel(side, bar->widgetForAction(a));
         for (const int toggle : {14, 15}) {
             QTest::mouseClick(side->TbPanelLlist->widgetForAction(side->panelButton(toggle)), Qt::LeftButton);
             settle();
