@@ -1,4 +1,5 @@
 #include "organizer/passage_filters.h"
+#include "organizer/button_rows.h"
 #include "input/list_choice.h"
 
 #include "common/database.h"
@@ -103,44 +104,7 @@ void PassageFilterBar::resizeEvent(QResizeEvent* event)
 
 void PassageFilterBar::wrapTo(int width)
 {
-    // Entries of another length (a refill) change the widths wanted: laid out again at each
-    // resize and refill, kept when nothing moves.
-    QList<QList<QWidget*>> lines{{}};
-    int used = 0;
-    for (QWidget* control : {static_cast<QWidget*>(startListTool_), static_cast<QWidget*>(CbSubdi),
-                             static_cast<QWidget*>(CbRota)}) {
-        const int wanted = control->sizeHint().width();
-        if (!lines.back().isEmpty() && used + lines_->spacing() + wanted > width) {
-            lines.append(QList<QWidget*>());
-            used = 0;
-        }
-        used += (lines.back().isEmpty() ? 0 : lines_->spacing()) + wanted;
-        lines.back().append(control);
-    }
-    QList<QList<QWidget*>> current;
-    for (int i = 0; i < lines_->count(); ++i) {
-        current.append(QList<QWidget*>());
-        if (QLayout* line = lines_->itemAt(i)->layout())
-            for (int j = 0; j < line->count(); ++j)
-                if (QWidget* control = line->itemAt(j)->widget())
-                    current.back().append(control);
-    }
-    if (current == lines)
-        return;
-    while (QLayoutItem* item = lines_->takeAt(0)) {
-        if (QLayout* line = item->layout())
-            while (QLayoutItem* inner = line->takeAt(0))
-                delete inner;
-        delete item;
-    }
-    for (const QList<QWidget*>& controls : lines) {
-        auto* line = new QHBoxLayout;
-        line->setSpacing(lines_->spacing());
-        for (QWidget* control : controls)
-            line->addWidget(control);
-        line->addStretch(1);
-        lines_->addLayout(line);
-    }
+    wrapInRows(lines_, {startListTool_, CbSubdi, CbRota}, width);
 }
 
 void PassageFilterBar::BuscarSubdivisions()

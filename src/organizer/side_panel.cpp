@@ -678,7 +678,7 @@ void OrganizerSide::buildDisplay(QWidget* tab)
 
 void OrganizerSide::buildRemote(QVBoxLayout* v, QWidget* tab)
 {
-    TbPanelLlist = new QToolBar(tab);
+    TbPanelLlist = new ButtonRows(tab);
     TbPanelLlist->setObjectName(QStringLiteral("TbPanelLlist"));
     TbPanelLlist->setIconSize(QSize(20, 20));
     struct Button {
@@ -832,8 +832,7 @@ void OrganizerSide::TbPanelLlist_ButtonClick(int index)
     }
     // Every command of the toolbar ends the training countdown, the layout editor's too (the
     // display's own key for the editor leaves it running).
-    timing_.stopCountdown();
-    Timer2->stop();
+    stopCountdown();
     if (index == 1) {
         if (QAction* b = startListButton())
             b->setChecked(false);
@@ -902,8 +901,7 @@ void OrganizerSide::showScreen(const QString& word, bool ranking)
 
 void OrganizerSide::vaultChosenForDisplay()
 {
-    Timer2->stop();
-    timing_.stopCountdown();
+    stopCountdown();
     showScreen(QStringLiteral("4"), true);
 }
 
@@ -914,8 +912,7 @@ void OrganizerSide::BtActiu_Click()
         return;
     if (QAction* b = startListButton())
         b->setChecked(false);
-    Timer2->stop();
-    timing_.stopCountdown();
+    stopCountdown();
     if (timing_.sequenciaNum() != 0) {
         window_.display().showPerformance(static_cast<int>(timing_.sequenciaNum()), timing_.aparellSequencia());
         window_.display().command(QStringLiteral("0"));
@@ -942,8 +939,7 @@ void OrganizerSide::CbCatePanel_Click()
     if (!window_.display().showsLists())
         return;
     Timer1->stop();
-    Timer2->stop();
-    timing_.stopCountdown();
+    stopCountdown();
     window_.display().command(QStringLiteral("Cate"));
 }
 

@@ -5,6 +5,7 @@
 // and hide the tabs. The decisions live in classifications.h, tasks_checklist.h,
 // exercise_timing.h and window_activation.h; this is the window over them.
 
+#include "organizer/button_rows.h"
 #include "organizer/classifications.h"
 #include "organizer/organizer_panels.h"
 #include "organizer/organizer_windows.h"
@@ -136,7 +137,7 @@ public:
     QComboBox* CbCatePanel = nullptr;
     QLabel* LbClock = nullptr;
     QLabel* ImPanel = nullptr; // the thumbnail of the public display
-    QToolBar* TbPanelLlist = nullptr;
+    ButtonRows* TbPanelLlist = nullptr; // wraps where its buttons do not fit one line
     QToolBar* TbAvansar = nullptr;
     QPushButton* BtActiu = nullptr;
     QComboBox* CbRecursos = nullptr;

@@ -39,6 +39,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <functional>
+
 using namespace kta;
 using namespace kta::test;
 
@@ -73,6 +75,36 @@ protected:
             settle();
         }
         return side;
+    }
+    // The check run on the display tab of an organizer opened in each language of the program in
+    // turn (closed after it); the language is put back at the end.
+    void onDisplayTabInEveryLanguage(const std::function<void(OrganizerSide*)>& check)
+    {
+        const int before = Texts::language();
+        for (int language = 1; language <= Texts::Languages; ++language) {
+            SCOPED_TRACE(language);
+            Texts::setLanguage(language);
+            state().IdiomaActual = language;
+            if (OrganizerSide* side = openDisplayTab())
+                check(side);
+            else
+                ADD_FAILURE() << "no side panel";
+            if (Form2* w = Form2::instance())
+                w->close();
+            settle();
+        }
+        Texts::setLanguage(before);
+        state().IdiomaActual = before;
+    }
+    // The control is on show whole inside the side panel: within its width, its text not cut.
+    static void expectWholeInPanel(OrganizerSide* side, QWidget* control)
+    {
+        SCOPED_TRACE(control->objectName().toStdString());
+        ASSERT_TRUE(control->isVisible());
+        const QRect panel = side->widget()->rect();
+        const QRect at(control->mapTo(side->widget(), QPoint(0, 0)), control->size());
+        EXPECT_TRUE(panel.contains(at)) << at.x() << "+" << at.width() << " in " << panel.width();
+        EXPECT_GE(control->width(), control->sizeHint().width()) << "its text whole";
     }
     // The classifications of a contest that ranks two vaults: 10 leads on vault 1, 11 on vault 2.
     OrganizerSide* openTwoVaultClassifications()
@@ -501,15 +533,8 @@ TEST_F(SidePanelWindowTest, TheDisplayTabCarriesTheSubdivisionAndRotationChooser
 TEST_F(SidePanelWindowTest, TheStartListLineStandsWholeOnTheDisplayTabInEveryLanguage)
 {
     db->exec(QStringLiteral("UPDATE Rot SET Subdivisio = 1"));
-    const int before = Texts::language();
-    for (int language = 1; language <= Texts::Languages; ++language) {
-        SCOPED_TRACE(language);
-        Texts::setLanguage(language);
-        state().IdiomaActual = language;
-        OrganizerSide* side = openDisplayTab();
-        ASSERT_NE(side, nullptr);
-        Form2* w = Form2::instance();
-        PassageFilterBar* bar = w->passageFilters();
+    onDisplayTabInEveryLanguage([](OrganizerSide* side) {
+        PassageFilterBar* bar = Form2::instance()->passageFilters();
         ASSERT_NE(bar, nullptr);
         ASSERT_TRUE(bar->CbSubdi->isEnabled());
         QWidget* startLists = nullptr;
@@ -517,23 +542,38 @@ TEST_F(SidePanelWindowTest, TheStartListLineStandsWholeOnTheDisplayTabInEveryLan
             if (b->defaultAction() == bar->startListButton)
                 startLists = b;
         ASSERT_NE(startLists, nullptr);
-        const QRect panel = side->widget()->rect();
-        for (QWidget* control : {startLists, static_cast<QWidget*>(bar->CbSubdi), static_cast<QWidget*>(bar->CbRota)}) {
-            SCOPED_TRACE(control->objectName().toStdString());
-            ASSERT_TRUE(control->isVisible());
-            const QRect at(control->mapTo(side->widget(), QPoint(0, 0)), control->size());
-            EXPECT_TRUE(panel.contains(at)) << at.x() << "+" << at.width() << " in " << panel.width();
-            EXPECT_GE(control->width(), control->sizeHint().width()) << "its text whole";
-        }
+        for (QWidget* control : {startLists, static_cast<QWidget*>(bar->CbSubdi), static_cast<QWidget*>(bar->CbRota)})
+            expectWholeInPanel(side, control);
         QTest::mouseClick(bar->CbRota, Qt::LeftButton);
         settle();
         EXPECT_TRUE(bar->CbRota->view()->isVisible()) << "the rotations' list opens";
         bar->CbRota->hidePopup();
-        w->close();
-        settle();
-    }
-    Texts::setLanguage(before);
-    state().IdiomaActual = before;
+    });
+}
+
+// Every screen button of the display tab stands whole inside the panel in every language (the
+// row wraps where the captions are long), none behind an overflow mark, so that the pressed state
+// of the automatic paging and of the podium shows; a click on each toggle presses it.
+TEST_F(SidePanelWindowTest, TheScreenButtonsStandWholeOnTheDisplayTabInEveryLanguage)
+{
+    onDisplayTabInEveryLanguage([](OrganizerSide* side) {
+        for (const int index : {1, 4, 5, 6, 7, 8, 9, 11, 12, 14, 15, 24}) {
+            SCOPED_TRACE(index);
+            QWidget* button = side->TbPanelLlist->widgetForAction(side->panelButton(index));
+            ASSERT_NE(button, nullptr);
+            expectWholeInPanel(side, button);
+        }
+        // The other bars of the tab (paging, timing) have no overflow either.
+        for (QToolBar* bar : {side->TbAvansar, side->TbSec})
+            for (QAction* a : bar->actions())
+                if (a->isVisible() && !a->isSeparator())
+                    expectWholeInPanel(side, bar->widgetForAction(a));
+        for (const int toggle : {14, 15}) {
+            QTest::mouseClick(side->TbPanelLlist->widgetForAction(side->panelButton(toggle)), Qt::LeftButton);
+            settle();
+            EXPECT_TRUE(side->panelButton(toggle)->isChecked()) << toggle;
+        }
+    });
 }
 
 TEST_F(SidePanelWindowTest, SwitchingTheDisplayTabOnRunsTheMonitorTest)
@@ -667,6 +707,41 @@ TEST_F(SidePanelWindowTest, EveryScreenButtonEndsTheTrainingCountdownTheLayoutEd
         side->TbPanelLlist_ButtonClick(button);
         EXPECT_EQ(words, QStringList{QString()}) << button;
         EXPECT_FALSE(side->Timer2->isActive()) << button;
+    }
+}
+
+// A training countdown ended by another command of the display tab leaves no figure on the tab's
+// clock, whichever command ended it: the operator never reads a countdown that no longer runs.
+TEST_F(SidePanelWindowTest, ACountdownEndedByAnotherCommandLeavesNoFigureOnTheClock)
+{
+    QStringList words;
+    recordDisplayWords(words, true);
+    OrganizerSide* side = openDisplayTab();
+    ASSERT_NE(side, nullptr);
+    ASSERT_GE(side->CbCatePanel->count(), 2);
+    const struct {
+        const char* what;
+        std::function<void()> command;
+    } cases[] = {
+        {"a ranking screen", [side] { side->panelButton(4)->trigger(); }},
+        {"the black screen", [side] { side->panelButton(11)->trigger(); }},
+        {"the gymnast button", [side] { side->BtActiu->click(); }},
+        {"the category of the lists",
+         [side] {
+             side->CbCatePanel->setCurrentIndex(side->CbCatePanel->currentIndex() == 1 ? 0 : 1);
+             side->CbCatePanel_Click();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        side->timingButton(3);
+        ASSERT_TRUE(side->Timer2->isActive());
+        side->countdownTick();
+        ASSERT_FALSE(side->LbClock->text().isEmpty());
+        c.command();
+        settle();
+        EXPECT_FALSE(side->Timer2->isActive());
+        EXPECT_EQ(side->LbClock->text(), QString());
     }
 }
 
