@@ -1008,6 +1008,31 @@ TEST_F(CheckWindows, SpaceTicksTheLineReachedAfterAClickOnAName)
     }
 }
 
+// A gymnast put back into her team carries her club's deductions again (her team's value is less
+// them); those still left out carry none.
+TEST_F(CheckWindows, AGymnastPutBackIntoHerTeamCarriesHerClubsPenaltyAgain)
+{
+    threeInfantils({"GAM", "GAM", "Egara"});
+    insert(QStringLiteral("PenEquip"), {{"NumPen", "PEN1"}, {"Club", "GAM"}, {"VarPen", "00.300"}});
+    insert(QStringLiteral("PenEquip"), {{"NumPen", "PEN2"}, {"Club", "GAM"}, {"VarPen", "00.200"}});
+    // Both GAM gymnasts were left out once: closing emptied their team values, the deduction too.
+    db->exec(QStringLiteral("UPDATE gim SET NoEquip = 1, PenEquip = NULL WHERE Club = 'GAM'"));
+    checks::NoEquip window(QStringLiteral("Infantil"));
+    ASSERT_TRUE(test::shownActive(&window));
+    ASSERT_EQ(window.CbEquip->currentText(), QStringLiteral("Egara"));
+    window.CbEquip->setFocus();
+    QTest::keyClick(window.CbEquip, Qt::Key_Down);
+    QTest::keyClick(window.CbEquip, Qt::Key_Return);
+    ASSERT_EQ(window.CbEquip->currentText(), QStringLiteral("GAM"));
+    ASSERT_EQ(window.LsImSeleccio->topLevelItemCount(), 2);
+    test::TypedAhead typed;
+    typed.key(Qt::Key_Space); // A is put back; B stays out
+    typed.arrive();
+    window.BtImSortir->click();
+    EXPECT_EQ(values("NoEquip", {1, 2, 3}), L({"0", "1", "0"}));
+    EXPECT_EQ(values("PenEquip", {1, 2, 3}), L({"00.500", "<null>", "<null>"}));
+}
+
 TEST_F(CheckWindows, TwoVaultWindowSavesOnSwitchAndMarksTheVaultRowsOnClosing)
 {
     Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("ColSa2"), QStringLiteral("0"));
