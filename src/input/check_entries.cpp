@@ -73,10 +73,23 @@ protected:
                 releasedState_ = tickOf(released_);
             return false;
         }
-        if (!enter_ || watched != list_ || event->type() != QEvent::KeyPress)
+        if (watched != list_ || event->type() != QEvent::KeyPress)
             return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        const auto* press = static_cast<QKeyEvent*>(event);
+        const int key = press->key();
+        if ((key == Qt::Key_Space || key == Qt::Key_Select) &&
+            !(press->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            // Space ticks or clears the current entry from any column of its line: Qt toggles an
+            // entry only while its small box is the current cell, and a click on the entry's
+            // text leaves the text's column current for every entry the arrows reach next.
+            const QModelIndex current = list_->currentIndex();
+            const QModelIndex cell = tickCell(current);
+            if (!cell.isValid() || cell == current)
+                return false;
+            toggle(cell);
+            return true;
+        }
+        if (!enter_ || (key != Qt::Key_Return && key != Qt::Key_Enter))
             return false;
         toggle(tickCell(list_->currentIndex()));
         return true;

@@ -49,6 +49,29 @@ QVariant penaltySum(Milli sum)
 
 } // namespace
 
+void writePenaltySums(Database& db)
+{
+    // Clubs in order, each spelling of one club adding to the same sum.
+    std::map<QString, std::pair<QString, Milli>> sums;
+    const std::vector<Row> rows =
+        db.select(QStringLiteral("SELECT Club, VarPen FROM PenEquip ORDER BY Club COLLATE UNOCASE, ") + Database::storedOrder());
+    for (const Row& r : rows) {
+        const QString club = r.text(QStringLiteral("Club"));
+        if (club.trimmed().isEmpty())
+            continue;
+        auto& entry = sums[club.toCaseFolded()];
+        if (entry.first.isEmpty())
+            entry.first = club;
+        entry.second += ReadNumber::read(r.text(QStringLiteral("VarPen"))).cut();
+    }
+    Statement write(db, QStringLiteral("UPDATE gim SET PenEquip = ? WHERE Club = ? COLLATE UNOCASE"));
+    for (const auto& [key, entry] : sums) {
+        write.reset();
+        write.bind(penaltySum(entry.second)).bind(entry.first);
+        write.exec();
+    }
+}
+
 bool GravarPenalEquip(Database& db, const PenaltyMarks& marks)
 {
     if (!marks.cleared && !marks.changed)
@@ -56,27 +79,8 @@ bool GravarPenalEquip(Database& db, const PenaltyMarks& marks)
     Transaction tx(db);
     if (marks.cleared)
         db.exec(QStringLiteral("UPDATE gim SET PenEquip = NULL"));
-    if (marks.changed) {
-        // Clubs in order, each spelling of one club adding to the same sum.
-        std::map<QString, std::pair<QString, Milli>> sums;
-        const std::vector<Row> rows =
-            db.select(QStringLiteral("SELECT Club, VarPen FROM PenEquip ORDER BY Club COLLATE UNOCASE, ") + Database::storedOrder());
-        for (const Row& r : rows) {
-            const QString club = r.text(QStringLiteral("Club"));
-            if (club.trimmed().isEmpty())
-                continue;
-            auto& entry = sums[club.toCaseFolded()];
-            if (entry.first.isEmpty())
-                entry.first = club;
-            entry.second += ReadNumber::read(r.text(QStringLiteral("VarPen"))).cut();
-        }
-        Statement write(db, QStringLiteral("UPDATE gim SET PenEquip = ? WHERE Club = ? COLLATE UNOCASE"));
-        for (const auto& [key, entry] : sums) {
-            write.reset();
-            write.bind(penaltySum(entry.second)).bind(entry.first);
-            write.exec();
-        }
-    }
+    if (marks.changed)
+        writePenaltySums(db);
     tx.commit();
     TableChanges::notify(db, QStringLiteral("gim"));
     return true;

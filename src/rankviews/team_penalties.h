@@ -28,6 +28,11 @@ struct PenaltyMarks {
     bool changed = false; // SiHiHaCanviPen
 };
 
+// Each club's deductions added up and the sum written into the PenEquip of the club's gymnasts
+// (clubs compared without regard to case; Null when the sum is 0; rows without a club count for
+// none), in the caller's transaction. Throws DbError.
+void writePenaltySums(Database& db);
+
 // GravarPenalEquip: with `cleared` every gymnast's PenEquip becomes Null; with `changed` each
 // club's deductions are added up and the sum written into the PenEquip of the club's gymnasts
 // (clubs compared without regard to case; Null when the sum is 0; rows without a club count for

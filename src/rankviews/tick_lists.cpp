@@ -4,6 +4,7 @@
 #include "common/score.h"
 #include "common/settings.h"
 #include "common/table_changes.h"
+#include "rankviews/team_penalties.h"
 
 namespace kta {
 
@@ -179,6 +180,10 @@ void LeftOutList::show(const QString& club, const QString& category)
 void LeftOutList::clearTeamValues()
 {
     Transaction tx(db_);
+    // A gymnast put back into her team carries her club's deductions again: they were emptied
+    // with her other team values when she was left out, and the team's value is less them.
+    if (db_.hasTable(QStringLiteral("PenEquip")))
+        writePenaltySums(db_);
     db_.exec(QStringLiteral("UPDATE gim SET EquipSal = NULL, EquipPar = NULL, EquipBar = NULL, EquipTer = NULL, "
                             "EquipTot = NULL, PenEquip = NULL, EquipTotal = NULL, ClasMillor = NULL "
                             "WHERE NoEquip <> 0"));

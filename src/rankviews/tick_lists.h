@@ -88,8 +88,8 @@ public:
     void show(const QString& club, const QString& category);
     const QString& club() const { return club_; }
     const QString& category() const { return category_; }
-    // Closing: the team values of every gymnast left out are emptied, in one transaction.
-    // Throws DbError.
+    // Closing: the team values of every gymnast left out are emptied, and the others carry their
+    // club's deductions, in one transaction. Throws DbError.
     void clearTeamValues();
 
 private:

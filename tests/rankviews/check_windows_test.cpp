@@ -27,6 +27,7 @@
 
 #include "typed_ahead.h"
 #include <QTreeWidget>
+#include <array>
 
 using namespace kta;
 using kta::test::L;
@@ -98,6 +99,29 @@ protected:
             if (eachArrives)
                 typed.arrive();
         }
+    }
+    // Three Infantil gymnasts A, B and C (numbers 1 to 3) of the clubs given, each with her vault row.
+    void threeInfantils(const std::array<const char*, 3>& clubs)
+    {
+        for (int i = 0; i < 3; ++i) {
+            gim(i + 1, {{"cognoms", QString(QChar(u'A' + i))}, {"Club", QString::fromUtf8(clubs[static_cast<size_t>(i)])},
+                        {"Categoria", "Infantil"}});
+            rot(i + 1, 1, {});
+        }
+    }
+    // The two windows of gymnasts with a tick each, opened on Infantil where they propose a category.
+    struct TickListCase {
+        const char* what;
+        std::function<std::unique_ptr<checks::TickListWindow>()> make;
+        const char* column; // where the gymnasts' ticks are saved
+    };
+    static std::vector<TickListCase> tickListWindows()
+    {
+        return {
+            {"two vaults", [] { return std::make_unique<checks::DosSalts>(); }, "DosSalts"},
+            {"left out of teams", [] { return std::make_unique<checks::NoEquip>(QStringLiteral("Infantil")); },
+             "NoEquip"},
+        };
     }
     // The competition's gymnasts, one of each club named, and no deduction yet.
     void clubsWithoutDeductions(std::initializer_list<const char*> clubs)
@@ -925,22 +949,8 @@ TEST_F(CheckWindows, TheLeftOutWindowOpensInItsListOfGymnasts)
 // of the one shown once, and moves on to the list.
 TEST_F(CheckWindows, TheArrowsStepThroughTheClubsAndEnterShowsTheOneReached)
 {
-    gim(1, {{"cognoms", "A"}, {"Club", "Egara"}, {"Categoria", "Infantil"}});
-    gim(2, {{"cognoms", "B"}, {"Club", "GAM"}, {"Categoria", "Infantil"}});
-    gim(3, {{"cognoms", "C"}, {"Club", "Sabadell"}, {"Categoria", "Infantil"}});
-    rot(1, 1, {});
-    rot(2, 1, {});
-    rot(3, 1, {});
-    struct Case {
-        const char* what;
-        std::function<std::unique_ptr<checks::TickListWindow>()> make;
-        const char* column; // where the gymnasts' ticks are saved
-    };
-    const Case cases[] = {
-        {"two vaults", [] { return std::make_unique<checks::DosSalts>(); }, "DosSalts"},
-        {"left out of teams", [] { return std::make_unique<checks::NoEquip>(QStringLiteral("Infantil")); }, "NoEquip"},
-    };
-    for (const Case& c : cases) {
+    threeInfantils({"Egara", "GAM", "Sabadell"});
+    for (const TickListCase& c : tickListWindows()) {
         SCOPED_TRACE(c.what);
         std::unique_ptr<checks::TickListWindow> window = c.make();
         auto* clubs = window->findChild<QComboBox*>(QStringLiteral("CbEquip"));
@@ -968,6 +978,59 @@ TEST_F(CheckWindows, TheArrowsStepThroughTheClubsAndEnterShowsTheOneReached)
                   1);
         window->reject();
     }
+}
+
+// A click on a gymnast's name ticks her; the arrows and Space then tick the next ones, whatever
+// column of her line the click left current, and "OK" stores every tick.
+TEST_F(CheckWindows, SpaceTicksTheLineReachedAfterAClickOnAName)
+{
+    threeInfantils({"Egara", "Egara", "Egara"});
+    for (const TickListCase& c : tickListWindows()) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<checks::TickListWindow> window = c.make();
+        QTreeWidget* list = window->LsImSeleccio;
+        ASSERT_TRUE(test::shownActive(window.get()));
+        ASSERT_EQ(list->topLevelItemCount(), 3);
+        test::TypedAhead typed;
+        typed.clickCell(list, list->model()->index(0, 1));
+        typed.key(Qt::Key_Down);
+        typed.key(Qt::Key_Space);
+        typed.key(Qt::Key_Down);
+        typed.key(Qt::Key_Space);
+        typed.key(Qt::Key_Space);
+        typed.arrive();
+        EXPECT_EQ(list->topLevelItem(0)->checkState(0), Qt::Checked);
+        EXPECT_EQ(list->topLevelItem(1)->checkState(0), Qt::Checked);
+        EXPECT_EQ(list->topLevelItem(2)->checkState(0), Qt::Unchecked);
+        window->BtImSortir->click();
+        EXPECT_EQ(values(c.column, {1, 2, 3}), L({"1", "1", "0"}));
+        db->exec(QStringLiteral("UPDATE gim SET %1 = 0").arg(QString::fromLatin1(c.column)));
+    }
+}
+
+// A gymnast put back into her team carries her club's deductions again (her team's value is less
+// them); those still left out carry none.
+TEST_F(CheckWindows, AGymnastPutBackIntoHerTeamCarriesHerClubsPenaltyAgain)
+{
+    threeInfantils({"GAM", "GAM", "Egara"});
+    insert(QStringLiteral("PenEquip"), {{"NumPen", "PEN1"}, {"Club", "GAM"}, {"VarPen", "00.300"}});
+    insert(QStringLiteral("PenEquip"), {{"NumPen", "PEN2"}, {"Club", "GAM"}, {"VarPen", "00.200"}});
+    // Both GAM gymnasts were left out once: closing emptied their team values, the deduction too.
+    db->exec(QStringLiteral("UPDATE gim SET NoEquip = 1, PenEquip = NULL WHERE Club = 'GAM'"));
+    checks::NoEquip window(QStringLiteral("Infantil"));
+    ASSERT_TRUE(test::shownActive(&window));
+    ASSERT_EQ(window.CbEquip->currentText(), QStringLiteral("Egara"));
+    window.CbEquip->setFocus();
+    QTest::keyClick(window.CbEquip, Qt::Key_Down);
+    QTest::keyClick(window.CbEquip, Qt::Key_Return);
+    ASSERT_EQ(window.CbEquip->currentText(), QStringLiteral("GAM"));
+    ASSERT_EQ(window.LsImSeleccio->topLevelItemCount(), 2);
+    test::TypedAhead typed;
+    typed.key(Qt::Key_Space); // A is put back; B stays out
+    typed.arrive();
+    window.BtImSortir->click();
+    EXPECT_EQ(values("NoEquip", {1, 2, 3}), L({"0", "1", "0"}));
+    EXPECT_EQ(values("PenEquip", {1, 2, 3}), L({"00.500", "<null>", "<null>"}));
 }
 
 TEST_F(CheckWindows, TwoVaultWindowSavesOnSwitchAndMarksTheVaultRowsOnClosing)
