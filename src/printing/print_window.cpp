@@ -462,6 +462,10 @@ QWidget* Form19::buildCompetition()
         showListOptions();
     });
     ol->addRow(ChGrup);
+    // "Imprimir" heads the choice between the organizer's selection and every gymnast.
+    auto* scope = new QLabel(opts);
+    scope->setObjectName(QStringLiteral("listScopeCaption"));
+    ol->addRow(scope);
     auto* sel = new QButtonGroup(opts);
     QLabel** counts[2] = {&LbSelec1, &LbSelec2};
     for (int i = 0; i < 2; ++i) {
@@ -509,6 +513,14 @@ QWidget* Form19::buildMasterLists()
 {
     auto* page = new QWidget;
     auto* l = new QVBoxLayout(page);
+    // The list's options, headed "Opcions Llistat"; "Imprimir" heads the choice between the
+    // rows selected in the list and all of them.
+    auto* heading = new QLabel(page);
+    heading->setObjectName(QStringLiteral("masterOptionsHeading"));
+    l->addWidget(heading);
+    auto* scope = new QLabel(page);
+    scope->setObjectName(QStringLiteral("masterScopeCaption"));
+    l->addWidget(scope);
     auto* sel = new QButtonGroup(page);
     for (int i = 0; i < 2; ++i) {
         OpSelec[i] = new QRadioButton(page);
@@ -637,6 +649,10 @@ void Form19::Strings()
     OpSelec1[1]->setText(t(printText::All));
     OpSelec[0]->setText(t(printText::Selection));
     OpSelec[1]->setText(t(printText::All));
+    for (const char* scope : {"listScopeCaption", "masterScopeCaption"})
+        findChild<QLabel*>(QLatin1String(scope))->setText(tail(t(printText::PrintCommand)));
+    findChild<QLabel*>(QStringLiteral("masterOptionsHeading"))
+        ->setText(tail(t(printText::Options)) + QLatin1Char(' ') + t(printText::Listing));
     BtPrede->setText(t(printText::DefaultPrinter));
     ChCentrar->setText(t(printText::CentreDocument));
     auto* pl = static_cast<QFormLayout*>(LbPrede->parentWidget()->layout());

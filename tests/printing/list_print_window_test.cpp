@@ -463,6 +463,50 @@ TEST_F(ListPrintWindow, TheMasterListsTabSaysHowTheListIsSortedAndFiltered)
     }
 }
 
+// The choice between the selected rows and all of them is headed by "Imprimir", on the gymnast
+// list's options and on the master-lists tab, and the master-lists tab heads its options with
+// "Opcions Llistat": each caption in the language of the program.
+TEST_F(ListPrintWindow, ThePrintScopeAndTheMasterListOptionsCarryTheirCaptions)
+{
+    // The labels shown above a widget, in the order they stand.
+    auto captionsAbove = [](QWidget* window, QWidget* below) {
+        QStringList out;
+        const int y = below->mapTo(window, QPoint()).y();
+        for (QLabel* l : window->findChildren<QLabel*>())
+            if (l->isVisible() && l->mapTo(window, QPoint()).y() < y && !l->text().isEmpty())
+                out << l->text();
+        return out;
+    };
+    const struct {
+        int language;
+        const char* print;
+        const char* options;
+    } cases[] = {{1, "Imprimir", "Opcions Llistat"}, {3, "Print", "Options Listing"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        Texts::setLanguage(c.language);
+        state().IdiomaActual = c.language;
+        Form19 lists(fromOrganizer({{QStringLiteral("Costa, Rut"), QStringLiteral("3")}}, 3));
+        lists.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&lists));
+        lists.TbClas->setCurrentIndex(2);
+        EXPECT_TRUE(captionsAbove(&lists, lists.OpSelec1[0]).contains(QString::fromUtf8(c.print)));
+
+        PrintRequest r;
+        r.from = PrintRequest::From::MasterLists;
+        MasterListPrint master;
+        master.title = QStringLiteral("Llistat");
+        r.masterList = master;
+        Form19 general(r);
+        general.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&general));
+        const QStringList above = captionsAbove(&general, general.OpSelec[0]);
+        EXPECT_TRUE(above.contains(QString::fromUtf8(c.print))) << above.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(above.contains(QString::fromUtf8(c.options))) << above.join(QLatin1Char('|')).toStdString();
+    }
+    Texts::setLanguage(1);
+}
+
 // The copies and Top N boxes take digits and Backspace only: any other key beeps and changes
 // nothing, a paste is judged as its keys, and entering a box selects its text so that the first
 // digit typed replaces it; "0" becomes the box's default, and so does leaving it empty.
