@@ -120,7 +120,7 @@ namespace {
 class NewRowLine : public QObject {
 public:
     NewRowLine(QTableView* grid, RowTableModel& model, int nameColumn, std::function<bool()> mayAdd)
-        : QObject(grid), grid_(grid), model_(model), nameColumn_(nameColumn), mayAdd_(std::move(mayAdd))
+        : QObject(&model), grid_(grid), model_(model), nameColumn_(nameColumn), mayAdd_(std::move(mayAdd))
     {
         grid->installEventFilter(this);
         // Emptied by a deletion or read again with no row: the line comes back once the change
@@ -137,7 +137,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != grid_ || event->type() != QEvent::KeyPress)
+        if (!grid_ || watched != grid_ || event->type() != QEvent::KeyPress || grid_->model() != &model_)
             return QObject::eventFilter(watched, event);
         const auto* key = static_cast<QKeyEvent*>(event);
         const QModelIndex on = grid_->currentIndex();
@@ -166,14 +166,14 @@ private:
 
     void offerLine()
     {
-        if (model_.rowCount() != 0 || !mayAdd())
+        if (!grid_ || grid_->model() != &model_ || !grid_->selectionModel() || model_.rowCount() != 0 || !mayAdd())
             return;
         const int row = model_.startNewRow(-1, nameColumn_);
         if (row >= 0)
             grid_->selectionModel()->setCurrentIndex(model_.index(row, nameColumn_), QItemSelectionModel::NoUpdate);
     }
 
-    QTableView* grid_;
+    QPointer<QTableView> grid_;
     RowTableModel& model_;
     int nameColumn_;
     std::function<bool()> mayAdd_;

@@ -50,6 +50,8 @@ void clickedTicksTakeCursor(QAbstractItemView* grid);
 // line for a new row, in nameColumn; Down on that empty line stays. A grid left with no row at all
 // (an empty table opened, its last row deleted or read again) gets that line at once, so that
 // what is typed next has a row to go to. mayAdd, when given, tells whether rows may be added now.
+// The line is kept for as long as the model lives and the grid shows it: a grid that shows one
+// model after another (a window of several lists) asks for it again with each.
 void keepNewRowLine(QTableView* grid, RowTableModel& model, int nameColumn, std::function<bool()> mayAdd = {});
 
 } // namespace kta

@@ -721,6 +721,10 @@ void Form7::loadList(int l)
             Prompter::current().error(Texts::get(mltext::ListTitle), r.message);
     });
     connect(model_.get(), &RowTableModel::modelReset, this, [this] { CarregarBuscador(); });
+    // A list typed in the grid keeps its line for a new row below the last: reached by Down
+    // from the last row, and offered at once when the list is empty.
+    if (!def.cards)
+        keepNewRowLine(SgLlistat, *model_, columnOfField(def, def.nameField));
     if (def.cards) {
         countRows();
         // A card over the list writes its rows (a save, a delete): the list reads them again at

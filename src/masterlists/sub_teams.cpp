@@ -201,8 +201,11 @@ FitxesEquips::FitxesEquips(Database& general, qint64 clubCode, const QString& cl
     escapeKeepsWindowOpen(this);
     resize(360, 280);
     placeDialog(this);
+    // Down from the last sub-team goes on to a line for a new one, offered at once when the club
+    // has none yet.
+    keepNewRowLine(SgGrup, teams_->model(), teams_->nameColumn());
     if (teams_->model().rowCount() > 0)
-        cursor_->setCurrent(0, 1);
+        cursor_->setCurrent(0, teams_->model().isNewRow(0) ? teams_->nameColumn() : 1);
 }
 
 FitxesEquips::~FitxesEquips() = default;

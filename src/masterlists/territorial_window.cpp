@@ -190,6 +190,9 @@ Territorial::Territorial(Database& general, const QString& federation, const QSt
     layout->addWidget(SgLlistat);
     resize(twipsToPixels(500 + 500 + 3500 + 1000) + 60, 360);
     placeDialog(this);
+    // Down from the last federation goes on to a line for a new one, offered at once when the
+    // parent has none yet.
+    keepNewRowLine(SgLlistat, *model_, NameColumn);
     if (model_->rowCount() > 0)
         cursor_->setCurrent(0, NameColumn);
     // Escape on a row typed and not yet stored gives it up and the window stays; with nothing

@@ -5,6 +5,7 @@
 #include "input/cell_refusal.h"
 #include "input/command_keys.h"
 #include "input/current_cell.h"
+#include "input/grid_cursor.h"
 #include "input/grid_leaving.h"
 #include "input/ignored_typing.h"
 #include "input/limited_box.h"
@@ -411,6 +412,9 @@ Form31::Form31(QWidget* parent) : QDialog(parent)
     // The number is never typed: the cursor moves on to the club at once (a key typed next goes
     // where the cursor went).
     skipColumn(SgPen, ColNumPen, ColClub);
+    // Down from the last deduction goes on to a line for a new one, offered at once when there
+    // is no deduction yet: its team list drops down there without a New first.
+    keepNewRowLine(SgPen, *model_, ColClub);
     if (model_->rowCount() > 0)
         cursor_->setCurrent(0, ColClub);
     placeDialog(this);

@@ -1088,6 +1088,94 @@ TEST_F(MasterListsWindowTest, TheTerritorialAndSubTeamGridsStoreANameWhenItsRowI
     }
 }
 
+// Every grid typed into keeps a line for a new row below its last row: an empty table takes a
+// name typed at once, with no New first, and Down from the last row stores it and goes on to an
+// empty line (Down there stays), so that the name typed next is a row of its own and never
+// replaces the last one.
+TEST_F(MasterListsWindowTest, TheGridsTypedIntoKeepALineForANewRowBelowTheLast)
+{
+    addFederation(QStringLiteral("Fed Alfa"), QStringLiteral("FALF"), {}, true);
+    struct Window {
+        const char* what;
+        const char* table;
+        const char* field;
+        const char* rest; // the rows that are not the window's, kept whatever the case
+        std::function<std::pair<std::unique_ptr<QDialog>, QTableView*>(Database&)> open;
+    };
+    const auto list = [](int l) {
+        return [l](Database&) {
+            auto w = std::make_unique<Form7>();
+            w->show();
+            w->showList(l);
+            QTableView* grid = w->SgLlistat;
+            return std::pair<std::unique_ptr<QDialog>, QTableView*>(std::move(w), grid);
+        };
+    };
+    const Window windows[] = {
+        {"categories", "Categoria", "Categoria", "", list(ListCategories)},
+        {"federations", "Federacio", "Federacio", "FALF", list(ListFederations)},
+        {"judge categories", "CategoriaJut", "CategoriaJut", "", list(ListJudgeCategories)},
+        {"coach categories", "CategoriaEntrena", "CategoriaEntrena", "", list(ListCoachCategories)},
+        {"territorial", "Federacio", "Federacio", "FALF",
+         [](Database& general) {
+             auto w = std::make_unique<Territorial>(general, QStringLiteral("Fed Alfa"), QStringLiteral("FALF"));
+             QTableView* grid = w->SgLlistat;
+             return std::pair<std::unique_ptr<QDialog>, QTableView*>(std::move(w), grid);
+         }},
+        {"sub-teams", "Equips", "Equip", "",
+         [](Database& general) {
+             auto w = std::make_unique<FitxesEquips>(general, 5, QStringLiteral("Egara"));
+             QTableView* grid = w->SgGrup;
+             return std::pair<std::unique_ptr<QDialog>, QTableView*>(std::move(w), grid);
+         }},
+    };
+    const struct {
+        const char* what;
+        const char* stored; // the row the window opens on ("" an empty table)
+        QString keys;       // "↓" Down
+        QStringList names;  // each once in the table afterwards, and no other
+    } cases[] = {
+        {"an empty table", "", QStringLiteral("ZETA UNA↓ZETA DUES↓"), {QStringLiteral("ZETA UNA"), QStringLiteral("ZETA DUES")}},
+        {"Down from the last row", "ALFA", QStringLiteral("↓↓ZETA TRES↓"), {QStringLiteral("ALFA"), QStringLiteral("ZETA TRES")}},
+    };
+    for (const Window& win : windows) {
+        const QString table = QString::fromLatin1(win.table);
+        const QString field = QString::fromLatin1(win.field);
+        // The window's own rows: a territorial federation hangs from its parent, a sub-team from
+        // its club; the others are every row but the entry without a value.
+        QString own = QStringLiteral("\"%1\" <> ? AND \"%1\" <> ?").arg(field);
+        QVariantList keep{QStringLiteral("Fed Alfa"), QStringLiteral("(Cap)")};
+        if (std::string(win.what) == "territorial")
+            own += QStringLiteral(" AND Ter = 'FALF'");
+        for (const auto& k : cases) {
+            SCOPED_TRACE(std::string(win.what) + ", " + k.what);
+            db->exec(QStringLiteral("DELETE FROM \"%1\" WHERE %2").arg(table, own), keep);
+            if (*k.stored) {
+                if (std::string(win.what) == "sub-teams")
+                    db->exec(QStringLiteral("INSERT INTO Equips (Id, Prefe, Equip) VALUES (5, 0, ?)"), {QString::fromLatin1(k.stored)});
+                else if (std::string(win.what) == "territorial")
+                    addFederation(QString::fromLatin1(k.stored), QStringLiteral("TALF"), QStringLiteral("FALF"), true);
+                else if (std::string(win.what) == "categories")
+                    addCategory(QString::fromLatin1(k.stored), false, true);
+                else
+                    db->exec(QStringLiteral("INSERT INTO \"%1\" (\"%2\", Selec) VALUES (?, 1)").arg(table, field),
+                             {QString::fromLatin1(k.stored)});
+            }
+            auto [window, grid] = win.open(*db);
+            ASSERT_TRUE(test::shownActive(window.get()));
+            grid->setFocus();
+            test::TypedAhead keys;
+            keys.spelled(k.keys);
+            keys.arrive();
+            window->accept();
+            QStringList names = k.names;
+            names.sort();
+            EXPECT_EQ(column(QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE %3 ORDER BY \"%1\"").arg(field, table, own), keep),
+                      names);
+        }
+    }
+}
+
 // The delete question names the row the cursor shows: the keys that move the cursor in the lists
 // edited in the grid (Ctrl with the arrows, Home and the page keys too) take the selection with
 // it, from a row selected before; in the sub-teams a click on another row's default mark does.
@@ -1469,7 +1557,9 @@ TEST_F(MasterListsWindowTest, EscapeGivesUpTheRowBeingAddedBeforeItClosesTheWind
         w.showList(c.list);
         w.SgLlistat->setFocus();
         const QString count = QStringLiteral("SELECT count(*) FROM \"%1\" WHERE \"%1\" = ?").arg(QString::fromLatin1(c.table));
+        // The rows the list shows, an empty list showing its line for a new row.
         const int rows = w.model()->rowCount();
+        const int name = w.model()->columnOf(QString::fromLatin1(c.table));
         test::TypedAhead keys;
         keys.key(Qt::Key_A, Qt::ControlModifier);
         keys.type(QString::fromLatin1(c.typed));
@@ -1481,11 +1571,12 @@ TEST_F(MasterListsWindowTest, EscapeGivesUpTheRowBeingAddedBeforeItClosesTheWind
         }
         keys.arrive();
         ASSERT_EQ(scalar(count, {QString::fromLatin1(c.typed)}).toInt(), 0) << "the row is pending, not stored";
-        ASSERT_EQ(w.model()->rowCount(), rows + 1);
+        ASSERT_GE(w.model()->findRow(name, QString::fromLatin1(c.typed)), 0) << "the grid shows the row typed";
 
         keys.key(Qt::Key_Escape);
         keys.arrive();
         EXPECT_TRUE(w.isVisible());
+        EXPECT_LT(w.model()->findRow(name, QString::fromLatin1(c.typed)), 0);
         EXPECT_EQ(w.model()->rowCount(), rows);
 
         keys.key(Qt::Key_Escape);

@@ -68,7 +68,7 @@ protected:
         return editor != static_cast<QWidget*>(window.SgPen) ? editor : nullptr;
     }
     // Queues keys as an organiser types them: "#n" drops the team list down (on no club) and
-    // picks the n-th, reached by n Downs, "+" is Ctrl+A, "\t" Tab, "<" Shift+Tab, "\n" Enter, "~" Escape, "^"
+    // picks the n-th, reached by n Downs, "↓" is Down in the grid, "+" is Ctrl+A, "\t" Tab, "<" Shift+Tab, "\n" Enter, "~" Escape, "^"
     // goes to the first row's deduction, any other character is typed. With eachArrives every
     // step arrives before the next is queued.
     static void queuePenaltyKeys(test::TypedAhead& typed, Form31& window, const QString& keys, bool eachArrives = false)
@@ -81,6 +81,8 @@ protected:
                     typed.key(Qt::Key_Down);
                 typed.key(Qt::Key_Return);
                 test::afterPopup(typed, &window);
+            } else if (k == QChar(0x2193)) {
+                typed.key(Qt::Key_Down);
             } else if (k == QLatin1Char('+')) {
                 typed.key(Qt::Key_A, Qt::ControlModifier);
             } else if (k == QLatin1Char('^')) {
@@ -475,6 +477,44 @@ TEST_F(CheckWindows, TwoPenaltiesTypedOneAfterTheOtherAreTwoRows)
         EXPECT_EQ(stored, (QStringList{QStringLiteral("CG HUESCA/00.500/late parade"), QString::fromLatin1(c.secondStored)}));
         EXPECT_EQ(shown, stored) << "the grid shows what is stored";
         EXPECT_EQ(values("PenEquip", {1, 2, 3, 4}).mid(0, 1), L({"00.500"})) << "the first club keeps its deduction";
+    }
+}
+
+// The grid keeps a line for a new deduction below the last one: on an empty table the team list
+// drops down at once, with no New first, and Down from the last deduction goes on to that line
+// (Down on it stays there), so that the team picked next is a deduction of its own and never
+// replaces the club of the last one.
+TEST_F(CheckWindows, TheGridKeepsALineForANewDeductionBelowTheLast)
+{
+    const struct {
+        const char* what;
+        bool stored;        // one deduction of GAM stored when the window opens
+        const char* keys;   // as queuePenaltyKeys reads them
+        QStringList rows;   // club/deduction/description, in their order
+    } cases[] = {
+        {"an empty table", false, "#10.5\tlate\n", {"CD ALCANIZ/00.500/late"}},
+        {"an empty table, Down first", false, "\u2193#20.2\n", {"CE BADALONA/00.200/"}},
+        {"Down from the last row", true, "\u2193#20.3\n", {"GAM/01.000/", "CE BADALONA/00.300/"}},
+        {"Down twice from the last row", true, "\u2193\u2193#10.4\n", {"GAM/01.000/", "CD ALCANIZ/00.400/"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clubsWithoutDeductions({"CD ALCANIZ", "CE BADALONA", "GAM"});
+        if (c.stored)
+            insert(QStringLiteral("PenEquip"), {{"NumPen", "PEN1"}, {"Club", "GAM"}, {"VarPen", "01.000"}});
+        test::ReturnClosedBoxes boxes;
+        PrompterScope scope(boxes);
+        Form31 window;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QApplication::processEvents();
+        window.SgPen->setFocus();
+        test::TypedAhead typed;
+        queuePenaltyKeys(typed, window, QString::fromUtf8(c.keys), true);
+        typed.arrive();
+        window.reject();
+        EXPECT_TRUE(boxes.told.isEmpty()) << boxes.told.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(storedDeductions(), c.rows);
     }
 }
 
