@@ -824,6 +824,16 @@ void Panel::closeDisplay()
         closedByKeys();
 }
 
+void Panel::closeEvent(QCloseEvent* event)
+{
+    // The window system's close (Alt+F4) closes the display as its double Esc does: it unloads,
+    // its clocks and timers end with it, and the organizer takes the keys back. Hidden without
+    // it, the display would go on presenting and paging behind the organizer.
+    if (!controller_.unloaded())
+        closeDisplay();
+    event->accept();
+}
+
 // --- Keys and clicks ---
 
 namespace {

@@ -84,7 +84,7 @@ public:
     ListModel* listModel() const { return listModel_; }
     FlagCache& flags() { return flags_; }
 
-    // Told when the display closed itself (a double Esc).
+    // Told when the display closed itself (a double Esc, or the window system's close).
     std::function<void()> closedByKeys;
 
     // The controls, by their names.
@@ -132,6 +132,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -30,6 +30,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 
 using namespace kta;
 using namespace kta::test;
@@ -314,6 +315,49 @@ TEST_F(DisplayWindowTest, TheOrganizersClockForgetsACountdownTheDisplayEnded)
         EXPECT_FALSE(side->Timer2->isActive()) << c.what;
         EXPECT_FALSE(side->timing().countdownRunning()) << c.what;
         EXPECT_EQ(side->LbClock->text(), QString()) << c.what;
+    }
+}
+
+// Closed by the window system (Alt+F4) on the extended desktop, where the organizer's activation
+// leaves its display alone, the display unloads as after its double Esc: the training countdown
+// and the automatic paging end with it, and it is loaded anew when shown again.
+TEST_F(DisplayWindowTest, ClosedByTheWindowSystemTheDisplayUnloadsAsByItsKeys)
+{
+    Form2* w = nullptr;
+    Panel* display = nullptr;
+    OrganizerSide* side = nullptr;
+    QToolButton* step = nullptr;
+    ASSERT_TRUE(organizerTiming(w, display, side, step));
+    struct Case {
+        const char* what;
+        std::function<void(Panel*)> start;
+        std::function<bool(Panel*)> running;
+    };
+    const Case cases[] = {
+        {"the training clock", [](Panel* d) { QTest::keyClick(d, Qt::Key_T, Qt::ControlModifier); },
+         [side](Panel*) { return side->Timer2->isActive(); }},
+        {"the automatic paging",
+         [](Panel* d) {
+             QTest::keyPress(d, Qt::Key_Control);
+             QTest::keyClick(d, Qt::Key_F3, Qt::ControlModifier);
+             QTest::keyRelease(d, Qt::Key_Control);
+         },
+         [](Panel* d) { return d->TmAuto->isActive(); }},
+    };
+    for (const Case& c : cases) {
+        // Shown again after the close: loaded anew.
+        w->display().show();
+        settle();
+        ASSERT_TRUE(display->isVisible()) << c.what;
+        ASSERT_FALSE(display->controller().unloaded()) << c.what;
+        c.start(display);
+        ASSERT_TRUE(c.running(display)) << c.what;
+        display->close();
+        settle();
+        EXPECT_FALSE(display->isVisible()) << c.what;
+        EXPECT_TRUE(display->controller().unloaded()) << c.what;
+        EXPECT_FALSE(c.running(display)) << c.what;
+        EXPECT_FALSE(side->timing().countdownRunning()) << c.what;
     }
 }
 
