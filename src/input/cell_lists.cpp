@@ -4,6 +4,8 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QPointer>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
@@ -91,6 +93,21 @@ void passTabs(QComboBox* box)
 {
     if (box)
         new DroppedListKeys(box);
+}
+
+void headList(QComboBox* box, const QString& caption)
+{
+    if (!box)
+        return;
+    auto* list = new QTreeView;
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->header()->setSectionsClickable(false);
+    list->header()->setStretchLastSection(true);
+    box->setView(list); // the box owns it
+    box->model()->setHeaderData(box->modelColumn(), Qt::Horizontal, caption);
 }
 
 void storeEachPick(QComboBox* box, QAbstractItemDelegate* delegate)

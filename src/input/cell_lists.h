@@ -17,12 +17,17 @@ class QAbstractItemDelegate;
 class QAbstractItemView;
 class QComboBox;
 class QKeyEvent;
+class QString;
 class QWidget;
 
 namespace kta::cellLists {
 
 // Lets Tab and Backtab through the dropped list of `box`, a grid cell's editor. Owned by the box.
 void passTabs(QComboBox* box);
+
+// Heads the dropped list of `box` with its column's caption, as a grid's drop-down shows it above
+// its entries. The list is replaced: call this before the other rules of the box, which watch it.
+void headList(QComboBox* box, const QString& caption);
 
 // Stores each pick from the dropped list of `box`, a grid cell's editor, at once: `delegate`
 // stores the box's entry (its setModelData) and closes the editor. The keys of the closed box are
