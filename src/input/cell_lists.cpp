@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QPointer>
 #include <QCoreApplication>
@@ -87,6 +88,20 @@ private:
     bool listClosed_ = false;
 };
 
+// The entries of a headed list: the entry the list keeps current is not shown until it is
+// highlighted, as in a list without heading.
+class HeadedListEntries : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~QStyle::State_HasFocus;
+    }
+};
+
 } // namespace
 
 void passTabs(QComboBox* box)
@@ -103,9 +118,9 @@ void headList(QComboBox* box, const QString& caption)
     list->setRootIsDecorated(false);
     list->setItemsExpandable(false);
     list->setUniformRowHeights(true);
-    list->setAllColumnsShowFocus(true);
     list->header()->setSectionsClickable(false);
     list->header()->setStretchLastSection(true);
+    list->setItemDelegate(new HeadedListEntries(list));
     box->setView(list); // the box owns it
     box->model()->setHeaderData(box->modelColumn(), Qt::Horizontal, caption);
 }
