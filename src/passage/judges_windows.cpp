@@ -96,6 +96,11 @@ public:
             return editor;
         }
         auto* box = new QComboBox(parent);
+        // Headed as the layout captions it: the federations by their initials and names, the
+        // apparatus and the functions as their columns.
+        cellLists::headList(box, index.column() == ColFed
+                                     ? t(ptx::Initials) + QStringLiteral(" - ") + t(ptx::Federation)
+                                     : index.model()->headerData(index.column(), Qt::Horizontal).toString());
         box->installEventFilter(const_cast<JudgeDelegate*>(this));
         cellLists::passTabs(box);
         // An entry picked from the dropped list is taken at once, before the key typed next.

@@ -48,6 +48,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTreeView>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -685,6 +686,45 @@ TEST_F(PassageWindowsTest, ADroppedListInTheJudgesGridLetsTabAndBacktabLeaveTheC
         }
         panel.reject();
     }
+}
+
+// Each dropped list of the judges grid is headed as the layout captions it: the federations by
+// their initials and names, the apparatus and the functions as their columns.
+TEST_F(PassageWindowsTest, TheJudgesDroppedListsShowTheirHeadings)
+{
+    const QString general = Paths::inProgram(QStringLiteral("General.mdb"));
+    createDatabase(DatabaseKind::MasterLists, general);
+    Database::open(general)->exec("INSERT INTO Federacio (Federacio, abre, selec) VALUES ('Federació Catalana', 'FCG', 1)");
+    state().TextCap = QStringLiteral("Cap");
+    db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('Lluch, Anna', 2, 'Paral-leles', 'E-1')");
+    Form14 panel;
+    auto* grid = shownJudgesPanel(panel);
+    ASSERT_TRUE(grid);
+    const int row = judgeRow(*grid->model(), QStringLiteral("Lluch, Anna"));
+    ASSERT_GE(row, 0);
+    const struct {
+        int column;
+        QString heading;
+    } cases[] = {
+        {1, Texts::get(ptx::Initials) + QStringLiteral(" - ") + Texts::get(ptx::Federation)},
+        {2, Texts::get(ptx::Apparatuses)},
+        {3, grid->model()->headerData(3, Qt::Horizontal).toString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        QComboBox* box = test::openCellList(grid, grid->model()->index(row, c.column));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(test::dropByKey(box));
+        auto* list = qobject_cast<QTreeView*>(box->view());
+        ASSERT_NE(list, nullptr) << "the list has no heading";
+        EXPECT_TRUE(list->header()->isVisible());
+        EXPECT_EQ(list->model()->headerData(box->modelColumn(), Qt::Horizontal).toString(), c.heading);
+        box->hidePopup();
+        test::TypedAhead typed;
+        typed.key(Qt::Key_Escape);
+        typed.arrive();
+    }
+    panel.reject();
 }
 
 // An apparatus or a role picked from the dropped list with Enter, or by its letter, and followed
