@@ -99,6 +99,17 @@ int judgeRow(const QAbstractItemModel& model, const QString& name)
     return -1;
 }
 
+// The master lists beside the program offering one federation (initials and name) to the judges
+// panel, the none entry named as the program names it.
+void masterListsWithFederation(const char* initials, const char* name)
+{
+    const QString general = Paths::inProgram(QStringLiteral("General.mdb"));
+    createDatabase(DatabaseKind::MasterLists, general);
+    Database::open(general)->exec("INSERT INTO Federacio (abre, Federacio, selec) VALUES (?, ?, 1)",
+                                  {QString::fromUtf8(initials), QString::fromUtf8(name)});
+    state().TextCap = QStringLiteral("Cap");
+}
+
 // The judges panel shown and active, as an organiser meets it: its grid (null when it did not
 // become active).
 QTableView* shownJudgesPanel(Form14& panel)
@@ -692,10 +703,7 @@ TEST_F(PassageWindowsTest, ADroppedListInTheJudgesGridLetsTabAndBacktabLeaveTheC
 // their initials and names, the apparatus and the functions as their columns.
 TEST_F(PassageWindowsTest, TheJudgesDroppedListsShowTheirHeadings)
 {
-    const QString general = Paths::inProgram(QStringLiteral("General.mdb"));
-    createDatabase(DatabaseKind::MasterLists, general);
-    Database::open(general)->exec("INSERT INTO Federacio (Federacio, abre, selec) VALUES ('Federació Catalana', 'FCG', 1)");
-    state().TextCap = QStringLiteral("Cap");
+    masterListsWithFederation("FCG", "Federació Catalana");
     db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('Lluch, Anna', 2, 'Paral-leles', 'E-1')");
     Form14 panel;
     auto* grid = shownJudgesPanel(panel);
@@ -1899,10 +1907,7 @@ TEST_F(PassageWindowsTest, TheSchedulesListCellsTakeOnlyMinutesTyped)
 // the cell open on it; on the judge's name Alt+Down moves nothing.
 TEST_F(PassageWindowsTest, TheDropKeysOpenTheListCellsOfTheJudgesPanelAndTheSchedule)
 {
-    const QString general = Paths::inProgram(QStringLiteral("General.mdb"));
-    createDatabase(DatabaseKind::MasterLists, general);
-    Database::open(general)->exec("INSERT INTO Federacio (abre, Federacio, selec) VALUES ('CAT', 'Fed CAT', 1)");
-    state().TextCap = QStringLiteral("Cap");
+    masterListsWithFederation("CAT", "Fed CAT");
     db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
     db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('GIL, GALA', 1, 'Salt', 'D-1'), "
              "('ROS, ANA', 2, 'Paral-leles', 'D-1')");
