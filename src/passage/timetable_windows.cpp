@@ -140,6 +140,7 @@ QWidget* ScheduleDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     Q_UNUSED(option);
     // The values offered with their units; a value can be typed too (checked when it is left).
     auto* box = new QComboBox(parent);
+    cellLists::headList(box, Texts::get(ptx::Minutes)); // every list is headed "Minuts"
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr);

@@ -1961,6 +1961,33 @@ TEST_F(PassageWindowsTest, TheDropKeysOpenTheListCellsOfTheJudgesPanelAndTheSche
     }
 }
 
+// The schedule's four dropped lists are each headed "Minuts".
+TEST_F(PassageWindowsTest, TheSchedulesDroppedListsAreHeadedMinutes)
+{
+    db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
+    Horari schedule(*db);
+    QTableView* grid = shownSchedule(schedule);
+    ASSERT_TRUE(grid);
+    for (const char* field : {"Desfile", "HE", "Timing", "Premis"}) {
+        SCOPED_TRACE(field);
+        const int column = scheduleColumn(*grid->model(), QString::fromLatin1(field));
+        ASSERT_GE(column, 0);
+        QComboBox* box = test::openCellList(grid, grid->model()->index(0, column));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(test::dropByKey(box));
+        auto* list = qobject_cast<QTreeView*>(box->view());
+        ASSERT_NE(list, nullptr) << "the list has no heading";
+        EXPECT_TRUE(list->header()->isVisible());
+        EXPECT_EQ(list->model()->headerData(box->modelColumn(), Qt::Horizontal).toString(), Texts::get(ptx::Minutes));
+        box->hidePopup();
+        test::TypedAhead typed;
+        typed.key(Qt::Key_Escape);
+        typed.arrive();
+    }
+    prompter.script({Answer::Ok});
+    schedule.close();
+}
+
 // A value typed in a row of the schedule or of the judges panel and ended by Enter or Tab waits
 // with its row (read back, nothing is stored): Escape gives the row up (a stored row shows its
 // stored values again, a new row goes) and the window stays; the next Escape closes it with
