@@ -234,6 +234,12 @@ QWidget* ListCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     QWidget* editor = nullptr;
     if (!picks.isEmpty()) {
         auto* box = new QComboBox(parent);
+        // Each list under its heading: the categories, the teams (their federations' column
+        // has none) and the groups.
+        const int heading = index.column() == ColClub    ? otext::Teams
+                            : index.column() == ColGroup ? otext::GroupsWord
+                                                         : otext::Categories;
+        cellLists::headList(box, Texts::get(heading));
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         box->addItems(picks);

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QTableView>
+#include <QTreeView>
 #include <QTest>
 #include <QTimer>
 #include <qpa/qwindowsysteminterface.h>
@@ -1085,6 +1086,38 @@ TEST_F(ListCellsTest, AVaultTypedForACategoryWithoutAContestIsWarnedAbout)
         } else {
             EXPECT_TRUE(prompter.asked().isEmpty());
         }
+    }
+}
+
+// Each dropped list of the gymnast list is headed: the categories, the teams and the groups.
+TEST_F(ListCellsTest, TheListsDroppedListsShowTheirHeadings)
+{
+    auto general = masterLists();
+    general->exec(QStringLiteral("INSERT INTO Categoria (Categoria, Selec, Fem) VALUES ('Aleví', 1, 1)"));
+    general->exec(QStringLiteral("INSERT INTO Club (Club, Fed, selec, Fem) VALUES ('CG Vic', 'FCG', 1, 1)"));
+    db->exec(QStringLiteral("INSERT INTO Grups (Grup) VALUES ('G1')"));
+    gymnast(10, QStringLiteral("PUIG, Anna"),
+            {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("CG Vic")}, {"Grup", QStringLiteral("G1")}});
+    Form2* w = shownOrganizer();
+    ASSERT_NE(w, nullptr);
+    QTableView* list = w->SgGim();
+    const struct {
+        int column;
+        int heading;
+    } cases[] = {{ColCategory, otext::Categories}, {ColClub, otext::Teams}, {ColGroup, otext::GroupsWord}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        QComboBox* box = openCellList(list, w->gymnasts().index(0, c.column));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(dropByKey(box));
+        auto* entries = qobject_cast<QTreeView*>(box->view());
+        ASSERT_NE(entries, nullptr) << "the list has no heading";
+        EXPECT_TRUE(entries->header()->isVisible());
+        EXPECT_EQ(entries->model()->headerData(box->modelColumn(), Qt::Horizontal).toString(), Texts::get(c.heading));
+        box->hidePopup();
+        TypedAhead typed;
+        typed.key(Qt::Key_Escape);
+        typed.arrive();
     }
 }
 
