@@ -1092,12 +1092,8 @@ TEST_F(ListCellsTest, AVaultTypedForACategoryWithoutAContestIsWarnedAbout)
 // Each dropped list of the gymnast list is headed: the categories, the teams and the groups.
 TEST_F(ListCellsTest, TheListsDroppedListsShowTheirHeadings)
 {
-    auto general = masterLists();
-    general->exec(QStringLiteral("INSERT INTO Categoria (Categoria, Selec, Fem) VALUES ('Aleví', 1, 1)"));
-    general->exec(QStringLiteral("INSERT INTO Club (Club, Fed, selec, Fem) VALUES ('CG Vic', 'FCG', 1, 1)"));
-    db->exec(QStringLiteral("INSERT INTO Grups (Grup) VALUES ('G1')"));
-    gymnast(10, QStringLiteral("PUIG, Anna"),
-            {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("CG Vic")}, {"Grup", QStringLiteral("G1")}});
+    pickListEntries();
+    gymnast(10, QStringLiteral("PUIG, Anna"));
     Form2* w = shownOrganizer();
     ASSERT_NE(w, nullptr);
     QTableView* list = w->SgGim();
