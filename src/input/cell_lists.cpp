@@ -1,5 +1,6 @@
 #include "input/cell_lists.h"
 #include "input/program_wide.h"
+#include "common/units.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
@@ -93,30 +94,58 @@ private:
     bool listClosed_ = false;
 };
 
-// The columns of a box shown in columns, kept with the box.
+// The columns of a box shown in columns, kept with the box, and the width each column needs so
+// far: its caption, its least width, and every entry added.
 class ListColumns : public QObject {
 public:
     ListColumns(QComboBox* box, QList<ListColumn> columns) : QObject(box), columns(std::move(columns)) {}
     const QList<ListColumn> columns;
+    QList<int> widths;
 };
 
-// The list wide enough for every column whole, beside its scroll bar.
-void fitColumns(QComboBox* box)
+// The entries of a list shown in columns: the entry the list keeps current is not shown until it
+// is highlighted, as in a list of one plain column.
+class ColumnEntries : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~QStyle::State_HasFocus;
+    }
+};
+
+ListColumns* columnsOf(QComboBox* box)
+{
+    for (QObject* child : box ? box->children() : QObjectList())
+        if (auto* kept = dynamic_cast<ListColumns*>(child))
+            return kept;
+    return nullptr;
+}
+
+// Widens the columns for the entry `texts` (none: the captions and least widths alone), so that
+// every column shows whole and the list is wide enough for all of them beside its scroll bar.
+// The view measures only the rows it shows, none before it drops: the entries are measured as
+// they are added.
+void fitColumns(QComboBox* box, ListColumns& kept, const QStringList& texts)
 {
     auto* table = qobject_cast<QTableView*>(box->view());
     if (!table)
         return;
-    // Measured from every entry: the view measures only the rows it shows, none before it drops.
-    const QAbstractItemModel* model = box->model();
     const QFontMetrics metrics(table->font());
     const int margin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 4);
     int width = 2 * table->frameWidth() + table->verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < model->columnCount(); ++c) {
-        int column = table->horizontalHeader()->isHidden() ? 0 : table->horizontalHeader()->sectionSizeHint(c);
-        for (int r = 0; r < model->rowCount(); ++r)
-            column = std::max(column, metrics.horizontalAdvance(model->index(r, c).data().toString()) + margin);
-        table->setColumnWidth(c, column);
-        width += column;
+    for (int c = 0; c < kept.columns.size(); ++c) {
+        if (kept.widths.size() <= c) {
+            const int caption = table->horizontalHeader()->isHidden() ? 0 : table->horizontalHeader()->sectionSizeHint(c);
+            kept.widths << std::max(caption, twipsToPixels(kept.columns[c].twips));
+        }
+        if (c < texts.size())
+            kept.widths[c] = std::max(kept.widths[c], metrics.horizontalAdvance(texts[c]) + margin);
+        table->setColumnWidth(c, kept.widths[c]);
+        width += kept.widths[c];
     }
     table->setMinimumWidth(width);
 }
@@ -151,18 +180,15 @@ void showInColumns(QComboBox* box, const QList<ListColumn>& columns, int shown)
     table->horizontalHeader()->setStretchLastSection(true);
     box->setView(table);
     // Each entry is painted with its own alignment and colours.
-    table->setItemDelegate(new QStyledItemDelegate(table));
+    table->setItemDelegate(new ColumnEntries(table));
     box->setModelColumn(std::clamp(shown, 0, static_cast<int>(columns.size()) - 1));
-    new ListColumns(box, columns);
+    fitColumns(box, *new ListColumns(box, columns), {});
 }
 
 void addEntry(QComboBox* box, const QStringList& texts, const QVariant& value)
 {
     auto* model = box ? qobject_cast<QStandardItemModel*>(box->model()) : nullptr;
-    const ListColumns* kept = nullptr;
-    for (const QObject* child : box ? box->children() : QObjectList())
-        if (!kept)
-            kept = dynamic_cast<const ListColumns*>(child);
+    ListColumns* kept = columnsOf(box);
     if (!model || !kept)
         return;
     QList<QStandardItem*> entry;
@@ -179,7 +205,7 @@ void addEntry(QComboBox* box, const QStringList& texts, const QVariant& value)
         entry << item;
     }
     model->appendRow(entry);
-    fitColumns(box);
+    fitColumns(box, *kept, texts);
 }
 
 void passTabs(QComboBox* box)

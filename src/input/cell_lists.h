@@ -40,13 +40,17 @@ void storeEachPick(QComboBox* box, std::function<void()> take);
 struct ListColumn {
     QString caption; // over the column; with no caption over any column the list has no heading
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    QColor background; // invalid: the list's own colours
-    QColor foreground;
+    QColor background{}; // invalid: the list's own colours
+    QColor foreground{};
+    int twips = 0; // the least width of the column (a twip is 1/1440 inch); it widens for its entries
 };
 // Shows the dropped list of `box` as a table of `columns`, with their captions over them and
-// each column's alignment and colours on its entries. The closed box shows, and findData() and
-// findText() look in, column `shown`. Call it on a new box before its entries are added and
-// before the other rules here (they watch the list this puts in place).
+// each column's alignment and colours on its entries: the one way a grid cell's dropped list
+// shows its heading (one column with a caption) or its entries in several columns. The entry the
+// list keeps current is not drawn highlighted before one is, as in a plain list. The closed box
+// shows, and findData() and findText() look in, column `shown`. Call it on a new box before its
+// entries are added (addEntry; a list of one column may take addItems too) and before the other
+// rules here (they watch the list this puts in place).
 void showInColumns(QComboBox* box, const QList<ListColumn>& columns, int shown = 0);
 // Adds an entry to a box shown in columns: one text per column, and the entry's value
 // (the box's itemData, currentData).

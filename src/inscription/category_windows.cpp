@@ -243,7 +243,8 @@ CateAuto::CateAuto(const QString& caption, QWidget* parent) : QDialog(parent)
         cursor_->setBeforeRowChange([this](int from, int) { return leaveRow(from); });
         SgAuto->setItemDelegateForColumn(RDe, new AgeDelegate(SgAuto));
         SgAuto->setItemDelegateForColumn(RA, new AgeDelegate(SgAuto));
-        SgAuto->setItemDelegateForColumn(RCategoria2, new ChoiceDelegate(categories, SgAuto));
+        SgAuto->setItemDelegateForColumn(RCategoria2,
+                                         new ChoiceDelegate(categories, SgAuto, Texts::get(ins::CategoryCaption)));
         for (int c = 0; c < model_->columnCount(); ++c)
             SgAuto->setColumnWidth(c, model_->gridColumn(c).width);
         // The first column is not edited: the cursor moves on to the ages.

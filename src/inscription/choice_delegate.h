@@ -1,6 +1,6 @@
 #pragma once
 // A grid cell chosen from a drop-down list (no typing): the list opens on the cell's value and
-// the entry picked is written into the cell as it is picked.
+// the entry picked is written into the cell as it is picked. A caption given heads the list.
 
 #include "input/cell_lists.h"
 #include "input/cell_refusal.h"
@@ -13,7 +13,8 @@ namespace kta {
 
 class ChoiceDelegate : public QStyledItemDelegate {
 public:
-    ChoiceDelegate(QStringList choices, QObject* parent) : QStyledItemDelegate(parent), choices_(std::move(choices))
+    ChoiceDelegate(QStringList choices, QObject* parent, QString caption = {})
+        : QStyledItemDelegate(parent), choices_(std::move(choices)), caption_(std::move(caption))
     {
         cellLists::markListDelegate(this); // F4 and Alt+Down drop the list
     }
@@ -22,6 +23,8 @@ public:
     {
         auto* box = new QComboBox(parent);
         box->setObjectName(QStringLiteral("SdCate"));
+        if (!caption_.isEmpty())
+            cellLists::showInColumns(box, {{caption_}});
         box->addItems(choices_);
         cellLists::passTabs(box);
         cellLists::storeEachPick(box, const_cast<ChoiceDelegate*>(this));
@@ -44,6 +47,7 @@ public:
 
 private:
     QStringList choices_;
+    QString caption_;
 };
 
 } // namespace kta

@@ -49,7 +49,7 @@ InscriureOpcions::InscriureOpcions(QWidget* parent) : QDialog(parent)
     SgFormat->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                               QAbstractItemView::EditKeyPressed);
     SgFormat->horizontalHeader()->setStretchLastSection(true);
-    auto* choices = new ChoiceDelegate(elementTexts(), SgFormat);
+    auto* choices = new ChoiceDelegate(elementTexts(), SgFormat, Texts::get(ins::Select));
     SgFormat->setItemDelegate(choices);
     // The grid takes no typing: an element is picked from the dropped list only (F4 or Alt+Down
     // drop it down).

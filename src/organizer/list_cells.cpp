@@ -5,8 +5,6 @@
 #include "input/beep.h"
 #include "input/cell_refusal.h"
 #include "input/limited_box.h"
-#include "app/abbreviation_list.h"
-#include "app/headed_list.h"
 #include "common/database.h"
 #include "common/dates.h"
 #include "common/failure_guard.h"
@@ -15,6 +13,7 @@
 #include "scoring/organizer_texts.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -238,16 +237,27 @@ QWidget* ListCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     QWidget* editor = nullptr;
     if (!picks.isEmpty()) {
         auto* box = new QComboBox(parent);
+        // Each list under its heading; the teams with their federations' initials beside them on
+        // grey, as the master lists show them.
+        const bool withFed = index.column() == ColClub && clubFed;
+        QList<cellLists::ListColumn> columns;
+        for (const QString& heading : pickHeadings ? pickHeadings(index.column()) : QStringList())
+            columns.append({heading});
+        if (withFed) {
+            columns.resize(2);
+            columns[0].twips = 2150;
+            columns[1].background = QColor(128, 128, 128);
+            columns[1].foreground = QColor(255, 255, 255);
+            columns[1].twips = AbbreviationTwips;
+        }
+        cellLists::showInColumns(box, columns);
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
-        if (pickHeadings)
-            headDroppedList(box, pickHeadings(index.column()), AbbreviationTwips);
-        box->addItems(picks);
-        if (index.column() == ColClub && clubFed) {
-            // Each club with its federation's abbreviation beside it.
-            for (int i = 0; i < box->count(); ++i)
-                box->setItemData(i, clubFed(box->itemText(i)));
-            showAbbreviationColumn(box, 2150, AbbreviationTwips);
+        for (const QString& pick : picks) {
+            if (columns.isEmpty())
+                box->addItem(pick);
+            else
+                cellLists::addEntry(box, {pick, withFed ? clubFed(pick) : QString()}, pick);
         }
         cellLists::passTabs(box);
         // An entry picked from the dropped list is the cell's at once, its row pending as after

@@ -103,9 +103,15 @@ public:
             return editor;
         }
         auto* box = new QComboBox(parent);
-        // The federations stand in two columns: the initials the cell takes, and the name on grey.
+        // Headed as the layout captions it: the federations in two columns, the initials the cell
+        // takes and the name on grey; the apparatus and the functions under their grid columns'
+        // captions.
         if (index.column() == ColFed)
-            cellLists::showInColumns(box, {{}, {{}, Qt::AlignLeft | Qt::AlignVCenter, QColor(128, 128, 128), QColor(255, 255, 255)}});
+            cellLists::showInColumns(box, {{t(ptx::Initials), Qt::AlignLeft | Qt::AlignVCenter, {}, {}, 900},
+                                           {t(ptx::Federation), Qt::AlignLeft | Qt::AlignVCenter, QColor(128, 128, 128),
+                                            QColor(255, 255, 255), 2500}});
+        else
+            cellLists::showInColumns(box, {{index.model()->headerData(index.column(), Qt::Horizontal).toString()}});
         box->installEventFilter(const_cast<JudgeDelegate*>(this));
         cellLists::passTabs(box);
         // An entry picked from the dropped list is taken at once, before the key typed next.
@@ -118,15 +124,15 @@ public:
         } else if (index.column() == ColApparatus) {
             const QString letters = apparatusLetters();
             for (int a = 1; a <= 4; ++a)
-                box->addItem(QStringLiteral("(%1) - ").arg(letters.at(a - 1)) + JudgesPanel::apparatusName(a), a);
+                cellLists::addEntry(box, {QStringLiteral("(%1) - ").arg(letters.at(a - 1)) + JudgesPanel::apparatusName(a)}, a);
         } else {
             const int a = JudgesPanel::apparatusOfName(index.sibling(index.row(), ColApparatus).data().toString());
-            box->addItem(QStringLiteral("(d) - ") + t(ptx::Difficulty), static_cast<int>(JudgeType::Difficulty));
-            box->addItem(QStringLiteral("(e) - ") + t(ptx::Execution), static_cast<int>(JudgeType::Execution));
+            cellLists::addEntry(box, {QStringLiteral("(d) - ") + t(ptx::Difficulty)}, static_cast<int>(JudgeType::Difficulty));
+            cellLists::addEntry(box, {QStringLiteral("(e) - ") + t(ptx::Execution)}, static_cast<int>(JudgeType::Execution));
             if (a != 1)
-                box->addItem(QStringLiteral("(c,t) - ") + t(ptx::TimeJudge), static_cast<int>(JudgeType::Timer));
+                cellLists::addEntry(box, {QStringLiteral("(c,t) - ") + t(ptx::TimeJudge)}, static_cast<int>(JudgeType::Timer));
             if (a == 1 || a == 4)
-                box->addItem(QStringLiteral("(l) - ") + t(ptx::LineJudge), static_cast<int>(JudgeType::Line));
+                cellLists::addEntry(box, {QStringLiteral("(l) - ") + t(ptx::LineJudge)}, static_cast<int>(JudgeType::Line));
         }
         return box;
     }

@@ -4,6 +4,8 @@
 
 #include "common/row_cursor.h"
 #include "common/row_table_model.h"
+#include "inscription/inscription_texts.h"
+#include "inscription/recipe_editor.h"
 #include "inscription_fixture.h"
 #include "input/beep.h"
 #include "masterlists/list_definitions.h"
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QHeaderView>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QLabel>
@@ -30,6 +33,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 using namespace kta;
 using namespace kta::test;
@@ -206,6 +210,38 @@ TEST_F(CategoryWindowsTest, APassingCategoryPickedIsTheOneStored)
     typed.arrive();
     EXPECT_EQ(window.cursor()->row(), 1);
     EXPECT_EQ(rules(), (QStringList{"Aleví|9|10|Cadet", "Cadet|-|-|-", "Infantil|-|-|-"}));
+}
+
+// A grid's dropped list shows its column's caption above its entries, and as many entries show
+// under it as without it: the recipe's elements under "Seleccionar", the rules' next categories under "Categoria".
+TEST_F(CategoryWindowsTest, DroppedListsShowTheirColumnsCaption)
+{
+    InscriureOpcions recipe;
+    CateAuto rules(QStringLiteral("Control automàtic de categories"));
+    struct Case {
+        QDialog* window;
+        QTableView* grid;
+        int column;
+        QString caption;
+    };
+    for (const Case& c : {Case{&recipe, recipe.SgFormat, 0, Texts::get(ins::Select)},
+                          Case{&rules, rules.SgAuto, 3, Texts::get(ins::CategoryCaption)}}) {
+        SCOPED_TRACE(c.window->objectName().toStdString());
+        ASSERT_TRUE(shownActive(c.window));
+        QComboBox* box = openCellList(c.grid, c.grid->model()->index(0, c.column));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(dropByKey(box));
+        auto* list = qobject_cast<QTableView*>(box->view());
+        ASSERT_NE(list, nullptr) << "the list has no heading";
+        EXPECT_TRUE(list->horizontalHeader()->isVisible());
+        EXPECT_EQ(list->model()->headerData(box->modelColumn(), Qt::Horizontal).toString(), c.caption);
+        // As many entries show as without the heading: the last of them is not cut.
+        const int shown = std::min(box->count(), box->maxVisibleItems());
+        const QRect last = list->visualRect(list->model()->index(shown - 1, box->modelColumn()));
+        EXPECT_TRUE(list->viewport()->rect().contains(last)) << "entry " << shown << " is cut";
+        box->hidePopup();
+        c.window->reject();
+    }
 }
 
 // The rules the window makes for new categories stand in the grid as the lists sort, without

@@ -1111,12 +1111,13 @@ TEST_F(ListCellsTest, AVaultTypedForACategoryWithoutAContestIsWarnedAbout)
 }
 
 // The team cell's dropped list shows each club with its federation's abbreviation in a grey
-// column beside it, as the master lists give it; the categories keep one column.
+// column beside it, as the master lists give it (seen on the first entry, before the gymnast's
+// own, which shows highlighted); the categories keep one column.
 TEST_F(ListCellsTest, TheTeamListShowsTheFederationBesideEachClub)
 {
     auto general = masterLists();
     general->exec(QStringLiteral("INSERT INTO Categoria (Categoria, Selec, Fem) VALUES ('Aleví', 1, 1)"));
-    general->exec(QStringLiteral("INSERT INTO Club (Club, Fed, selec, Fem) VALUES ('CG Vic', 'FCG', 1, 1)"));
+    general->exec(QStringLiteral("INSERT INTO Club (Club, Fed, selec, Fem) VALUES ('CG Vic', 'FCG', 1, 1), ('CG Reus', 'FCG', 1, 1)"));
     gymnast(10, QStringLiteral("PUIG, Anna"), {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("CG Vic")}});
     Form2* w = shownOrganizer();
     ASSERT_NE(w, nullptr);
@@ -1161,9 +1162,9 @@ TEST_F(ListCellsTest, TheDroppedPickListsShowTheirHeadings)
         QComboBox* box = openCellList(list, w->gymnasts().index(0, c.column));
         ASSERT_NE(box, nullptr);
         ASSERT_TRUE(dropByKey(box));
-        QAbstractItemView* open = box->view();
-        auto* heading = open->findChild<QHeaderView*>();
-        ASSERT_NE(heading, nullptr) << "the list has a heading line";
+        auto* open = qobject_cast<QTableView*>(box->view());
+        ASSERT_NE(open, nullptr) << "the list has a heading line";
+        QHeaderView* heading = open->horizontalHeader();
         EXPECT_TRUE(heading->isVisible());
         QStringList shown;
         for (int i = 0; i < heading->count(); ++i)

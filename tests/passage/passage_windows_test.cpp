@@ -48,6 +48,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTreeView>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -2035,9 +2036,11 @@ TEST_F(PassageWindowsTest, TheDropKeysOpenTheListCellsOfTheJudgesPanelAndTheSche
     }
 }
 
-// The dropped lists show their columns: each list of the schedule one centred column of values
-// under the caption "Minuts" on pale yellow; the judges' federations the initials the cell takes
-// and, beside them on grey in white, the federation's name.
+// The dropped lists show their columns under the captions the layout gives them: each list of
+// the schedule one centred column of values under "Minuts" on pale yellow; the judges'
+// federations the initials the cell takes under "Sigles" and, beside them on grey in white, the
+// federation's name under "Federació"; the apparatus and the functions under their grid
+// columns' captions. Every entry shows whole, and as many entries show as without the captions.
 TEST_F(PassageWindowsTest, TheDroppedListsShowTheirColumns)
 {
     withFederationAndOrder();
@@ -2048,30 +2051,34 @@ TEST_F(PassageWindowsTest, TheDroppedListsShowTheirColumns)
         QColor background, foreground;
     };
     struct Case {
-        const char* field; // the schedule's column; empty: the judges' federation column
+        const char* field; // the schedule's column; empty: the judges' column `column`
+        int column;
         QList<Column> columns;
     };
     const QString minutes = Texts::get(ptx::Minutes);
     const QColor yellow(255, 255, 192);
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const Case cases[] = {
-        {"Desfile", {{minutes, timetable::minutesText(QStringLiteral("0")), Qt::AlignCenter, yellow, {}}}},
-        {"HE", {{minutes, timetable::minutesText(QStringLiteral("0")), Qt::AlignCenter, yellow, {}}}},
-        {"Timing", {{minutes, timetable::timingText(QStringLiteral("1'")), Qt::AlignCenter, yellow, {}}}},
-        {"Premis", {{minutes, timetable::minutesText(QStringLiteral("0")), Qt::AlignCenter, yellow, {}}}},
-        {"", {{{}, QStringLiteral("CAT"), Qt::AlignLeft | Qt::AlignVCenter, {}, {}},
-              {{}, QStringLiteral("Fed CAT"), Qt::AlignLeft | Qt::AlignVCenter, QColor(128, 128, 128), QColor(255, 255, 255)}}},
+        {"Desfile", 1, {{minutes, timetable::minutesText(QStringLiteral("0")), Qt::AlignCenter, yellow, {}}}},
+        {"HE", 1, {{minutes, timetable::minutesText(QStringLiteral("0")), Qt::AlignCenter, yellow, {}}}},
+        {"Timing", 1, {{minutes, timetable::timingText(QStringLiteral("1'")), Qt::AlignCenter, yellow, {}}}},
+        {"Premis", 1, {{minutes, timetable::minutesText(QStringLiteral("0")), Qt::AlignCenter, yellow, {}}}},
+        {"", 1, {{Texts::get(ptx::Initials), QStringLiteral("CAT"), left, {}, {}},
+                 {Texts::get(ptx::Federation), QStringLiteral("Fed CAT"), left, QColor(128, 128, 128), QColor(255, 255, 255)}}},
+        {"", 2, {{Texts::get(ptx::Apparatuses), QStringLiteral("(s) - ") + JudgesPanel::apparatusName(1), left, {}, {}}}},
+        {"", 3, {{Texts::get(ptx::RoleColumn),
+                  QStringLiteral("(d) - ") + Texts::get(ptx::Difficulty), left, {}, {}}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.field);
+        SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.column));
         const bool judges = *c.field == 0;
         std::unique_ptr<QDialog> window;
-        QComboBox* box = typeOnListCell(window, *db, judges, 1, c.field, Qt::Key_F4).box;
+        QComboBox* box = typeOnListCell(window, *db, judges, c.column, c.field, Qt::Key_F4).box;
         ASSERT_TRUE(box) << "the cell is open";
         auto* table = qobject_cast<QTableView*>(box->view());
         ASSERT_TRUE(table) << "the list stands in columns";
         ASSERT_EQ(table->model()->columnCount(), c.columns.size());
-        const bool captions = !c.columns.front().caption.isEmpty();
-        EXPECT_EQ(table->horizontalHeader()->isVisible(), captions);
+        EXPECT_TRUE(table->horizontalHeader()->isVisible());
         for (int col = 0; col < c.columns.size(); ++col) {
             const Column& want = c.columns[col];
             const QModelIndex first = table->model()->index(0, col);
@@ -2087,6 +2094,10 @@ TEST_F(PassageWindowsTest, TheDroppedListsShowTheirColumns)
                           table->fontMetrics().horizontalAdvance(table->model()->index(r, col).data().toString()))
                     << "every entry whole, row " << r;
         }
+        // As many entries show as without the captions: the last of them is not cut.
+        const int shown = std::min(box->count(), box->maxVisibleItems());
+        const QRect last = table->visualRect(table->model()->index(shown - 1, box->modelColumn()));
+        EXPECT_TRUE(table->viewport()->rect().contains(last)) << "entry " << shown << " is cut";
         box->hidePopup();
         prompter.script({Answer::Ok});
         window->close();

@@ -29,7 +29,10 @@ inline SecondColumn secondColumnOf(QComboBox* box, int entry, int twips)
 {
     SecondColumn out;
     QAbstractItemView* list = box->view();
-    const QRect rect = list->visualRect(box->model()->index(entry, box->modelColumn(), box->rootModelIndex()));
+    // The entry's whole row: in a list standing in columns, the second is a column of its own.
+    const QAbstractItemModel* model = box->model();
+    const QRect rect = list->visualRect(model->index(entry, box->modelColumn(), box->rootModelIndex()))
+                           .united(list->visualRect(model->index(entry, model->columnCount() - 1, box->rootModelIndex())));
     const QImage shown = list->viewport()->grab().toImage();
     const int width = twips * shown.logicalDpiX() / 1440;
     const int y = rect.center().y();
