@@ -171,10 +171,9 @@ void OrganizerNetworkLink::publishResults()
     }
     if (report.listed == 0 && !report.failed)
         return; // no gymnast has a total: nothing to say
-    if (report.failed)
-        Prompter::current().information(QString(), publicationFailure(report));
-    else
-        Prompter::current().information(QString(), publicationSummary(report));
+    // A plain box, OK alone: no title of its own and no icon, the failure as the summary.
+    Prompter::current().askWithIcon(PromptKind::Information, PromptIcon::None, QString(),
+                                    report.failed ? publicationFailure(report) : publicationSummary(report), Answer::Ok);
     organizer_.reloadList();
 }
 

@@ -307,6 +307,10 @@ TEST_F(OrganizerNetworkTest, TheResultsButtonPublishesAndShowsTheSummary)
     EXPECT_TRUE(peer.publications().front().values.contains(QStringLiteral("\"Aparell\":\"Barra\"")));
     ASSERT_FALSE(prompter.asked().isEmpty());
     EXPECT_EQ(prompter.asked().back().text, QStringLiteral("S'han desat 1 participants\t\t\nS'han desat 2 registres"));
+    // A plain box: OK alone, no title of its own and no icon.
+    EXPECT_EQ(prompter.asked().back().kind, PromptKind::Information);
+    EXPECT_EQ(prompter.asked().back().icon, PromptIcon::None);
+    EXPECT_TRUE(prompter.asked().back().title.isEmpty());
 }
 
 TEST_F(OrganizerNetworkTest, ThePasswordPanelWritesTheOpenFileAndGivesTheFocusBack)
@@ -1138,6 +1142,8 @@ TEST_F(OrganizerNetworkTest, ResultsSentToASilentServerLeaveTheOrganizerInUse)
     ASSERT_EQ(prompter.asked().size(), 1);
     EXPECT_EQ(prompter.asked().front().text,
               QStringLiteral("ERROR ENVIAR RESULTATS:\t\t\n\n") + Texts::get(92402));
+    EXPECT_EQ(prompter.asked().front().icon, PromptIcon::None);
+    EXPECT_TRUE(prompter.asked().front().title.isEmpty());
 }
 
 namespace {
