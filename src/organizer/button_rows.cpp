@@ -63,17 +63,19 @@ QAction* ButtonRows::addAction(const QIcon& icon, const QString& text)
     auto* action = new QAction(icon, text, this);
     auto* button = new QToolButton(this);
     button->setAutoRaise(true);
-    // A picture alone where there is one (the caption is its tooltip), else the caption.
-    button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    // The picture as the bar shows them where there is one, else the caption.
+    button->setToolButtonStyle(icon.isNull() ? Qt::ToolButtonTextOnly : pictureStyle_);
     if (iconSize_.isValid())
         button->setIconSize(iconSize_);
     button->setDefaultAction(action);
     buttons_.append(button);
-    wrapInRows(lines_, controls(), width() > 0 ? width() : QWIDGETSIZE_MAX);
+    // The button has taken the new caption or picture by then (its size with it).
+    connect(action, &QAction::changed, this, &ButtonRows::wrap);
+    wrap();
     return action;
 }
 
-QWidget* ButtonRows::widgetForAction(QAction* action) const
+QToolButton* ButtonRows::widgetForAction(QAction* action) const
 {
     for (QToolButton* b : buttons_)
         if (b->defaultAction() == action)
@@ -87,6 +89,17 @@ void ButtonRows::setIconSize(const QSize& size)
     for (QToolButton* b : buttons_)
         b->setIconSize(size);
 }
+
+void ButtonRows::setPictureStyle(Qt::ToolButtonStyle style)
+{
+    pictureStyle_ = style;
+    for (QToolButton* b : buttons_)
+        if (!b->icon().isNull())
+            b->setToolButtonStyle(style);
+    wrap();
+}
+
+void ButtonRows::wrap() { wrapInRows(lines_, controls(), width() > 0 ? width() : QWIDGETSIZE_MAX); }
 
 void ButtonRows::resizeEvent(QResizeEvent* event)
 {

@@ -6,11 +6,11 @@
 
 #include <QList>
 #include <QSize>
+#include <QToolButton>
 #include <QWidget>
 
 class QAction;
 class QIcon;
-class QToolButton;
 class QVBoxLayout;
 
 namespace kta {
@@ -21,6 +21,7 @@ void wrapInRows(QVBoxLayout* lines, const QList<QWidget*>& controls, int width);
 
 // A bar of tool buttons, one per action, that wraps as above: the buttons keep their pictures
 // (or their captions where they have none), their tooltips and, for a toggle, the pressed look.
+// A change of caption or picture lays the lines out again.
 class ButtonRows : public QWidget {
     Q_OBJECT
 public:
@@ -29,18 +30,23 @@ public:
     QAction* addAction(const QString& text);
     QAction* addAction(const QIcon& icon, const QString& text);
     // The button of that action (nullptr for an action of another bar).
-    QWidget* widgetForAction(QAction* action) const;
+    QToolButton* widgetForAction(QAction* action) const;
     void setIconSize(const QSize& size);
+    // How a button with a picture shows it: the picture alone (the caption as its tooltip) by
+    // default, or with its caption beside or under it.
+    void setPictureStyle(Qt::ToolButtonStyle style);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     QList<QWidget*> controls() const;
+    void wrap();
 
     QVBoxLayout* lines_ = nullptr;
     QList<QToolButton*> buttons_;
     QSize iconSize_;
+    Qt::ToolButtonStyle pictureStyle_ = Qt::ToolButtonIconOnly;
 };
 
 } // namespace kta

@@ -84,6 +84,25 @@ void paintClock(QLabel* clock, const QColor& colour)
     clock->setPalette(p);
 }
 
+// The pictures of the timing buttons: the stop and go lights, then a start and an end mark
+// that the pause button shares (its "Start Time" starts the clock again, "Stop Time" halts it).
+QIcon timingPicture(TimingStep step)
+{
+    switch (step) {
+    case TimingStep::Stop:
+        return picture(QStringLiteral("timingstop"));
+    case TimingStep::Go:
+        return picture(QStringLiteral("timinggo"));
+    case TimingStep::GoExercise:
+        return picture(QStringLiteral("timingstart"));
+    case TimingStep::EndExercise:
+        break;
+    }
+    return picture(QStringLiteral("timingend"));
+}
+
+QIcon pausePicture(bool paused) { return timingPicture(paused ? TimingStep::GoExercise : TimingStep::EndExercise); }
+
 } // namespace
 
 OrganizerSide::OrganizerSide(Form2& window, EntryArea* entry) : QObject(&window), window_(window), entry_(entry)
@@ -619,13 +638,16 @@ void OrganizerSide::buildDisplay(QWidget* tab)
     // sent once chosen (Enter, Tab, a click or the focus leaving the list).
     onListChoice(CbCatePanel, [this](int) { CbCatePanel_Click(); }, {}, OnLeaving::Choose);
     buildRemote(v, tab);
-    TbSec = new QToolBar(tab);
+    TbSec = new ButtonRows(tab);
     TbSec->setObjectName(QStringLiteral("TbSec"));
-    TbSec->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    stepButton_ = new QToolButton(TbSec);
-    stepButton_->setObjectName(QStringLiteral("TbSec1"));
-    stepButton_->setPopupMode(QToolButton::MenuButtonPopup);
-    auto* menu = new QMenu(stepButton_);
+    TbSec->setIconSize(QSize(20, 20));
+    TbSec->setPictureStyle(Qt::ToolButtonTextBesideIcon);
+    stepAction_ = TbSec->addAction(timingPicture(TimingStep::Stop), timingStepCaption(TimingStep::Stop));
+    connect(stepAction_, &QAction::triggered, this, [this] { timingButton(1); });
+    QToolButton* stepButton = TbSec->widgetForAction(stepAction_);
+    stepButton->setObjectName(QStringLiteral("TbSec1"));
+    stepButton->setPopupMode(QToolButton::MenuButtonPopup);
+    auto* menu = new QMenu(stepButton);
     const std::pair<const char*, TimingMenu> entries[5] = {{"Stop", TimingMenu::Stop},
                                                            {"Go", TimingMenu::Go},
                                                            {"Go exercise", TimingMenu::GoExercise},
@@ -635,12 +657,12 @@ void OrganizerSide::buildDisplay(QWidget* tab)
         const TimingMenu e = entry;
         menu->addAction(QString::fromLatin1(caption), this, [this, e] { timingMenu(e); });
     }
-    stepButton_->setMenu(menu);
-    connect(stepButton_, &QToolButton::clicked, this, [this] { timingButton(1); });
-    TbSec->addWidget(stepButton_);
-    pauseAction_ = TbSec->addAction(pauseCaption(false), this, [this] { timingButton(2); });
+    stepButton->setMenu(menu);
+    pauseAction_ = TbSec->addAction(pausePicture(false), pauseCaption(false));
+    connect(pauseAction_, &QAction::triggered, this, [this] { timingButton(2); });
     pauseAction_->setObjectName(QStringLiteral("TbSec2"));
-    trainingAction_ = TbSec->addAction(trainingCaption(), this, [this] { timingButton(3); });
+    trainingAction_ = TbSec->addAction(trainingCaption());
+    connect(trainingAction_, &QAction::triggered, this, [this] { timingButton(3); });
     trainingAction_->setObjectName(QStringLiteral("TbSec3"));
     v->addWidget(TbSec);
     LbClock = new QLabel(tab);
@@ -1027,7 +1049,7 @@ void OrganizerSide::resourcesChanged()
 
 QAction* OrganizerSide::timingAction(int index) const
 {
-    return index == 2 ? pauseAction_ : index == 3 ? trainingAction_ : nullptr;
+    return index == 1 ? stepAction_ : index == 2 ? pauseAction_ : index == 3 ? trainingAction_ : nullptr;
 }
 
 DisplayTiming OrganizerSide::displayTiming() const
@@ -1107,8 +1129,10 @@ void OrganizerSide::sendTimingWord(const TimingCommand& c)
 
 void OrganizerSide::showTimingCaptions()
 {
-    stepButton_->setText(timingStepCaption(timing_.step()));
+    stepAction_->setText(timingStepCaption(timing_.step()));
+    stepAction_->setIcon(timingPicture(timing_.step()));
     pauseAction_->setText(pauseCaption(timing_.paused()));
+    pauseAction_->setIcon(pausePicture(timing_.paused()));
 }
 
 void OrganizerSide::timingButton(int index)

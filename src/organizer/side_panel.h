@@ -133,7 +133,7 @@ public:
     QTableWidget* SgClas = nullptr;
     QListWidget* LsTareas = nullptr;
     QLabel* SpTareas = nullptr;
-    QToolBar* TbSec = nullptr;
+    ButtonRows* TbSec = nullptr; // wraps like the screen buttons
     QComboBox* CbCatePanel = nullptr;
     QLabel* LbClock = nullptr;
     QLabel* ImPanel = nullptr; // the thumbnail of the public display
@@ -190,7 +190,7 @@ private:
     QVBoxLayout* displayLayout_ = nullptr; // the display tab's column
     ScoreLogView* log_ = nullptr;
     QActionGroup* kinds_ = nullptr;
-    QToolButton* stepButton_ = nullptr;
+    QAction* stepAction_ = nullptr;
     QAction* pauseAction_ = nullptr;
     QAction* trainingAction_ = nullptr;
     QAction* companion_[2] = {nullptr, nullptr};

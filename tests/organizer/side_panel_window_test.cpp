@@ -40,6 +40,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <map>
 
 using namespace kta;
 using namespace kta::test;
@@ -553,7 +554,8 @@ TEST_F(SidePanelWindowTest, TheStartListLineStandsWholeOnTheDisplayTabInEveryLan
 
 // Every screen button of the display tab stands whole inside the panel in every language (the
 // row wraps where the captions are long), none behind an overflow mark, so that the pressed state
-// of the automatic paging and of the podium shows; a click on each toggle presses it.
+// of the automatic paging and of the podium shows; a click on each toggle presses it. The timing
+// buttons stand whole too, whatever their captions and pictures.
 TEST_F(SidePanelWindowTest, TheScreenButtonsStandWholeOnTheDisplayTabInEveryLanguage)
 {
     onDisplayTabInEveryLanguage([](OrganizerSide* side) {
@@ -563,11 +565,45 @@ TEST_F(SidePanelWindowTest, TheScreenButtonsStandWholeOnTheDisplayTabInEveryLang
             ASSERT_NE(button, nullptr);
             expectWholeInPanel(side, button);
         }
-        // The other bars of the tab (paging, timing) have no overflow either.
-        for (QToolBar* bar : {side->TbAvansar, side->TbSec})
-            for (QAction* a : bar->actions())
-                if (a->isVisible() && !a->isSeparator())
-                    expectWholeInPanel(side, bar->widgetForAction(a));
+        // The paging bar has no overflow either.
+        for (QAction* a : side->TbAvansar->actions())
+            if (a->isVisible() && !a->isSeparator())
+                expectWholeInPanel(side, side->TbAvansar->widgetForAction(a));
+        // Nor has the timing bar through its captions, the step and pause buttons each with the
+        // picture of its caption: one for each step, "Start Time" sharing that of "Go exercise"
+        // and "Stop Time" that of "End exercise".
+        std::map<QString, QImage> pictures;
+        auto checkTiming = [&] {
+            settle();
+            for (int index : {1, 2, 3}) {
+                SCOPED_TRACE(index);
+                QToolButton* b = side->TbSec->widgetForAction(side->timingAction(index));
+                ASSERT_NE(b, nullptr);
+                expectWholeInPanel(side, b);
+                if (index == 3)
+                    continue;
+                ASSERT_FALSE(b->icon().isNull()) << b->text().toStdString();
+                EXPECT_NE(b->toolButtonStyle(), Qt::ToolButtonIconOnly) << "the caption beside its picture";
+                pictures[b->text()] = b->icon().pixmap(QSize(20, 20)).toImage();
+            }
+        };
+        checkTiming(); // Stop
+        for (int press : {1, 1, 1, 2, 2, 1}) { // Go, Go exercise, End exercise, pause, resume, Stop
+            side->timingButton(press);
+            checkTiming();
+        }
+        ASSERT_EQ(pictures.size(), 6u);
+        const QString steps[] = {QStringLiteral("Stop"), QStringLiteral("Go"), QStringLiteral("Go exercise"),
+                                 QStringLiteral("End exercise")};
+        for (const QString& a : steps) {
+            for (const QString& b : steps) {
+                if (a < b) {
+                    EXPECT_NE(pictures[a], pictures[b]) << a.toStdString() << " / " << b.toStdString();
+                }
+            }
+        }
+        EXPECT_EQ(pictures[QStringLiteral("Start Time")], pictures[QStringLiteral("Go exercise")]);
+        EXPECT_EQ(pictures[QStringLiteral("Stop Time")], pictures[QStringLiteral("End exercise")]);
         for (const int toggle : {14, 15}) {
             QTest::mouseClick(side->TbPanelLlist->widgetForAction(side->panelButton(toggle)), Qt::LeftButton);
             settle();
