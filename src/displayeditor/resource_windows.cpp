@@ -46,7 +46,7 @@ int sortedPlace(const QListWidget* list, const QString& entry)
 // --- PanelRecurs ---
 
 PanelRecurs::PanelRecurs(QWidget* parent, const QString& path, std::function<void()> exited)
-    : QDialog(parent), store_(path.isEmpty() ? Paths::inProgram(QStringLiteral("KScreen.mdb")) : path),
+    : ClosingDialog(parent), store_(path.isEmpty() ? Paths::inProgram(QStringLiteral("KScreen.mdb")) : path),
       exited_(std::move(exited))
 {
     setObjectName(QStringLiteral("PanelRecurs"));
@@ -94,6 +94,14 @@ PanelRecurs::PanelRecurs(QWidget* parent, const QString& path, std::function<voi
 }
 
 PanelRecurs::~PanelRecurs() = default;
+
+bool PanelRecurs::closingSteps(int)
+{
+    // However the list is left, resources added, changed or deleted reach the organizer.
+    if (exited_)
+        exited_();
+    return true;
+}
 
 void PanelRecurs::showResources(QWidget* parent, std::function<void()> exited)
 {
@@ -146,8 +154,6 @@ void PanelRecurs::TbGrup_ButtonClick(int index)
         deleteSelected();
         break;
     case 5:
-        if (exited_)
-            exited_();
         accept();
         break;
     default:

@@ -4,6 +4,7 @@
 // Both are modal and thin over ResourceStore and ResourceRecord (display_resources.h).
 
 #include "displayeditor/display_resources.h"
+#include "input/closing_dialog.h"
 
 #include <QDialog>
 #include <functional>
@@ -22,11 +23,12 @@ namespace kta {
 class PanelRecurs2;
 
 // The resource list.
-class PanelRecurs : public QDialog {
+class PanelRecurs : public ClosingDialog {
     Q_OBJECT
 public:
     // The display database at path (empty: the program folder's). exited runs when the user
-    // leaves by the exit button (the organizer refreshes its resources list).
+    // leaves the window, by the exit button, Escape or the close box (the organizer refreshes
+    // its resources list).
     explicit PanelRecurs(QWidget* parent = nullptr, const QString& path = {},
                          std::function<void()> exited = {});
     ~PanelRecurs() override;
@@ -46,6 +48,7 @@ public:
 protected:
     // Opens the record window; tests replace it to drive the record window themselves.
     virtual void showRecord(PanelRecurs2& record);
+    bool closingSteps(int result) override;
 
 private:
     void fill();

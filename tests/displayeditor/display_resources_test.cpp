@@ -23,7 +23,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
 
 using namespace kta;
 
@@ -374,6 +376,33 @@ TEST_F(DisplayResourcesTest, TheListWindowAddsModifiesAndDeletes)
     }
     list.TbGrup_ButtonClick(5);
     EXPECT_EQ(exits, 1);
+}
+
+// Left by Escape or closed by the window system (the close box, Alt+F4), the list window refreshes
+// the organizer's resources as its exit button does.
+TEST_F(DisplayResourcesTest, EveryWayOutOfTheListRefreshesTheOrganizersResources)
+{
+    enum class Way { ExitButton, Escape, WindowSystem };
+    for (const Way way : {Way::ExitButton, Way::Escape, Way::WindowSystem}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        int exits = 0;
+        PanelRecurs list(nullptr, displayFile(), [&] { ++exits; });
+        list.show();
+        QApplication::setActiveWindow(&list);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+        switch (way) {
+        case Way::ExitButton: list.TbGrup_ButtonClick(5); break;
+        case Way::Escape:
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &list, Qt::Key_Escape);
+            break;
+        case Way::WindowSystem:
+            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(list.windowHandle());
+            break;
+        }
+        QApplication::processEvents();
+        EXPECT_FALSE(list.isVisible());
+        EXPECT_EQ(exits, 1);
+    }
 }
 
 // Back in the list from the record window, the list selects the entry of the name saved last, or
