@@ -3,6 +3,7 @@
 #include "app/app_texts.h"
 #include "app/main_window_port.h"
 #include "input/dialog_keys.h"
+#include "input/focus_when_able.h"
 #include "input/typing.h"
 #include "app/window_place.h"
 #include "common/busy_cursor.h"
@@ -122,6 +123,7 @@ Preferencies::Preferencies(QWidget* parent)
     connect(BtAcord_, &QPushButton::clicked, this, [this] { BtAcord_Click(); });
     connect(BtCancelar_, &QPushButton::clicked, this, [this] { BtCancelar_Click(); });
     connect(BtAplica_, &QPushButton::clicked, this, [this] { BtAplica_Click(); });
+    focusBackWhenGreyed(BtAplica_);
 
     // Load: the ranking windows close; captions; the language; the template's team values.
     if (MainWindowPort* main = MainWindowPort::current())

@@ -94,4 +94,46 @@ void focusWhenAble(QWidget* box)
     PendingFocus::instance().ask(box);
 }
 
+namespace {
+
+class FocusBack : public QObject {
+public:
+    explicit FocusBack(QWidget* button) : QObject(button), button_(button)
+    {
+        button->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+            if (now == button_ && old && old != button_ && old->window() == button_->window())
+                before_ = old;
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != button_)
+            return false;
+        // Qt greys the button first, then passes its focus on, then tells of the change.
+        if (event->type() == QEvent::FocusOut && !button_->isEnabled())
+            greyedWithFocus_ = true;
+        else if (event->type() == QEvent::EnabledChange && !button_->isEnabled()) {
+            if (greyedWithFocus_ && before_ && canTakeFocus(before_))
+                before_->setFocus(Qt::OtherFocusReason);
+            greyedWithFocus_ = false;
+        }
+        return false;
+    }
+
+private:
+    QWidget* button_;
+    QPointer<QWidget> before_;
+    bool greyedWithFocus_ = false;
+};
+
+} // namespace
+
+void focusBackWhenGreyed(QWidget* button)
+{
+    new FocusBack(button);
+}
+
 } // namespace kta

@@ -18,4 +18,10 @@ void focusWhenAble(QWidget* box);
 // gives it the focus as it shows).
 bool canTakeFocus(const QWidget* box);
 
+// A button greyed by its own command (Apply, once what it applies is stored) loses the focus it
+// took by its click or access key, and Qt passes it on to the next control in the window, where
+// the next key acts unasked (an arrow turning the window's pages). With this, such a button gives
+// the focus back to the control that had it before the button took it.
+void focusBackWhenGreyed(QWidget* button);
+
 } // namespace kta

@@ -303,6 +303,7 @@ void OptionsPages::build()
     BtAplica = new QPushButton(this);
     named(BtAplica, "BtAplica");
     BtAplica->setEnabled(false);
+    focusBackWhenGreyed(BtAplica); // Apply greys itself once the options are applied
     buttons->addStretch();
     buttons->addWidget(BtAcord);
     buttons->addWidget(BtCancelar);

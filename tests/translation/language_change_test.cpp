@@ -9,6 +9,7 @@
 #include "translation_fixture.h"
 #include "typed_ahead.h"
 
+#include <QRadioButton>
 
 using namespace kta;
 
@@ -126,6 +127,14 @@ TEST_F(LanguageChangeTest, BodyLabelsFollowTheLanguageChosenInTheWindow)
     typist.key(Qt::Key_L, Qt::AltModifier);
     typist.arrive();
     ASSERT_EQ(state().IdiomaActual, 3);
+    // Apply, greyed once it has run, gives the focus back to the language ticked: the next arrow
+    // ticks the next language (Spanish, below English) instead of turning the window's pages.
+    typist.key(Qt::Key_Down);
+    typist.arrive();
+    auto* spanish = p.findChild<QRadioButton*>(QStringLiteral("OpIdioma1"));
+    ASSERT_NE(spanish, nullptr);
+    EXPECT_TRUE(spanish->isChecked());
+    EXPECT_EQ(state().IdiomaActual, 3); // ticked, not applied
 
     auto formats = Database::open(formatsPath());
     for (size_t i = 0; i < std::size(cases); ++i) {
