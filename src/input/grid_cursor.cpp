@@ -137,7 +137,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!grid_ || watched != grid_ || event->type() != QEvent::KeyPress || grid_->model() != &model_)
+        // The kind of event first: while the grid is being destroyed its events reach here when it
+        // is no grid any more, and the guarded pointer must not be read then.
+        if (event->type() != QEvent::KeyPress || !grid_ || watched != grid_ || grid_->model() != &model_)
             return QObject::eventFilter(watched, event);
         const auto* key = static_cast<QKeyEvent*>(event);
         const QModelIndex on = grid_->currentIndex();
