@@ -710,9 +710,14 @@ void MDIForm1::chooserClicked(int index, bool reloadOptions)
     ProgramState& s = state();
     BusyCursor busy;
     s.CategoriaSeleccionada = CbCateg_->itemText(index);
-    count_ = countSelection();
-    s.NombreRanquin = count_.count;
-    applyCountState(count_);
+    // A competition that cannot be read just now (another computer holds it) skips the count:
+    // the commands and the ranking windows stay as the last count left them, rather than as if
+    // the selection had no gymnast.
+    if (const std::optional<GymnastCount> counted = countSelection()) {
+        count_ = *counted;
+        s.NombreRanquin = count_.count;
+        applyCountState(count_);
+    }
     if (reloadOptions && rankingOptionsLoaded())
         reloadRankingOptions();
     RefrescarLlistats = 1;
@@ -720,7 +725,7 @@ void MDIForm1::chooserClicked(int index, bool reloadOptions)
     RefrescarLlistats = 0;
 }
 
-GymnastCount MDIForm1::countSelection()
+std::optional<GymnastCount> MDIForm1::countSelection()
 {
     ProgramState& s = state();
     try {
@@ -747,7 +752,7 @@ GymnastCount MDIForm1::countSelection()
         s.FiltreSeleccio = used.text;
         return c;
     } catch (const DbError&) {
-        return GymnastCount{};
+        return std::nullopt;
     }
 }
 

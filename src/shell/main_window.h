@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <optional>
 
 class QAction;
 class QTimer;
@@ -108,7 +109,8 @@ private:
     // After a category chosen in the chooser, the focus leaves it for the main window: its active
     // child window, where the keys typed next are meant to go (an arrow would choose again).
     void focusAfterChoice();
-    GymnastCount countSelection();
+    // The count of the chosen selection; none when the competition could not be read.
+    std::optional<GymnastCount> countSelection();
     void refreshRankingWindows();
     void toggleRanking(int slot);
     void closeRanking(int slot);

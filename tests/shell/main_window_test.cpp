@@ -932,6 +932,53 @@ TEST_F(ShellWindowTest, TheRankingWindowsCloseWhenTheOpenCompetitionMoves)
     EXPECT_TRUE(w.menuItem("MnuClassificacioSalt")->isEnabled());
 }
 
+// A category chosen while the competition cannot be read (another computer holds it, or its
+// folder is gone for a moment) skips the count: the team and apparatus commands and their open
+// windows stay as they were, rather than being switched off as if nobody were selected; the next
+// choice once the file is back counts again.
+TEST_F(ShellWindowTest, ACategoryChosenWhileTheCompetitionCannotBeReadKeepsTheRankingCommands)
+{
+    auto db = test::makeCompetition(path("compe.mdb"));
+    test::addGymnast(*db, 10, "Anna", "Aleví", "Club A", "09.500", QVariant(), QVariant(), QVariant(), "09.500");
+    test::addGymnast(*db, 11, "Berta", "Aleví", "Club A", "09.000", QVariant(), QVariant(), QVariant(), "09.000");
+    test::addGymnast(*db, 12, "Carla", "Infantil", "Club B");
+    db.reset();
+    shellWindows().createRankingWindow = [](RankingKind, int, QWidget*) { return new FakeRanking; };
+    MDIForm1 w;
+    w.load();
+    state().FitxerCompeticio = path("compe.mdb");
+    w.ControlRegistresBtnMnuInsert();
+    QComboBox* chooser = w.categoryChooser();
+    const int alevi = chooser->findText("Aleví");
+    const int infantil = chooser->findText("Infantil");
+    ASSERT_GT(alevi, 0);
+    ASSERT_GT(infantil, 0);
+    chooser->setCurrentIndex(alevi);
+    emit chooser->activated(alevi);
+    ASSERT_EQ(state().NombreRanquin, 2);
+    w.menuItem("MnuClassificacioClubs")->trigger();
+    w.menuItem("MnuClassificacioSalt")->trigger();
+    ASSERT_TRUE(w.rankingWindowOpen(RankingFieldCount));
+    ASSERT_TRUE(w.rankingWindowOpen(FieldVault));
+
+    ASSERT_TRUE(QFile::rename(path("compe.mdb"), path("away.mdb")));
+    chooser->setCurrentIndex(0);
+    emit chooser->activated(0);
+    EXPECT_EQ(state().NombreRanquin, 2) << "a count that failed was taken as no gymnast";
+    EXPECT_TRUE(w.menuItem("MnuClassificacioClubs")->isEnabled());
+    EXPECT_TRUE(w.toolbarButton(BtnTeams)->isEnabled());
+    EXPECT_TRUE(w.rankingWindowOpen(RankingFieldCount)) << "the team window closed on a count that failed";
+    EXPECT_TRUE(w.rankingWindowOpen(FieldVault));
+
+    ASSERT_TRUE(QFile::rename(path("away.mdb"), path("compe.mdb")));
+    chooser->setCurrentIndex(infantil);
+    emit chooser->activated(infantil);
+    EXPECT_EQ(state().NombreRanquin, 1);
+    EXPECT_FALSE(w.menuItem("MnuClassificacioClubs")->isEnabled());
+    EXPECT_FALSE(w.rankingWindowOpen(RankingFieldCount));
+    EXPECT_FALSE(w.rankingWindowOpen(FieldVault));
+}
+
 // A change of language killed while it copied the program's files left its copies, the journal
 // of the copy under way and its marker half written: the next start removes them, says nothing
 // (no change was under way) and keeps the language.
