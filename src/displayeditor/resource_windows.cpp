@@ -1,5 +1,6 @@
 #include "displayeditor/resource_windows.h"
 
+#include "input/box_leaving.h"
 #include "input/activation_step.h"
 #include "input/focus_return.h"
 #include "input/list_choice.h"
@@ -302,7 +303,7 @@ void PanelRecurs2::build()
 
     connect(CbRecurs[0], &QComboBox::currentIndexChanged, this, [this](int index) { typeChosen(index); });
     connect(TxRecurs, &QLineEdit::textEdited, this, [this](const QString& text) { record_.setName(text); });
-    connect(TxRecurs, &QLineEdit::editingFinished, this, [this] {
+    onLeaving(TxRecurs, this, [this] {
         TxRecurs->setCursorPosition(0);
         TxRecurs->deselect();
     });

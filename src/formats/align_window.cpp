@@ -1,6 +1,7 @@
 // FormatAliniar, the align window of the format sheet.
 
 #include "input/check_entries.h"
+#include "input/box_leaving.h"
 #include "input/focus_return.h"
 #include "formats/align_window.h"
 
@@ -93,7 +94,7 @@ FormatAliniar::FormatAliniar(FormatStore& store, const QString& table, int numbe
     TxLinI->setObjectName(QStringLiteral("TxLinI"));
     (new BoxKeys(TxLinI))->watch(TxLinI);
     connect(TxLinI, &QLineEdit::textChanged, this, [this](const QString& s) { BtAcord->setEnabled(moveAmount(s).has_value()); });
-    connect(TxLinI, &QLineEdit::editingFinished, this, [this] { TxLinI->setText(millimetreLeft(TxLinI->text())); });
+    onLeaving(TxLinI, this, [this] { TxLinI->setText(millimetreLeft(TxLinI->text())); });
     auto* df = new QGridLayout(dades);
     df->addWidget(OpFila[0], 0, 0);
     df->addWidget(OpFila[1], 1, 0);

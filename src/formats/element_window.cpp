@@ -2,6 +2,7 @@
 
 #include "formats/element_window.h"
 
+#include "input/box_leaving.h"
 #include "input/dialog_keys.h"
 #include "input/focus_return.h"
 #include "app/image_picker.h"
@@ -86,7 +87,7 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
         df->addRow(lb, row);
         if (b == TxColF)
             unitColF_ = unit;
-        connect(b, &QLineEdit::editingFinished, this, [this, b] { leaveBox(b); });
+        onLeaving(b, this, [this, b] { leaveBox(b); });
     };
     box(TxLinI, "TxLinI", 651);
     box(TxColI, "TxColI", 652);
@@ -303,7 +304,7 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
         lastSize_ = taken;
         showSample();
     });
-    connect(CbTam->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+    onLeaving(CbTam->lineEdit(), this, [this] {
         const QString taken = sizeLeft(CbTam->currentText(), lastSize_);
         if (taken != CbTam->currentText() && sizeRefusalTold(CbTam->currentText()))
             Prompter::current().error(t(formatText::Control) + QLatin1Char(' ') + t(formatText::Format), t(formatText::NotANumber));

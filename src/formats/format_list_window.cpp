@@ -1,6 +1,7 @@
 // The format editor's windows: FormatLlistat, FormatAlta and FormatAcces.
 
 #include "input/activation_step.h"
+#include "input/box_leaving.h"
 #include "input/limited_box.h"
 #include "input/list_choice.h"
 #include "formats/format_list_window.h"
@@ -321,7 +322,7 @@ FormatAlta::FormatAlta(FormatStore& store, const FormatContext& context, std::op
                 return NewFormat::numberTyped(kept + key).size() > kept.size() ? KeyVerdict::take(key) : KeyVerdict::beep();
             },
             LimitedBox::Keys::Judged);
-        connect(TxNum, &QLineEdit::editingFinished, this, [this] { TxNum->setText(logic_.numberLeft(TxNum->text())); });
+        onLeaving(TxNum, this, [this] { TxNum->setText(logic_.numberLeft(TxNum->text())); });
         // However the box is entered (a refusal sends the focus back to it), a number typed
         // replaces the one it shows.
         selectWholeTextOnFocus(TxNum);
@@ -527,7 +528,7 @@ QWidget* FormatAcces::buildBody()
     boxes->watch(TxMulti);
     df->addRow(t(formatText::RowsPerPage), TxMulti);
     for (auto [box, field] : {std::pair{TxLinI, SettingField::LiniaInicial}, std::pair{TxColI, SettingField::ColumnaInicial}}) {
-        connect(box, &QLineEdit::editingFinished, this, [this, b = box, f = field] {
+        onLeaving(box, this, [this, b = box, f = field] {
             if (!millimetreRead(b->text())) {
                 // Not a number (one too long to read): the stored origin stays. Put back before
                 // the message, which takes the focus, so that it is told once.
@@ -541,7 +542,7 @@ QWidget* FormatAcces::buildBody()
                 b->setProperty("valid", b->text());
         });
     }
-    connect(TxMulti, &QLineEdit::editingFinished, this, [this] {
+    onLeaving(TxMulti, this, [this] {
         TxMulti->setText(rowsLeft(TxMulti->text()));
         sheet_.write(SettingField::TotalLinies, TxMulti->text().toInt());
     });
@@ -605,7 +606,7 @@ QWidget* FormatAcces::buildBody()
         showSamples();
     };
     connect(CbTam, &QComboBox::activated, this, takeSize);
-    connect(CbTam->lineEdit(), &QLineEdit::editingFinished, this, takeSize);
+    onLeaving(CbTam->lineEdit(), this, takeSize);
     connect(ChOdd, &QCheckBox::clicked, this, [this](bool on) {
         sheet_.write(SettingField::Multilinia, on ? 1 : 0);
         showSamples();

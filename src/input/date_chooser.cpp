@@ -1,5 +1,6 @@
 #include "input/date_chooser.h"
 
+#include "input/box_leaving.h"
 #include "common/common_texts.h"
 #include "common/dates.h"
 #include "common/texts.h"
@@ -34,7 +35,7 @@ DateChooser::DateChooser(QWidget* parent) : QWidget(parent)
     setFocusProxy(edit_);
     connect(button_, &QToolButton::clicked, this, [this] { pick(); });
     // A typed date is written in the stored form when the box is left.
-    connect(edit_, &QLineEdit::editingFinished, this, [this] {
+    onLeaving(edit_, this, [this] {
         if (const auto d = dateOfText(edit_->text(), wholeYear_); takes(d))
             edit_->setText(d->toString(shownForm));
     });

@@ -1,9 +1,12 @@
 #include "input/list_choice.h"
 
+#include "input/box_leaving.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPointer>
@@ -233,8 +236,9 @@ protected:
         if (watched != watched_ || !qobject_cast<QComboBox*>(watched))
             return false;
         if (event->type() == QEvent::FocusOut) {
-            // The open list keeps the entry waiting; a click elsewhere leaves it shown, or chooses it.
-            if (pending_ && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+            // The open list, or another window, keeps the entry waiting; a click elsewhere leaves
+            // it shown, or chooses it.
+            if (pending_ && leftForGood(list_, static_cast<QFocusEvent*>(event))) {
                 if (leaving_ == OnLeaving::Choose)
                     choosePending(list_->currentIndex());
                 pending_ = false;

@@ -1,5 +1,6 @@
 #include "input/typed_ahead.h"
 
+#include "input/box_leaving.h"
 #include "input/focus_return.h"
 #include "common/failure_guard.h"
 
@@ -58,6 +59,7 @@ public:
         : QObject(box), line_(line), spin_(qobject_cast<QAbstractSpinBox*>(box)), clicks_(clicks)
     {
         markWholeText(box);
+        rememberFocusLeaving();
         box->installEventFilter(this);
         if (line != box)
             line->installEventFilter(this);
@@ -72,11 +74,13 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
         case QEvent::FocusIn:
-            selectAll();
+            // Back from another window, the user goes on typing where they were.
+            if (!focusComesBack(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event)))
+                selectAll();
             clickFocus_ = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
             break;
         case QEvent::FocusOut:
@@ -1082,6 +1086,8 @@ void selectWholeText(QLineEdit* box, const QFocusEvent* event)
     if (!box)
         return;
     markWholeText(box);
+    if (focusComesBack(box, event))
+        return;
     box->selectAll();
     if (event && event->reason() == Qt::MouseFocusReason)
         InputGate::instance().selectAfterClick(box);
@@ -1106,7 +1112,11 @@ void beforeNextInput(QObject* context, std::function<void()> work, const char* e
     InputGate::instance().add(context, std::move(work), event);
 }
 
-void installHeldKeys() { HeldKeys::install(); }
+void installHeldKeys()
+{
+    rememberFocusLeaving();
+    HeldKeys::install();
+}
 
 bool hearXEvents(int xinputOpcode)
 {

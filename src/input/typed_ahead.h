@@ -23,11 +23,14 @@ enum class ClickSelects {
 
 // The box (a line box, an editable drop-down list's line, or a number box) selects its whole text
 // whenever it gets the focus, in the focus change itself, so that the first key typed into it (one
-// already waiting included) replaces that text. A click selects it too, once the click is done
+// already waiting included) replaces that text. The focus it takes back as its window is active
+// again (the user back from another program, a question or a popup) is no new entry: the text stays
+// as the user left it (input/box_leaving.h). A click selects it too, once the click is done
 // (the click would leave the caret where it landed). Other widgets are left as they are.
 void selectWholeTextOnFocus(QWidget* box, ClickSelects clicks = ClickSelects::Focusing);
 
-// The same rule, taken from a window's own event filter when the box gets the focus (event):
+// The same rule, taken from a window's own event filter when the box gets the focus (event),
+// the focus taken back included (nothing is selected then):
 // the text is selected at once, and a click that gave the focus selects it again when it is done.
 void selectWholeText(QLineEdit* box, const QFocusEvent* event);
 

@@ -1,5 +1,6 @@
 #include "masterlists/record_card_window.h"
 
+#include "input/box_leaving.h"
 #include "input/activation_step.h"
 #include "input/date_chooser.h"
 #include "input/beep.h"
@@ -688,6 +689,9 @@ bool RecordCardWindow::eventFilter(QObject* watched, QEvent* event)
         highlightLabel(w);
         break;
     case QEvent::FocusOut:
+        // Gone to another window, the user is still in the field.
+        if (!leftForGood(w, static_cast<QFocusEvent*>(event)))
+            break;
         highlightLabel(nullptr);
         if (box && !box->isReadOnly() && !loading_) {
             const QString trimmed = box->text().trimmed();

@@ -1,5 +1,6 @@
 #include "organizer/element_counter_frame.h"
 
+#include "input/box_leaving.h"
 #include "input/beep.h"
 #include "input/every_press.h"
 #include "input/limited_box.h"
@@ -202,7 +203,7 @@ bool ElementCounterFrame::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn) {
         selectWholeText(box, static_cast<QFocusEvent*>(event));
     } else if (event->type() == QEvent::FocusOut) {
-        if (index >= 7 && !locked_)
+        if (index >= 7 && !locked_ && leftForGood(box, static_cast<QFocusEvent*>(event)))
             box->setText(bonusText(box->text()));
     } else if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);

@@ -1,5 +1,6 @@
 #include "organizer/entry_panel.h"
 
+#include "input/box_leaving.h"
 #include "input/beep.h"
 #include "input/every_press.h"
 #include "input/focus_when_able.h"
@@ -21,6 +22,7 @@
 #include "scoring/scoring_texts.h"
 #include "common/failure_guard.h"
 
+#include <QFocusEvent>
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
@@ -79,11 +81,6 @@ KeyVerdict permissionRefusal()
 
 // The number box holding what calls nobody (score keys), or flashing at a refused key.
 const QString RefusedNumberStyle = QStringLiteral("QLineEdit { background: rgb(255,160,160); }");
-
-bool focusReturns(Qt::FocusReason reason)
-{
-    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
-}
 
 // A key event as the character the score boxes decide on: Enter, Backspace, or the typed text.
 std::optional<QChar> keyCharacter(const QKeyEvent* key)
@@ -1700,7 +1697,7 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::FocusIn) {
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
             numberClicked_ = reason == Qt::MouseFocusReason;
-            if (!focusReturns(reason) && !busy_ && hasPendingScore()) {
+            if (!focusByActivation(static_cast<QFocusEvent*>(event)) && !busy_ && hasPendingScore()) {
                 // A click asks for the number box: the validation holds the automatic pass
                 // and leaves the focus there. It may ask a question, so it runs once the focus
                 // change is done, before the number typed next is read.
@@ -1739,12 +1736,12 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event)
     if (watched == TxApaAfaD || watched == TxApaAfaE || watched == TxApaAfaP || watched == TxApaAfaT) {
         auto* b = static_cast<QLineEdit*>(watched);
         if (event->type() == QEvent::FocusIn) {
-            if (b == TxApaAfaE && !focusReturns(static_cast<QFocusEvent*>(event)->reason()))
+            if (b == TxApaAfaE && !focusByActivation(static_cast<QFocusEvent*>(event)))
                 extraCanviE_ = false;
             highlightExtra(b, true);
         } else if (event->type() == QEvent::FocusOut) {
             // Left for another window, the box keeps the focus there: it stays highlighted.
-            if (!focusReturns(static_cast<QFocusEvent*>(event)->reason())) {
+            if (!focusByActivation(static_cast<QFocusEvent*>(event))) {
                 extraBoxChecked(b, b == TxApaAfaT || extraMark_.value(b));
                 highlightExtra(b, false);
             }
@@ -1801,22 +1798,24 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusIn:
         // Back from a context menu or another window to the box being typed: nothing new was
         // typed elsewhere, and what was typed or pasted before still counts as a change.
-        if (focusReturns(static_cast<QFocusEvent*>(event)->reason()) && editing_ && editingBox_ == id) {
+        if (focusByActivation(static_cast<QFocusEvent*>(event)) && editing_ && editingBox_ == id) {
             highlight(captionOf(id), true);
             return false;
         }
         scoreBoxFocusIn(id);
         return false;
     case QEvent::FocusOut: {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        const auto* focus = static_cast<QFocusEvent*>(event);
         if (id.kind == BoxKind::Total) {
+            if (!leftForGood(b, focus))
+                return false;
             highlight(LbTotal, false);
             const CheckedScore t = ValidarValorNota(b->text(), desk_.scoring().codi2005);
             if (!t.refused() && t.text != b->text()) {
                 b->setText(t.text);
                 desk_.values().rows[static_cast<size_t>(id.row)].total = t.text;
             }
-        } else if (editing_ && !focusReturns(reason) && !FrND->isVisible()) {
+        } else if (editing_ && !focusByActivation(focus) && !FrND->isVisible()) {
             runCheck(id);
         }
         return false;

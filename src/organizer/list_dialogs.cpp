@@ -1,4 +1,5 @@
 #include "organizer/list_dialogs.h"
+#include "input/box_leaving.h"
 #include "input/dialog_keys.h"
 #include "input/focus_return.h"
 #include "input/limited_box.h"
@@ -141,7 +142,7 @@ Form9::Form9(Database& db, const QString& caption, QWidget* parent) : ClosingDia
         },
         LimitedBox::Keys::Judged);
     selectWholeTextOnFocus(TxResultat);
-    connect(TxResultat, &QLineEdit::editingFinished, this, [this] {
+    onLeaving(TxResultat, this, [this] {
         TxResultat->setText(normalisedCriterionValue(TxResultat->text(), state().SeleccioCamp));
     });
 

@@ -1,5 +1,6 @@
 #include "organizer/organizer_options_dialog.h"
 
+#include "input/box_leaving.h"
 #include "app/census.h"
 #include "app/window_place.h"
 #include "common/common_texts.h"
@@ -15,6 +16,7 @@
 #include "organizer/organizer_window.h"
 #include "organizer/organizer_windows.h"
 
+#include <QFocusEvent>
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -350,7 +352,8 @@ void Restring::refresh()
 
 bool Restring::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == general[Model::Extens] && event->type() == QEvent::FocusOut)
+    if (watched == general[Model::Extens] && event->type() == QEvent::FocusOut &&
+        leftForGood(general[Model::Extens], static_cast<QFocusEvent*>(event)))
         model_.leaveExtens();
     return QDialog::eventFilter(watched, event);
 }

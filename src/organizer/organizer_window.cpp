@@ -1,5 +1,6 @@
 #include "organizer/organizer_window.h"
 
+#include "input/box_leaving.h"
 #include "input/cell_lists.h"
 #include "input/beep.h"
 #include "organizer/menu_permissions.h"
@@ -36,6 +37,7 @@
 #include "scoring/organizer_texts.h"
 #include "scoring/score_desk.h"
 
+#include <QFocusEvent>
 #include <QAction>
 #include <QApplication>
 #include <algorithm>
@@ -1836,7 +1838,8 @@ bool Form2::backToEntryGymnast(int row)
 
 bool Form2::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == list_ && e->type() == QEvent::FocusIn) {
+    // The list taking back the focus its window lost is no entry into it.
+    if (watched == list_ && e->type() == QEvent::FocusIn && !focusComesBack(list_, static_cast<QFocusEvent*>(e))) {
         applyColumnChoice();
         if (entry_ && !entry_->takeFocusFromList() && entry_->hasPendingScore())
             entry_->validatePending(false);

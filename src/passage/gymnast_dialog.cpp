@@ -1,5 +1,6 @@
 #include "passage/gymnast_dialog.h"
 
+#include "input/box_leaving.h"
 #include "input/focus_return.h"
 #include "input/label_follows.h"
 #include "input/number_choice.h"
@@ -294,9 +295,9 @@ Dades::Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* paren
     // replaces the stored value.
     for (QLineEdit* box : {TxLicence, TxName, TxCategory, TxClub, TxInstitution, TxFed})
         selectWholeTextOnFocus(box);
-    connect(TxFed, &QLineEdit::editingFinished, this, [this] { showFlag(); });
-    connect(TxLicence, &QLineEdit::editingFinished, this, [this] { licenceLeft(); });
-    connect(TxName, &QLineEdit::editingFinished, this, [this] { nameLeft(); });
+    onLeaving(TxFed, this, [this] { showFlag(); });
+    onLeaving(TxLicence, this, [this] { licenceLeft(); });
+    onLeaving(TxName, this, [this] { nameLeft(); });
     connect(TbOpcions, &QTabWidget::currentChanged, this, &Dades::tabChosen);
 
     // Her place in the stored order.

@@ -2,6 +2,7 @@
 
 #include "printing/print_window.h"
 
+#include "input/box_leaving.h"
 #include "input/check_entries.h"
 #include "input/dialog_keys.h"
 #include "input/focus_return.h"
@@ -209,7 +210,7 @@ Form19::Form19(const PrintRequest& request, QWidget* parent) : QDialog(parent)
         model_->TxCopia = copiesTyped(s);
         showTyped(TxCopia, s, model_->TxCopia);
     });
-    connect(TxCopia, &QLineEdit::editingFinished, this, [this] {
+    onLeaving(TxCopia, this, [this] {
         model_->TxCopia = copiesLeft(TxCopia->text());
         TxCopia->setText(model_->TxCopia);
     });
@@ -361,7 +362,7 @@ QWidget* Form19::buildRankings()
         model_->TxTop = topTyped(s);
         showTyped(TxTop, s, model_->TxTop);
     });
-    connect(TxTop, &QLineEdit::editingFinished, this, [this] {
+    onLeaving(TxTop, this, [this] {
         model_->TxTop = topLeft(TxTop->text());
         TxTop->setText(model_->TxTop);
     });

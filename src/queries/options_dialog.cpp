@@ -1,5 +1,6 @@
 #include "queries/options_dialog.h"
 
+#include "input/box_leaving.h"
 #include "input/limited_box.h"
 #include "input/list_choice.h"
 #include "input/typed_ahead.h"
@@ -322,14 +323,11 @@ bool OpConsul::eventFilter(QObject* watched, QEvent* event)
 {
     if (!closing_ && (watched == TxPerMin_ || watched == TxPerMax_)) {
         auto* box = static_cast<QLineEdit*>(watched);
-        // The box's context menu opening and closing is no leaving and no entering of it.
-        const bool popup = (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
-                           static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason;
-        if (popup)
-            return QDialog::eventFilter(watched, event);
+        // The box's context menu or another window taking the focus and giving it back is no
+        // leaving and no entering of it.
         if (event->type() == QEvent::FocusIn) {
             selectWholeText(box, static_cast<QFocusEvent*>(event));
-        } else if (event->type() == QEvent::FocusOut) {
+        } else if (event->type() == QEvent::FocusOut && leftForGood(box, static_cast<QFocusEvent*>(event))) {
             if (box == TxPerMin_)
                 leavePerMin();
             else

@@ -1,5 +1,6 @@
 #include "rankviews/ranking_windows.h"
 
+#include "input/box_leaving.h"
 #include "input/ignored_typing.h"
 #include "input/list_choice.h"
 #include "app/menu_rules.h"
@@ -18,6 +19,7 @@
 #include "ranking/values.h"
 #include "common/failure_guard.h"
 
+#include <QFocusEvent>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -746,7 +748,7 @@ bool RankingWindow::eventFilter(QObject* watched, QEvent* event)
             hideSubGrid();
             return true;
         }
-        if (event->type() == QEvent::FocusOut)
+        if (event->type() == QEvent::FocusOut && leftForGood(SgPen, static_cast<QFocusEvent*>(event)))
             QTimer::singleShot(0, this, [this] {
                 if (!SgPen->hasFocus())
                     SgPen->hide();

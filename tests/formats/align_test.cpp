@@ -351,3 +351,34 @@ TEST_F(Align, TheBodyOriginFollowsItsSettingsRowIntoTheSheet)
 }
 
 } // namespace
+
+namespace {
+
+// The amount typed goes on after the user comes back from another window, and is written as
+// millimetres only once the user leaves the box.
+TEST_F(Align, TheAmountTypedGoesOnAfterComingBackFromAnotherWindow)
+{
+    format(Page, 10, QStringLiteral("F"));
+    element(Page, QStringLiteral("A"), 100, 20);
+    FormatStore store(*db);
+    FormatAliniar w(store, Page, 10, true, [](const Aligner::Applied&) {}, [](bool) { return PageMillimetres{210, 297}; });
+    for (const test::Away away : {test::Away::OtherProgram, test::Away::OtherWindow}) {
+        SCOPED_TRACE(away == test::Away::OtherProgram ? "another program" : "another window");
+        ASSERT_TRUE(test::shownActive(&w));
+        w.TxLinI->setFocus(Qt::TabFocusReason);
+        test::TypedAhead keys;
+        keys.type(QStringLiteral("12"));
+        keys.arrive();
+        test::awayAndBack(w.TxLinI, away);
+        EXPECT_EQ(w.TxLinI->text(), QStringLiteral("12"));
+        keys.type(QStringLiteral("3"));
+        keys.arrive();
+        EXPECT_EQ(w.TxLinI->text(), QStringLiteral("123"));
+        keys.key(Qt::Key_Tab);
+        keys.arrive();
+        EXPECT_EQ(w.TxLinI->text(), QStringLiteral("123,0"));
+        w.hide();
+    }
+}
+
+} // namespace

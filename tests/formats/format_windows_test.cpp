@@ -1699,3 +1699,35 @@ TEST_F(ElementWindow, TheKeysThatEditWithoutACharacterWorkInTheCoordinateBoxes)
         window->hide();
     }
 }
+
+namespace {
+
+// The coordinates typed go on after the user comes back from another window; leaving the box then
+// writes them as millimetres.
+TEST_F(ElementWindow, TheCoordinateTypedGoesOnAfterComingBackFromAnotherWindow)
+{
+    Page page = individualPage({QStringLiteral("Arial")});
+    FormatStore store(*db);
+    FormatPartida w(store, FormatContext(page.editing), page.context, 12, std::nullopt, page.colours, QStringLiteral("F"));
+    ASSERT_TRUE(test::shownActive(&w));
+    for (const test::Away away : {test::Away::OtherProgram, test::Away::OtherWindow}) {
+        for (QLineEdit* box : {w.TxLinI, w.TxColI, w.TxLinF}) {
+            SCOPED_TRACE(box->objectName().toStdString() + (away == test::Away::OtherProgram ? ", another program" : ", another window"));
+            box->setFocus(Qt::TabFocusReason);
+            test::TypedAhead keys;
+            keys.type(QStringLiteral("73"));
+            keys.arrive();
+            test::awayAndBack(box, away);
+            EXPECT_EQ(box->text(), QStringLiteral("73"));
+            keys.type(QStringLiteral("4"));
+            keys.arrive();
+            EXPECT_EQ(box->text(), QStringLiteral("734"));
+            keys.key(Qt::Key_Tab);
+            keys.arrive();
+            EXPECT_EQ(box->text(), QStringLiteral("734,0"));
+        }
+    }
+    EXPECT_TRUE(prompter.asked().isEmpty());
+}
+
+} // namespace

@@ -19,6 +19,7 @@
 #include "common/row_cursor.h"
 #include "common/row_table_model.h"
 #include "masterlists/record_card_window.h"
+#include "organizer/list_dialogs.h"
 #include "organizer/list_windows.h"
 #include "export/export_window.h"
 #include "inscription/category_windows.h"
@@ -573,6 +574,47 @@ TEST_F(DialogKeysTest, EveryActivationGivesTheFocusWhereTheWindowSays)
         }
         otherProgram.hide();
         window->hide();
+    }
+}
+
+// Back from another program or another window, the user goes on typing in the box they left: what
+// they typed is neither selected nor tidied by the box's leaving step meanwhile.
+TEST_F(DialogKeysTest, BackFromAnotherWindowTheTypingGoesOnInTheBox)
+{
+    struct Case {
+        const char* name;
+        std::function<QDialog*()> make;
+        const char* box;
+        const char* before; // typed before going away
+        const char* after;  // typed once back
+    };
+    const Case cases[] = {
+        {"print window", [] { return new print::Form19(PrintRequest{PrintRequest::From::Organizer, {}, {}, {}, {}}); },
+         "TxCopia", "1", "2"},
+        {"new gymnast", [] { return new Dades(std::nullopt, true); }, "TxDades0", "Ro", "ca"},
+        {"new-competition wizard", [] { return new Form5(state()); }, "TxTitol", "Co", "pa"},
+        {"selection by criterion", [this] { return new Form9(*db, QStringLiteral("&Selecció"), nullptr); }, "TxResultat",
+         "1", "2"},
+    };
+    for (const test::Away away : {test::Away::OtherProgram, test::Away::OtherWindow}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (away == test::Away::OtherProgram ? ", another program" : ", another window"));
+            std::unique_ptr<QDialog> window(c.make());
+            ASSERT_TRUE(test::shownActive(window.get()));
+            auto* box = window->findChild<QLineEdit*>(QLatin1String(c.box));
+            ASSERT_NE(box, nullptr);
+            box->setFocus(Qt::TabFocusReason);
+            test::TypedAhead keys;
+            keys.type(QString::fromUtf8(c.before));
+            keys.arrive();
+            ASSERT_EQ(box->text(), QString::fromUtf8(c.before));
+            test::awayAndBack(box, away);
+            EXPECT_TRUE(box->hasFocus());
+            keys.type(QString::fromUtf8(c.after));
+            keys.arrive();
+            EXPECT_EQ(box->text(), QString::fromUtf8(c.before) + QString::fromUtf8(c.after));
+            window->hide();
+        }
     }
 }
 

@@ -21,6 +21,7 @@
 #include <QWindow>
 #include <QElapsedTimer>
 #include <functional>
+#include <memory>
 #include <algorithm>
 #include <qpa/qwindowsysteminterface.h>
 #include <qpa/qwindowsysteminterface_p.h>
@@ -338,5 +339,33 @@ private:
     std::vector<Click> held_;
     ulong last_ = 0;
 };
+
+
+// Where the user goes before coming back to a window: another program (no window of this one is
+// active meanwhile), or another window of this program.
+enum class Away { OtherProgram, OtherWindow };
+
+// The user goes away from `window` and comes back to it, as the desktop tells the program: the
+// activation goes to another program or to another window, then back to `window`'s window.
+inline void awayAndBack(QWidget* window, Away away = Away::OtherProgram)
+{
+    using Desktop = QWindowSystemInterface;
+    QPointer<QWidget> top = window->window();
+    std::unique_ptr<QWidget> other;
+    if (away == Away::OtherWindow) {
+        other = std::make_unique<QWidget>();
+        other->setWindowTitle(QStringLiteral("another window"));
+        other->show();
+        Desktop::handleWindowActivated<Desktop::SynchronousDelivery>(other->windowHandle(), Qt::ActiveWindowFocusReason);
+    } else {
+        Desktop::handleWindowActivated<Desktop::SynchronousDelivery>(nullptr, Qt::ActiveWindowFocusReason);
+    }
+    QCoreApplication::processEvents();
+    if (top)
+        Desktop::handleWindowActivated<Desktop::SynchronousDelivery>(top->windowHandle(), Qt::ActiveWindowFocusReason);
+    QCoreApplication::processEvents();
+    other.reset();
+    QCoreApplication::processEvents();
+}
 
 } // namespace kta::test
