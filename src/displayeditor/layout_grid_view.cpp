@@ -4,6 +4,7 @@
 #include "input/beep.h"
 #include "input/cell_refusal.h"
 #include "input/current_cell.h"
+#include "input/every_press.h"
 #include "input/grid_cursor.h"
 #include "input/list_choice.h"
 #include "common/units.h"
@@ -145,6 +146,10 @@ LayoutGridView::LayoutGridView(QAbstractItemModel* model, GridRules* rules, QWid
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
     setTabKeyNavigation(true);
     clickedTicksTakeCursor(this);
+    // A digit typed right after a click on the current cell is that cell's, and each quick press
+    // on a tick box turns it.
+    typingAfterClickOpensCell(this);
+    everyTickPressCounts(this);
     frameCurrentCell(this);
     verticalHeader()->hide();
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -7,15 +7,20 @@
 // - everyPressCounts, for a control whose window acts on its presses (a filter on the press): the
 //   double click reaches the control, and every filter on it, as a press, and nothing takes it as
 //   a double click.
+// - everyTickPressCounts, for a grid with tick boxes: a quick second press on a tick box turns it
+//   again, as a slow one would; a double click anywhere else in the grid keeps its meaning (it
+//   opens a cell).
 // - The grids and lists whose click on a cell is a command (onCellPress) and whose double click
 //   opens nothing take their quick second click as a click: see list_choice.h.
 // Qt's own buttons, tool buttons, spin boxes' steps and check boxes already take a double click
 // as a press.
 
+class QAbstractItemView;
 class QWidget;
 
 namespace kta {
 
 void everyPressCounts(QWidget* control);
+void everyTickPressCounts(QAbstractItemView* grid);
 
 } // namespace kta

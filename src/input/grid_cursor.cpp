@@ -117,6 +117,62 @@ void clickedTicksTakeCursor(QAbstractItemView* grid)
 
 namespace {
 
+// Qt's edit of a cell by a trigger, which only a view's own class may ask for.
+struct TriggeredEdit : QAbstractItemView {
+    static bool run(QAbstractItemView* grid, const QModelIndex& cell, EditTrigger trigger)
+    {
+        const auto edit = static_cast<bool (QAbstractItemView::*)(const QModelIndex&, EditTrigger, QEvent*)>(
+            &TriggeredEdit::edit);
+        return (grid->*edit)(cell, trigger, nullptr);
+    }
+};
+
+// On the grid, after the program-wide key rules (a grid or column that takes no typing drops the
+// key before it gets here).
+class TypingAfterClick : public QObject {
+public:
+    static constexpr const char* Name = "ktaTypingAfterClick";
+    explicit TypingAfterClick(QAbstractItemView* grid) : QObject(grid), grid_(grid)
+    {
+        setObjectName(QLatin1String(Name));
+        grid->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !grid_ || watched != grid_)
+            return false;
+        const QModelIndex at = grid_->currentIndex();
+        const QAbstractItemView::EditTriggers triggers = grid_->editTriggers();
+        if (!at.isValid() || !(triggers & QAbstractItemView::AnyKeyPressed) ||
+            !isTypingKey(static_cast<QKeyEvent*>(event)) || grid_->indexWidget(at))
+            return false;
+        // A click on the selected cell opens it only once the time of a double click is over,
+        // and until then the view takes no key as the start of the cell: it searches the rows
+        // with it. The cursor's arrival gives the click's opening up (as moving the cursor would),
+        // without opening the cell by itself meanwhile; the key then opens the cell as usual.
+        grid_->setEditTriggers(triggers & ~QAbstractItemView::CurrentChanged);
+        TriggeredEdit::run(grid_, at, QAbstractItemView::CurrentChanged);
+        grid_->setEditTriggers(triggers);
+        return false;
+    }
+
+private:
+    QPointer<QAbstractItemView> grid_;
+};
+
+} // namespace
+
+void typingAfterClickOpensCell(QAbstractItemView* grid)
+{
+    // Found by its name: a class of its own without meta-object would match any child.
+    if (grid && !grid->findChild<QObject*>(QLatin1String(TypingAfterClick::Name), Qt::FindDirectChildrenOnly))
+        new TypingAfterClick(grid);
+}
+
+namespace {
+
 class NewRowLine : public QObject {
 public:
     NewRowLine(QTableView* grid, RowTableModel& model, int nameColumn, std::function<bool()> mayAdd)

@@ -44,6 +44,13 @@ void moveCursor(QAbstractItemView* grid, const QModelIndex& cell);
 // the cursor where it was): the keys typed next and the arrows start from it.
 void clickedTicksTakeCursor(QAbstractItemView* grid);
 
+// A key typed on the current cell of `grid` right after a click on it, while the click is still to
+// open the cell (it waits for a possible double click), opens the cell with the key as it would
+// without the click: the key is never taken for a search, which would send the cursor to the
+// next row whose text begins with it. For every grid whose cells open on a click on a selected
+// one (SelectedClicked) and on any key.
+void typingAfterClickOpensCell(QAbstractItemView* grid);
+
 // A grid over a table whose rows are typed in keeps a line for a new row below its last row, as
 // the data grid of a list window always shows one: Down on the last row stores it (a cell being
 // typed is stored first; a row that the checks refuse stays where it is) and goes on to an empty

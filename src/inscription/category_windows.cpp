@@ -3,6 +3,7 @@
 #include "input/activation_step.h"
 #include "input/beep.h"
 #include "input/cell_refusal.h"
+#include "input/grid_cursor.h"
 #include "input/check_entries.h"
 #include "input/current_cell.h"
 #include "input/grid_leaving.h"
@@ -168,6 +169,7 @@ CateAuto::CateAuto(const QString& caption, QWidget* parent) : QDialog(parent)
     SgAuto->setSelectionBehavior(QAbstractItemView::SelectRows);
     SgAuto->setSelectionMode(QAbstractItemView::ExtendedSelection);
     SgAuto->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    typingAfterClickOpensCell(SgAuto);
     OpCate[0] = new QRadioButton(Texts::get(ins::FirstWord) + QLatin1Char(' ') + Texts::get(ins::CategoryCaption), this);
     OpCate[1] = new QRadioButton(Texts::get(ins::SecondWord) + QLatin1Char(' ') + Texts::get(ins::CategoryCaption), this);
     OpCate[0]->setObjectName(QStringLiteral("OpCate0"));
@@ -441,6 +443,7 @@ CateControl::CateControl(Database& general, CategoryField field, const QList<qin
     SgAuto->setObjectName(QStringLiteral("SgAuto"));
     frameCurrentCell(SgAuto);
     SgAuto->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    typingAfterClickOpensCell(SgAuto);
     // A row is stored as the cursor leaves it (or as the window closes); Escape gives up one not
     // yet stored, and closes the window once nothing is pending.
     cursor_ = std::make_unique<RowCursor>(*model_);

@@ -171,6 +171,7 @@ Form7::Form7(QWidget* parent) : QDialog(parent)
     delegate_ = new MasterGridDelegate(this);
     SgLlistat->setItemDelegate(delegate_);
     clickedTicksTakeCursor(SgLlistat);
+    typingAfterClickOpensCell(SgLlistat);
     connect(delegate_, &MasterGridDelegate::buttonClicked, this, &Form7::cellButton);
     // A federation's flag, clicked or given Space, opens its territorial federations (Return in
     // the grid keeps its own meaning: it selects).

@@ -146,6 +146,7 @@ Territorial::Territorial(Database& general, const QString& federation, const QSt
     SgLlistat->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // A click on a row's tick takes the cursor to that row, whose change is then stored with it.
     clickedTicksTakeCursor(SgLlistat);
+    typingAfterClickOpensCell(SgLlistat);
     SgLlistat->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     delegate_ = new MasterGridDelegate(this);

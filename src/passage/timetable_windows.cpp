@@ -4,6 +4,7 @@
 #include "input/cell_refusal.h"
 #include "input/activation_step.h"
 #include "input/current_cell.h"
+#include "input/grid_cursor.h"
 #include "input/grid_leaving.h"
 #include "input/list_choice.h"
 #include "app/toolbar_pictures.h"
@@ -326,6 +327,7 @@ Horari::Horari(Database& db, QWidget* parent) : QDialog(parent), db_(db)
     SgAuto->setItemDelegate(new ScheduleDelegate(SgAuto));
     SgAuto->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
                             | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    typingAfterClickOpensCell(SgAuto);
     // Each column keeps its width unless its header or its values with their units need more
     // (the warm-up header does in several languages).
     int width = 0;

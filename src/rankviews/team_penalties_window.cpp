@@ -402,6 +402,7 @@ Form31::Form31(QWidget* parent) : QDialog(parent)
     SgPen->setSelectionModel(cursor_->selectionModel());
     SgPen->setSelectionBehavior(QAbstractItemView::SelectItems);
     SgPen->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    typingAfterClickOpensCell(SgPen);
     SgPen->setItemDelegateForColumn(ColClub, new ClubDelegate([this] { return clubs(); }, this));
     ignoreTyping(SgPen, {ColClub});
     SgPen->setItemDelegateForColumn(ColVarPen, new PenaltyDelegate(this));

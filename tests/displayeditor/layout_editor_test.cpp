@@ -15,6 +15,7 @@
 #include "displayeditor/layout_screens.h"
 #include "displayeditor/restring_panel.h"
 #include "../display/display_database_fixture.h"
+#include "quick_presses.h"
 #include "typed_ahead.h"
 
 #include <QApplication>
@@ -65,6 +66,18 @@ public:
     QStringList words;
 };
 
+// The four grids of the editor: the screen that opens with each, and how its rows are saved.
+const struct {
+    const char* grid;
+    Screen screen;
+    LayoutGridView* RestringPanel::*view;
+    const char* table; // the stored rows, where a save writes them back in the grid's order
+    void (RestringPanel::*save)();
+} FourGrids[] = {{"scoreboard", Screen::Scoreboard, &RestringPanel::SgNotes, "Notes", &RestringPanel::BtAplicar_Click},
+                 {"lists", Screen::Lists, &RestringPanel::SgLlistat, nullptr, &RestringPanel::BtAplicarLlist_Click},
+                 {"list sizes", Screen::Lists, &RestringPanel::SgLlistat2, nullptr, &RestringPanel::BtAplicarLlist_Click},
+                 {"clock", Screen::Clock, &RestringPanel::SgLlistatC, "Crono", &RestringPanel::BtAplicarCrono_Click}};
+
 class LayoutEditorTest : public DisplayDatabaseFixture {
 protected:
     void SetUp() override
@@ -113,6 +126,33 @@ protected:
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
         return w;
+    }
+
+    // The first tick box shown of the first row that has one, from the first row (the first row
+    // left out from the last).
+    enum TickSearch { FromFirstRow, FromLastRow };
+    static QModelIndex firstTick(const LayoutGridView* v, TickSearch from)
+    {
+        const QAbstractItemModel* m = v->model();
+        const int rows = m->rowCount();
+        for (int i = 0; i < rows; ++i) {
+            const int row = from == FromFirstRow ? i : rows - 1 - i;
+            if (from == FromLastRow && row == 0)
+                break;
+            for (int col = 0; col < m->columnCount(); ++col)
+                if (!v->isColumnHidden(col) && (m->flags(m->index(row, col)) & Qt::ItemIsUserCheckable))
+                    return m->index(row, col);
+        }
+        return {};
+    }
+
+    // The editor shown and active on the screen of one of its grids, and that grid.
+    template <typename Grid>
+    LayoutGridView* shownGrid(const Grid& g, std::unique_ptr<RestringPanel>& w)
+    {
+        display.screen = g.screen;
+        w = shownEditor();
+        return (*w).*g.view;
     }
 
     RecordingDisplay display;
@@ -650,32 +690,17 @@ TEST_F(LayoutEditorTest, BackspaceOrDeleteAfterAClickEmptiesTheCell)
 // the cursor stood before (a tick takes none), and the arrows start from the cell clicked.
 TEST_F(LayoutEditorTest, AClickOnATickBoxPutsTheCursorOnItsCell)
 {
-    const struct {
-        const char* grid;
-        Screen screen;
-        LayoutGridView* RestringPanel::*view;
-        const char* table; // the stored rows, where a save writes them back in the grid's order
-    } cases[] = {{"scoreboard", Screen::Scoreboard, &RestringPanel::SgNotes, "Notes"},
-                 {"lists", Screen::Lists, &RestringPanel::SgLlistat, nullptr},
-                 {"list sizes", Screen::Lists, &RestringPanel::SgLlistat2, nullptr},
-                 {"clock", Screen::Clock, &RestringPanel::SgLlistatC, "Crono"}};
-    for (const auto& c : cases) {
+    for (const auto& c : FourGrids) {
         SCOPED_TRACE(c.grid);
-        display.screen = c.screen;
-        auto w = editor();
-        LayoutGridView* v = (*w).*c.view;
+        std::unique_ptr<RestringPanel> w;
+        LayoutGridView* v = shownGrid(c, w);
         QAbstractItemModel* m = v->model();
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
         // A number cell of the first row, and the first tick box of the last row that has one.
-        QModelIndex number, tick;
+        QModelIndex number;
         for (int col = 0; col < m->columnCount() && !number.isValid(); ++col)
             if (!v->isColumnHidden(col) && !v->rules()->isFontColumn(col) && (m->flags(m->index(0, col)) & Qt::ItemIsEditable))
                 number = m->index(0, col);
-        for (int row = m->rowCount() - 1; row > 0 && !tick.isValid(); --row)
-            for (int col = 0; col < m->columnCount() && !tick.isValid(); ++col)
-                if (!v->isColumnHidden(col) && (m->flags(m->index(row, col)) & Qt::ItemIsUserCheckable))
-                    tick = m->index(row, col);
+        const QModelIndex tick = firstTick(v, FromLastRow);
         ASSERT_TRUE(number.isValid());
         ASSERT_TRUE(tick.isValid());
         const QVariant numberBefore = m->data(number);
@@ -703,6 +728,92 @@ TEST_F(LayoutEditorTest, AClickOnATickBoxPutsTheCursorOnItsCell)
             EXPECT_EQ(stored(c.table, number.row(), field.constData()).toString(), storedBefore.toString());
             EXPECT_EQ(m->data(number).toString(), storedBefore.toString());
         }
+    }
+}
+
+// A digit typed right after a click on the current cell, before the click has opened it, is the
+// first digit of that cell: the cell opens with it, and the cursor never goes to a row whose text
+// begins with the digit, where the next digits would replace that row's value.
+TEST_F(LayoutEditorTest, ADigitTypedRightAfterAClickOnTheCurrentCellGoesIntoIt)
+{
+    display.screen = Screen::Lists;
+    auto w = shownEditor();
+    LayoutGridView* v = w->SgLlistat;
+    auto* model = qobject_cast<LayoutGridModel*>(v->model());
+    ASSERT_NE(model, nullptr);
+    LayoutGridModel& g = *model;
+    int tried = 0;
+    for (int row = 0; row < g.rowCount(); ++row) {
+        const QModelIndex left = cell(g, row, LayoutColumn::Left);
+        if (!(g.flags(left) & Qt::ItemIsEditable))
+            continue;
+        SCOPED_TRACE(row);
+        v->setFocus();
+        v->setCurrentIndex(left);
+        if (v->currentIndex() != left)
+            continue; // the cursor moves on from this row's Left
+        ++tried;
+        std::vector<QVariant> before;
+        for (int r = 0; r < g.rowCount(); ++r)
+            before.push_back(g.data(cell(g, r, LayoutColumn::Left)));
+        TypedAhead keys;
+        keys.clickCell(v, left);
+        keys.type(QStringLiteral("1"));
+        keys.arrive();
+        EXPECT_EQ(v->currentIndex(), QModelIndex(left));
+        EXPECT_NE(v->indexWidget(left), nullptr) << "the cell is open";
+        keys.type(QStringLiteral("23"));
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        EXPECT_EQ(g.data(left).toString(), QStringLiteral("123"));
+        for (int r = 0; r < g.rowCount(); ++r) {
+            if (r != row) {
+                EXPECT_EQ(g.data(cell(g, r, LayoutColumn::Left)), before[static_cast<size_t>(r)]) << "row " << r;
+            }
+        }
+    }
+    EXPECT_GT(tried, 3);
+    // Stored as typed, in the rows typed in and nowhere else.
+    QStringList shown;
+    for (int r = 0; r < g.rowCount(); ++r)
+        shown << g.data(cell(g, r, LayoutColumn::Left)).toString();
+    w->BtAplicarLlist_Click();
+    w.reset();
+    auto again = editor();
+    auto* reread = qobject_cast<LayoutGridModel*>(again->SgLlistat->model());
+    ASSERT_NE(reread, nullptr);
+    ASSERT_EQ(reread->rowCount(), shown.size());
+    for (int r = 0; r < reread->rowCount(); ++r)
+        EXPECT_EQ(reread->data(cell(*reread, r, LayoutColumn::Left)).toString(), shown.at(r)) << r;
+}
+
+// Each press on a tick box ticks or unticks it, however quickly it follows the one before (the
+// platform makes the second of two quick presses a double click), in the four grids; the saved
+// layout holds the tick as the last press left it.
+TEST_F(LayoutEditorTest, EveryQuickPressOnATickBoxTurnsIt)
+{
+    for (const auto& c : FourGrids) {
+        SCOPED_TRACE(c.grid);
+        std::unique_ptr<RestringPanel> w;
+        LayoutGridView* v = shownGrid(c, w);
+        const QModelIndex tick = firstTick(v, FromFirstRow);
+        ASSERT_TRUE(tick.isValid());
+        QAbstractItemModel* m = v->model();
+        const auto state = [m, &tick] { return m->data(tick, Qt::CheckStateRole).toInt(); };
+        const int first = state();
+        const QPoint box = tickBoxAt(v, tick);
+        test::quickPresses(v->viewport(), 2, 80, Qt::LeftButton, box);
+        EXPECT_EQ(state(), first) << "two quick presses turn it twice";
+        test::quickPresses(v->viewport(), 3, 80, Qt::LeftButton, box);
+        const int turned = state();
+        EXPECT_NE(turned, first) << "three quick presses turn it three times";
+        // Stored as the presses left it: the window opened again reads it back.
+        const int row = tick.row(), column = tick.column();
+        ((*w).*c.save)();
+        w.reset();
+        auto again = editor();
+        QAbstractItemModel* reread = ((*again).*c.view)->model();
+        EXPECT_EQ(reread->data(reread->index(row, column), Qt::CheckStateRole).toInt(), turned);
     }
 }
 
