@@ -22,6 +22,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDebug>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -383,6 +385,14 @@ bool Preferencies::BtAplica_Click()
     } catch (const LanguageNotPutBack& e) {
         Prompter::current().error(Texts::get(appText::ControlTitle),
                                   Texts::join({Texts::get(appText::LanguageNotPutBack), e.message()}));
+        return false;
+    } catch (const LanguageFileUnusable& e) {
+        // The file is named in the user's language; the engine's reason goes to the log.
+        qWarning().noquote() << "Language change:" << e.file() << e.message();
+        Prompter::current().error(Texts::get(appText::ControlTitle),
+                                  Texts::join({Texts::get(appText::LanguageNotChanged),
+                                               Texts::get(appText::TheFile) + QLatin1Char(' ') +
+                                                   QDir::toNativeSeparators(e.file()) + Texts::get(appText::FaultyOrMissing)}));
         return false;
     } catch (const DbError& e) {
         Prompter::current().error(Texts::get(appText::ControlTitle),

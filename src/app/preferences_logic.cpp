@@ -242,7 +242,8 @@ LanguageSwitchFiles programLanguageFiles(const ProgramState& state)
     LanguageSwitchFiles files;
     files.general = existing(QStringLiteral("General.mdb"));
     files.templ = existing(competitionTemplateName());
-    files.formats = existing(QStringLiteral("format.mdb"));
+    // The print formats are translated with every change: a missing file is an error of the change.
+    files.formats = Paths::inProgram(QStringLiteral("format.mdb"));
     if (!state.FitxerCompeticio.isEmpty() && state.EsFitxerConsulta == 0)
         files.competition = state.FitxerCompeticio;
     files.password = state.ContrasenyaBD;
@@ -387,7 +388,15 @@ struct HeldFile {
 // taken: a write of another connection between the copy and the lock takes the copy again.
 void holdWithCopy(HeldFile& held, const QString& password, std::chrono::milliseconds wait)
 {
-    held.db = Database::open(held.path, password);
+    try {
+        held.db = Database::open(held.path, password);
+    } catch (const DbError& e) {
+        // Another computer holding it is waited for and told as such; any other failure to
+        // open it is the file's own.
+        if (e.kind() == DbErrorKind::Busy)
+            throw;
+        throw LanguageFileUnusable(e, held.path);
+    }
     held.db->setBusyWait(wait);
     for (int attempt = 1;; ++attempt) {
         const qint64 before = held.db->dataVersion();
@@ -437,7 +446,7 @@ void switchLanguage(const LanguageSwitchFiles& files, int oldLanguage, int newLa
     if (const auto earlier = undoInterruptedLanguageChange(files); earlier && !earlier->putBack)
         throw LanguageNotPutBack(DbErrorKind::Busy, earlier->error);
 
-    const bool translateFormats = formatTranslation && !files.formats.isEmpty() && QFileInfo::exists(files.formats);
+    const bool translateFormats = formatTranslation && !files.formats.isEmpty();
     const QStringList ownFiles = programFilesOf(files, translateFormats);
     HeldFile formats, templ, general, competition;
     formats.path = translateFormats ? files.formats : QString();

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace kta {
 
@@ -99,7 +100,7 @@ struct LanguageSwitchFiles {
     // An empty path leaves that file out (it does not exist).
     QString general;     // "General.mdb"
     QString templ;       // "Gim~¬.mdb"
-    QString formats;     // "format.mdb"
+    QString formats;     // "format.mdb", named even when it is missing: the change needs it
     QString competition; // the open competition; empty when none is open or a query is open
     QString password;    // of the program's own files
     QString competitionPassword;
@@ -123,17 +124,30 @@ public:
     using DbError::DbError;
 };
 
+// A file of the program that the change cannot open (missing, no database, unreadable): the
+// change stopped before anything changed.
+class LanguageFileUnusable : public DbError {
+public:
+    LanguageFileUnusable(const DbError& cause, QString file) : DbError(cause), file_(std::move(file)) {}
+    const QString& file() const { return file_; }
+
+private:
+    QString file_;
+};
+
 // Rewrites every stored language-dependent text from oldLanguage to newLanguage, and the setting
-// "Preferencies" "Idioma", as one unit: the print formats (through formatTranslation, when
-// given), the template's no-group row, the open competition's groups and the master lists. Every
-// file is first taken for this change alone (waiting lockWait for another connection's reader or
-// writer), with a copy of each file of the program folder beside it and a marker that names the
-// change; then each file is changed and committed in its own transaction, the setting written and
-// the marker removed. On a failure before the first commit nothing is changed; after it, the files
-// already committed are put back from their copies (the competition's groups renamed back) and the
-// setting with them. Throws DbError when the language stays as it was everywhere, and
-// LanguageNotPutBack when some file could not be put back yet. A stop at any point leaves the
-// marker, and undoInterruptedLanguageChange puts everything back at the next start.
+// "Preferencies" "Idioma", as one unit: the print formats (through formatTranslation, when given:
+// then "format.mdb" is part of the change, and a missing one stops it), the template's no-group
+// row, the open competition's groups and the master lists. Every file is first taken for this
+// change alone (waiting lockWait for another connection's reader or writer), with a copy of each
+// file of the program folder beside it and a marker that names the change; then each file is
+// changed and committed in its own transaction, the setting written and the marker removed. On a
+// failure before the first commit nothing is changed; after it, the files already committed are
+// put back from their copies (the competition's groups renamed back) and the setting with them.
+// Throws DbError when the language stays as it was everywhere (LanguageFileUnusable when a file of
+// the program could not be opened), and LanguageNotPutBack when some file could not be put back
+// yet. A stop at any point leaves the marker, and undoInterruptedLanguageChange puts everything
+// back at the next start.
 void switchLanguage(const LanguageSwitchFiles& files, int oldLanguage, int newLanguage,
                     const std::function<void(Database& formats, int oldLanguage, int newLanguage)>& formatTranslation);
 

@@ -8,6 +8,7 @@
 
 #include "input/dialog_keys.h"
 #include "input/focus_return.h"
+#include "input/letter_commands.h"
 #include "input/typed_ahead.h"
 #include "input/typing.h"
 #include "app/window_place.h"
@@ -81,15 +82,6 @@ int rowOf(const QTreeWidget* g)
 {
     const QTreeWidgetItem* item = g->currentItem();
     return item ? g->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) : -1;
-}
-
-// The letter of a key event in upper case; 0 for none.
-char letterOf(const QKeyEvent* e)
-{
-    const QString s = e->text();
-    if (s.size() != 1 || !s[0].isLetter() || s[0].unicode() > 127)
-        return 0;
-    return static_cast<char>(s[0].toUpper().unicode());
 }
 
 bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
@@ -229,11 +221,11 @@ bool FormatLlistat::eventFilter(QObject* watched, QEvent* event)
     if (watched == SgFormat && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         // The maintenance key: Shift+K opens the sheet of a system format too.
-        if (k->key() == Qt::Key_K && (k->modifiers() & Qt::ShiftModifier)) {
+        if (commandLetter(k) == 'K' && (k->modifiers() & Qt::ShiftModifier)) {
             ACCES(true);
             return true;
         }
-        switch (letterOf(k)) {
+        switch (commandLetter(k)) {
         case 'A': AFEGIR(); return true;
         case 'M': MODIFICAR(); return true;
         case 'E': BORRAR(); return true;
@@ -863,7 +855,7 @@ bool FormatAcces::eventFilter(QObject* watched, QEvent* event)
     const bool strip = watched == TbFormat->tabBar();
     if ((list || strip) && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
-        switch (letterOf(k)) {
+        switch (commandLetter(k)) {
         case 'A': AFEGIR(); return true;
         case 'M': MODIFICAR(); return true;
         case 'E': BORRAR(); return true;

@@ -9,6 +9,7 @@
 #include "input/grid_cursor.h"
 #include "input/focus_return.h"
 #include "input/grid_leaving.h"
+#include "input/letter_commands.h"
 #include "input/typed_ahead.h"
 #include "input/typing.h"
 #include "app/window_place.h"
@@ -189,7 +190,9 @@ protected:
         }
         auto* box = qobject_cast<QComboBox*>(watched);
         if (box && event->type() == QEvent::KeyPress) {
-            const QString typed = static_cast<QKeyEvent*>(event)->text().toLower();
+            // A letter picks typed plainly; with Alt, Ctrl or Meta held it is none of the list's.
+            const QChar letter = commandCharacter(static_cast<QKeyEvent*>(event));
+            const QString typed = letter.isNull() ? QString() : QString(letter).toLower();
             const QPersistentModelIndex cell = box->property(CellProperty).value<QPersistentModelIndex>();
             if (cell.isValid() && cell.column() == ColApparatus && typed.size() == 1 && typed.at(0).isLetter()) {
                 const int i = box->findData(apparatusOfKey(typed));
@@ -606,7 +609,10 @@ bool Form14::eventFilter(QObject* watched, QEvent* event)
     const QModelIndex i = SgJut->currentIndex();
     if (!i.isValid())
         return false;
-    const QString text = key->text().toLower();
+    // The apparatus and function letters count typed plainly (a letter with Alt or Meta held is
+    // the panel's access key, or nothing).
+    const QChar letter = commandCharacter(key);
+    const QString text = letter.isNull() ? QString() : QString(letter).toLower();
     switch (i.column()) {
     case ColName:
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {

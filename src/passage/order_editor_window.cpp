@@ -3,6 +3,7 @@
 #include "input/activation_step.h"
 #include "input/dialog_keys.h"
 #include "input/focus_return.h"
+#include "input/letter_commands.h"
 #include "input/limited_box.h"
 #include "input/list_choice.h"
 #include "input/number_choice.h"
@@ -568,8 +569,10 @@ void Form21::closeEvent(QCloseEvent* event)
     done(QDialog::Accepted);
 }
 
-bool Form21::handleKey(int key, const QString& text, bool inNumberBox)
+bool Form21::handleKey(const QKeyEvent* event, bool inNumberBox)
 {
+    const int key = event->key();
+    const QString text = event->text();
     static const QMap<QChar, int> letters = {{'q', 6}, {'w', 7}, {'a', 8}, {'s', 9}, {'z', 11}, {'x', 12}};
     if (key == Qt::Key_Delete) {
         StFormat_ButtonClick(3);
@@ -594,15 +597,18 @@ bool Form21::handleKey(int key, const QString& text, bool inNumberBox)
     if (text.isEmpty())
         return false;
     const QChar c = text.at(0).toLower();
-    if (c == QLatin1Char('+')) {
+    // The command keys and the digits count typed plainly: with Alt or Meta held (Ctrl reaches
+    // here with U alone) they are none of the editor's.
+    const QChar command = commandCharacter(event).toLower();
+    if (command == QLatin1Char('+')) {
         BtNum_ButtonClick(3);
         return true;
     }
-    if (letters.contains(c)) {
-        BtNum_ButtonClick(letters.value(c));
+    if (letters.contains(command)) {
+        BtNum_ButtonClick(letters.value(command));
         return true;
     }
-    if (c.isDigit()) {
+    if (command.isDigit()) {
         if (inNumberBox)
             return false;
         TxNum->setText(QString(c));
@@ -620,6 +626,8 @@ bool Form21::handleKey(int key, const QString& text, bool inNumberBox)
     }
     if (inNumberBox && text.at(0).unicode() == 21)
         return false; // Ctrl+U
+    if (c.isPrint() && command.isNull())
+        return true; // a character with Alt or Meta held types nothing (an access key was taken before)
     if (!inNumberBox)
         TxNum->setFocus();
     return c.isPrint();
@@ -646,7 +654,7 @@ bool Form21::eventFilter(QObject* watched, QEvent* event)
             return false;
         if (key->modifiers() & Qt::ControlModifier && key->key() != Qt::Key_U)
             return false;
-        return handleKey(key->key(), key->text(), watched == TxNum);
+        return handleKey(key, watched == TxNum);
     }
     return QDialog::eventFilter(watched, event);
 }

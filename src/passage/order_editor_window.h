@@ -59,7 +59,7 @@ private:
     // The number box shows the current row's gymnast number (empty on a header), as a row
     // picked in the grid does.
     void showNumberOfCurrent();
-    bool handleKey(int key, const QString& text, bool inNumberBox);
+    bool handleKey(const QKeyEvent* key, bool inNumberBox);
     void afterActivation();
     // The name and club columns give up what the grid lacks, so that it never scrolls sideways.
     void fitColumns();

@@ -1,10 +1,12 @@
 #include "app/preferences_logic.h"
+#include "common/program_state.h"
 #include "common/settings.h"
 #include "common/texts.h"
 #include "shell_fixtures.h"
 #include "test_support.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -414,4 +416,38 @@ TEST_F(LanguageUnitTest, AFailureAfterSomeFilesChangedPutsThemBackAndSaysSo)
     EXPECT_EQ(stored(), before);
     EXPECT_EQ(leftovers(), QStringList());
     EXPECT_FALSE(undoInterruptedLanguageChange(files()).has_value());
+}
+
+// The print formats are part of every change of language: a "format.mdb" that is missing or is no
+// database stops the change before any file or the setting changes, and the file is named.
+TEST_F(LanguageUnitTest, AFormatsFileMissingOrBrokenStopsTheChangeAndIsNamed)
+{
+    const auto others = [&] {
+        return (column("General.mdb", "SELECT Categoria FROM Categoria ORDER BY rowid") +
+                column("Gim~¬.mdb", "SELECT Grup FROM Grups ORDER BY rowid") +
+                column("compe.mdb", "SELECT Grup FROM Grups ORDER BY rowid") + QStringList{Settings::get("Preferencies", "Idioma")})
+            .join(", ")
+            .toStdString();
+    };
+    const std::string before = others();
+    for (const char* content : {"", "not a database"}) {
+        SCOPED_TRACE(*content ? "no database" : "missing");
+        QFile::remove(path("format.mdb"));
+        if (*content) {
+            ASSERT_TRUE(test::writeFile(path("format.mdb"), content));
+        }
+        try {
+            switchLanguage(quick(), 1, 3, translateFormats);
+            ADD_FAILURE() << "the change went through without its print formats";
+        } catch (const LanguageFileUnusable& e) {
+            EXPECT_EQ(e.file(), path("format.mdb"));
+        } catch (const DbError& e) {
+            ADD_FAILURE() << "the file is not named: " << e.message().toStdString();
+        }
+        EXPECT_EQ(others(), before);
+        EXPECT_EQ(leftovers(), QStringList());
+    }
+    // The program's own files of a change name the print formats whether or not they are there.
+    ASSERT_FALSE(QFileInfo::exists(programFolder() + "/format.mdb"));
+    EXPECT_EQ(programLanguageFiles(state()).formats, programFolder() + "/format.mdb");
 }

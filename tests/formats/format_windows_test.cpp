@@ -5,6 +5,7 @@
 #include "dropped_list.h"
 #include "format_fixture.h"
 #include "typed_ahead.h"
+#include "unexpected_windows.h"
 #include "input/beep.h"
 #include "common/paths.h"
 #include "common/program_state.h"
@@ -1602,7 +1603,10 @@ class FormatKeys : public test::FormatFixture {};
 
 // The element lists of the sheet and the catalogue of formats take only their command letters: any
 // other character leaves the selection where it is, so that a delete typed next asks about the
-// element (the format) the user chose, not about the next one beginning with that character.
+// element (the format) the user chose, not about the next one beginning with that character. A
+// command letter typed with Alt, Ctrl or Meta held is no command, though the platform hands it over
+// with its plain character; with Shift it is (the capital letter), but the catalogue's Shift+K that
+// opens a system format's sheet is Shift alone with K.
 TEST_F(FormatKeys, OnlyTheCommandLettersActInTheLists)
 {
     format(QStringLiteral("FormatIndividual"), 10, QStringLiteral("Alfa"));
@@ -1612,24 +1616,51 @@ TEST_F(FormatKeys, OnlyTheCommandLettersActInTheLists)
     FormatStore store(*db);
     FormatAcces sheet(store, FormatContext(editing(FormatPart::Body, PrintTab::Rankings, 1)), 10, QStringLiteral("Alfa"));
     FormatLlistat catalogue(*db, editing(FormatPart::Body, PrintTab::Rankings, 1, 0, 10));
+    test::UnexpectedWindows unexpected({&sheet, &catalogue});
     struct Case {
         QDialog* window;
         QTreeWidget* list;
-        int column; // the name column
+        int column;          // the name column
+        QWidget* typedInto; // where the keys go
     };
-    for (const Case& c : {Case{&sheet, sheet.SgFormat, 0}, Case{&catalogue, catalogue.SgFormat, 1}}) {
-        SCOPED_TRACE(c.window->objectName().toStdString());
+    struct Held {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text; // as the platform gives it
+    };
+    const Held held[] = {
+        {Qt::Key_E, Qt::AltModifier, "e"},
+        {Qt::Key_M, Qt::AltModifier, "m"},
+        {Qt::Key_A, Qt::AltModifier, "a"},
+        {Qt::Key_P, Qt::AltModifier, "p"},
+        {Qt::Key_L, Qt::AltModifier, "l"},
+        {Qt::Key_S, Qt::AltModifier, "s"},
+        {Qt::Key_E, Qt::AltModifier | Qt::ShiftModifier, "E"},
+        {Qt::Key_E, Qt::ControlModifier, "e"},
+        {Qt::Key_S, Qt::ControlModifier, "\x13"},
+        {Qt::Key_S, Qt::MetaModifier, "s"},
+        {Qt::Key_K, Qt::ControlModifier | Qt::ShiftModifier, "K"},
+        {Qt::Key_K, Qt::AltModifier | Qt::ShiftModifier, "K"},
+    };
+    for (const Case& c : {Case{&sheet, sheet.SgFormat, 0, sheet.SgFormat},
+                          Case{&sheet, sheet.SgFormat, 0, sheet.TbFormat->tabBar()},
+                          Case{&catalogue, catalogue.SgFormat, 1, catalogue.SgFormat}}) {
+        SCOPED_TRACE(c.window->objectName().toStdString() + " " + c.typedInto->metaObject()->className());
         ASSERT_TRUE(test::shownActive(c.window));
-        c.list->setFocus();
         c.list->setCurrentItem(c.list->topLevelItem(0));
+        c.typedInto->setFocus();
         const QString chosen = c.list->currentItem()->text(c.column);
         prompter.clear();
         prompter.script({Answer::No});
         test::TypedAhead keys;
         for (const char* typed : {"h", "z", "1", " "})
             keys.type(QString::fromLatin1(typed));
-        keys.key(Qt::Key_E);
+        for (const Held& h : held)
+            keys.key(h.key, h.modifiers, QString::fromLatin1(h.text));
+        keys.key(Qt::Key_E, Qt::ShiftModifier, QStringLiteral("E"));
         keys.arrive();
+        EXPECT_TRUE(c.window->isVisible());
+        EXPECT_EQ(unexpected.opened(), QStringList());
         EXPECT_EQ(c.list->currentItem()->text(c.column), chosen);
         ASSERT_EQ(prompter.asked().size(), 1);
         EXPECT_TRUE(prompter.asked()[0].text.contains(chosen.toUpper())) << prompter.asked()[0].text.toStdString();

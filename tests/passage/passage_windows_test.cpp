@@ -99,6 +99,19 @@ void key(QWidget* w, int k, const QString& text = {})
     QApplication::sendEvent(w, &press);
 }
 
+// The order editor's number box, grid and subdivision chooser.
+struct EditorBoxes {
+    QLineEdit* number;
+    QTableView* grid;
+    QComboBox* sub;
+    bool found() const { return number && grid && sub; }
+};
+EditorBoxes editorBoxes(const Form21& window)
+{
+    return {window.findChild<QLineEdit*>("TxNum"), window.findChild<QTableView*>("GdRot"),
+            window.findChild<QComboBox*>("CbSub")};
+}
+
 // The row of the judges grid whose name column reads name; -1 when none does.
 int judgeRow(const QAbstractItemModel& model, const QString& name)
 {
@@ -226,6 +239,49 @@ TEST_F(PassageWindowsTest, TheEditorIsDrivenFromTheNumberBoxAndTheGrid)
     window.close();
     EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Rot").toInt(), 1);
     EXPECT_EQ(window.organizerActivation(), OrganizerActivation::Resynchronise);
+}
+
+// The editor's letters, "+" and the digits count typed plainly, in the number box and in the grid:
+// typed with Alt or Meta held (the platform gives their character all the same) they insert no
+// header, search nothing and type no number.
+TEST_F(PassageWindowsTest, TheEditorsKeysActOnlyTypedPlainly)
+{
+    Form21 window;
+    ASSERT_TRUE(test::shownActive(&window));
+    const auto [number, grid, sub] = editorBoxes(window);
+    ASSERT_TRUE(editorBoxes(window).found());
+    emit sub->activated(0);
+    const QStringList start = shape(window.editor().rows());
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+        const char* text;
+    } held[] = {
+        {Qt::Key_Q, Qt::AltModifier, "q"}, {Qt::Key_W, Qt::MetaModifier, "w"},
+        {Qt::Key_A, Qt::AltModifier, "a"}, {Qt::Key_S, Qt::AltModifier | Qt::ShiftModifier, "S"},
+        {Qt::Key_Z, Qt::AltModifier, "z"}, {Qt::Key_X, Qt::MetaModifier, "x"},
+        {Qt::Key_3, Qt::AltModifier, "3"}, {Qt::Key_Plus, Qt::AltModifier, "+"},
+    };
+    for (QWidget* typedInto : {static_cast<QWidget*>(number), static_cast<QWidget*>(grid)}) {
+        SCOPED_TRACE(typedInto->objectName().toStdString());
+        typedInto->setFocus();
+        test::TypedAhead keys;
+        for (const auto& h : held)
+            keys.key(h.key, h.held, QString::fromLatin1(h.text));
+        keys.arrive();
+        EXPECT_EQ(shape(window.editor().rows()), start);
+        EXPECT_EQ(number->text(), QString());
+        EXPECT_EQ(prompter.asked().size(), 0);
+    }
+    // Typed plainly, the vault's key inserts its header.
+    number->setFocus();
+    test::TypedAhead keys;
+    keys.type(QStringLiteral("q"));
+    keys.arrive();
+    EXPECT_EQ(shape(window.editor().rows()), start + QStringList{"L1"});
+    prompter.script({Answer::No});
+    window.hide();
+    window.close();
 }
 
 // The subdivision chooser's entries begin with blanks: a number typed finds its subdivision
@@ -849,13 +905,21 @@ TEST_F(PassageWindowsTest, TheApparatusKeysOfTheLanguageWorkInTheOpenCell)
         const char* name;
         int language;
         const char* letter;
-        const char* kept; // NumJut + Aparell stored for her
+        Qt::KeyboardModifiers letterHeld;   // with the apparatus letter (its character given all the same)
+        Qt::KeyboardModifiers functionHeld; // with the "e" of the function
+        const char* kept;                   // NumJut + Aparell stored for her
     };
+    const Qt::KeyboardModifiers plain = Qt::NoModifier;
     const Case cases[] = {
-        {"English V is vault", 3, "v", "E-1Vault"},
-        {"English F is floor", 3, "f", "E-1Floor"},
-        {"English S is no key", 3, "s", ""},
-        {"Catalan T is floor", 1, "t", "E-1Terra"},
+        {"English V is vault", 3, "v", plain, plain, "E-1Vault"},
+        {"English F is floor", 3, "f", plain, plain, "E-1Floor"},
+        {"English S is no key", 3, "s", plain, plain, ""},
+        {"Catalan T is floor", 1, "t", plain, plain, "E-1Terra"},
+        {"Alt+T is no key", 1, "t", Qt::AltModifier, plain, ""},
+        {"Ctrl+F is no key", 3, "f", Qt::ControlModifier, plain, ""},
+        {"Meta+V is no key", 3, "v", Qt::MetaModifier, plain, ""},
+        {"Alt+E is no function", 1, "t", plain, Qt::AltModifier, "Terra"},
+        {"Meta+E is no function", 3, "f", plain, Qt::MetaModifier, "Floor"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -869,8 +933,10 @@ TEST_F(PassageWindowsTest, TheApparatusKeysOfTheLanguageWorkInTheOpenCell)
             test::TypedAhead typed;
             typed.type(QStringLiteral("Rosa PUIG"));
             typed.spelled(QStringLiteral("\t\t"));
-            typed.type(QString::fromLatin1(c.letter));
-            typed.spelled(QStringLiteral("\te"));
+            const QString letter = QString::fromLatin1(c.letter);
+            typed.key(test::TypedAhead::keyOf(letter.at(0)), c.letterHeld, letter);
+            typed.spelled(QStringLiteral("\t"));
+            typed.key(Qt::Key_E, c.functionHeld, QStringLiteral("e"));
             typed.arrive();
             QTest::qWait(50);
             EXPECT_EQ(db->scalar("SELECT COALESCE(NumJut, '') || COALESCE(Aparell, '') FROM Jutges WHERE Nom = 'Rosa PUIG'")
@@ -1283,10 +1349,8 @@ TEST_F(PassageWindowsTest, ANumberTypedFastFromTheGridGoesWholeIntoTheNumberBox)
     Form21 window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    auto* number = window.findChild<QLineEdit*>("TxNum");
-    auto* grid = window.findChild<QTableView*>("GdRot");
-    auto* sub = window.findChild<QComboBox*>("CbSub");
-    ASSERT_TRUE(number && grid && sub);
+    const auto [number, grid, sub] = editorBoxes(window);
+    ASSERT_TRUE(editorBoxes(window).found());
     emit sub->activated(0);
     key(number, Qt::Key_Q, "q");
     test::TypedAhead typed;
