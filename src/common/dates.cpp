@@ -67,4 +67,34 @@ QString yearFirstDate(const QString& stored)
     return d ? d->toString(Qt::ISODate) : stored;
 }
 
+namespace {
+
+// A time format without its time-zone letters (outside quoted text), the brackets they stood in
+// and the blanks left over.
+QString withoutTimeZone(const QString& format)
+{
+    QString out;
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted && c == QLatin1Char('t'))
+            continue;
+        out += c;
+    }
+    out.replace(QStringLiteral("()"), QString());
+    while (out.contains(QStringLiteral("  ")))
+        out.replace(QStringLiteral("  "), QStringLiteral(" "));
+    return out.trimmed();
+}
+
+} // namespace
+
+QString timeOfDayText(const QLocale& locale, const QTime& time)
+{
+    return locale.toString(time, withoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
+}
+
+QString platformTimeOfDay(const QTime& time) { return timeOfDayText(QLocale::system(), time); }
+
 } // namespace kta

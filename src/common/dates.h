@@ -1,8 +1,10 @@
 #pragma once
-// Dates typed or stored as text.
+// Dates typed or stored as text, and the platform's text of a time of day.
 
 #include <QDate>
+#include <QLocale>
 #include <QString>
+#include <QTime>
 #include <optional>
 
 namespace kta {
@@ -28,5 +30,11 @@ QString dayFirstDate(const QString& stored);
 // A stored birth date in the form the master lists keep: "yyyy-mm-dd". A text that is no date
 // comes back as it is.
 QString yearFirstDate(const QString& stored);
+
+// A time of day in a locale's long time form as a clock shows it, without the time zone that
+// some forms carry: "9:05:03 AM", "9:05:03", "09:05:03".
+QString timeOfDayText(const QLocale& locale, const QTime& time);
+// The same in the platform's own form.
+QString platformTimeOfDay(const QTime& time);
 
 } // namespace kta

@@ -1,11 +1,11 @@
 #include "errorlog.h"
 
+#include "dates.h"
 #include "paths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QStandardPaths>
 
 namespace kta {
@@ -20,7 +20,7 @@ QString errorLogFileName(const QDate& date, const QString& timeText)
     return date.toString(QStringLiteral("dd-MM-yy")) + QLatin1Char('-') + time + QStringLiteral(".log");
 }
 
-QString platformTimeText(const QTime& time) { return QLocale::system().toString(time, QLocale::LongFormat); }
+QString platformTimeText(const QTime& time) { return platformTimeOfDay(time); }
 
 QString errorLogLine(const QString& gymnastNumber, const QString& event, int errorCode, const QString& description)
 {

@@ -3,6 +3,7 @@
 
 #include "printing/print_job.h"
 
+#include "common/dates.h"
 #include "common/failure_guard.h"
 #include "common/texts.h"
 #include "printing/printing_texts.h"
@@ -186,10 +187,11 @@ std::optional<QString> pageText(PrintJob& job, const FormatElement& e, const std
     const PrintChoices& c = job.choices;
     if (code == Text)
         return e.hasTitol && !e.Titol.isEmpty() ? std::optional<QString>(e.Titol) : std::nullopt;
+    // Today's date and the time of day as the platform writes them.
     if (code == QLatin1String("DATA ACTUAL"))
-        return QLocale().toString(job.now().date(), QLocale::ShortFormat);
+        return QLocale::system().toString(job.now().date(), QLocale::ShortFormat);
     if (code == QLatin1String("HORA ACTUAL"))
-        return QLocale().toString(job.now().time(), QStringLiteral("HH:mm:ss"));
+        return platformTimeOfDay(job.now().time());
     if (code == QLatin1String("Concurs")) {
         const QString label = contestLabel(source ? source->value(QStringLiteral("Concurs")) : QVariant(),
                                            job.sources.language);

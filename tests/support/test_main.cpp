@@ -19,6 +19,10 @@ int main(int argc, char** argv)
     if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen:configfile=") + QUORIX_TEST_SCREENS);
 #endif
+#ifdef QUORIX_TEST_LOCALE
+    // The platform's locale this suite is about, read by the application as it starts.
+    qputenv("LC_ALL", QUORIX_TEST_LOCALE);
+#endif
     TestApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quorix"));
     QCoreApplication::setApplicationName(QStringLiteral("KTA-tests"));
