@@ -15,6 +15,7 @@
 #include "display/ranking_list.h"
 #include "ranking/selection.h"
 #include "ranking/stored_ranks.h"
+#include "scoring/organizer_settings.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -165,16 +166,13 @@ void DisplayController::startLiveRefresh()
         return;
     }
     rolTerminal_ = terminalRole();
-    qint64 seconds = valWhole(Settings::get(LlistatCompe, QStringLiteral("ActualitzarIntervar")));
-    if (seconds <= 0)
-        seconds = 5;
     // An apparatus computer validates for itself; with the remote control on show the organizer
     // follows the other computers.
     if (rolTerminal_ == 3 || port_.remoteTabShown()) {
         setTimer(DisplayTimer::Refresh, 0);
         return;
     }
-    setTimer(DisplayTimer::Refresh, static_cast<int>(std::min<qint64>(seconds * 1000, 1 << 30)));
+    setTimer(DisplayTimer::Refresh, intervalMsFromText(Settings::get(LlistatCompe, QStringLiteral("ActualitzarIntervar"))));
     TimerRefresh();
     const ProgramState& s = state();
     if (!s.FitxerCompeticio.isEmpty())

@@ -61,7 +61,7 @@ void NetworkToolbar::follow(bool webOn)
 
 bool NetworkToolbar::localOn() const { return state_.at("PC").checked; }
 
-int NetworkToolbar::intervalMs() const { return intervalFromText(Settings::get(List, QStringLiteral("ActualitzarIntervar"))) * 1000; }
+int NetworkToolbar::intervalMs() const { return intervalMsFromText(Settings::get(List, QStringLiteral("ActualitzarIntervar"))); }
 
 void NetworkToolbar::apply()
 {

@@ -9,6 +9,7 @@
 #include "common/units.h"
 #include "network/network_texts.h"
 #include "network/presence.h"
+#include "scoring/organizer_settings.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -109,9 +110,9 @@ void ConectBD::LlistarUsuarisConnectats()
     if (competition_ && competition_->onServer()) {
         // The computers heard within three of their network intervals, as the heartbeats beside
         // a file (this computer's interval for a program that tells none).
-        const int seconds = Settings::getInt(QStringLiteral("LlistatCompe"), QStringLiteral("ActualitzarIntervar"));
+        const int seconds = intervalFromText(Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("ActualitzarIntervar")));
         try {
-            for (const ServerConnection& c : serverConnections(*competition_, 3 * (seconds > 0 ? seconds : 5)))
+            for (const ServerConnection& c : serverConnections(*competition_, 3 * seconds))
                 heard.push_back({c.computer, c.login, c.since, c.heard});
             StatusBar1->showMessage(where_);
         } catch (const DbError& e) {

@@ -20,6 +20,7 @@
 #include "organizer/organizer_options_dialog.h"
 #include "organizer/organizer_window.h"
 #include "ranking/individual_ranks.h"
+#include "scoring/organizer_settings.h"
 #include "scoring/station.h"
 
 #include <QApplication>
@@ -67,11 +68,10 @@ private:
 };
 
 // How often the heartbeat is written: the network interval ("LlistatCompe"
-// "ActualitzarIntervar" seconds, 5 when missing or 0).
+// "ActualitzarIntervar" seconds, 5 when missing, 0 or less).
 int heartbeatMs()
 {
-    const int seconds = Settings::getInt(QStringLiteral("LlistatCompe"), QStringLiteral("ActualitzarIntervar"));
-    return (seconds > 0 ? seconds : 5) * 1000;
+    return intervalMsFromText(Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("ActualitzarIntervar")));
 }
 
 } // namespace

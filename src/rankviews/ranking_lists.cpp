@@ -9,6 +9,7 @@
 #include "ranking/teams.h"
 #include "ranking/two_vaults.h"
 #include "ranking/values.h"
+#include "scoring/organizer_settings.h"
 
 #include <QHash>
 #include <QLocale>
@@ -145,8 +146,7 @@ int refreshIntervalMs(const QString& actualitzar, const QString& interval)
 {
     if (valWhole<int>(actualitzar) != 1)
         return 0;
-    const int seconds = valWhole<int>(interval);
-    return (seconds > 0 ? seconds : 5) * 1000;
+    return intervalMsFromText(interval);
 }
 
 void defineRankingStyles(GridStyles& styles)

@@ -64,8 +64,9 @@ QString apparatusCellText(const QVariant& stored);
 QString totalCellText(const QVariant& stored);
 
 // The refresh interval of the ranking windows in milliseconds from "LlistatCompe" "Actualitzar"
-// and "ActualitzarIntervar": 0 (no refresh) unless the first reads 1; 5 seconds when the second is
-// 0, empty or no number.
+// and "ActualitzarIntervar": 0 (no refresh) unless the first reads 1; else the network interval
+// as every window that follows the store reads it (5 seconds when the second is 0 or less, empty
+// or no number).
 int refreshIntervalMs(const QString& actualitzar, const QString& interval);
 
 // The style sets of the ranking grids (medal colours on a dark ground, so that they read).

@@ -3,7 +3,9 @@
 #include "common/score.h"
 #include "common/settings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kta {
 
@@ -49,8 +51,12 @@ bool switchedOff(const QString& key)
 int intervalFromText(const QString& text)
 {
     const int seconds = roundedWhole(valOf(text));
-    return seconds == 0 ? 5 : seconds;
+    if (seconds <= 0)
+        return 5;
+    return std::min(seconds, std::numeric_limits<int>::max() / 1000);
 }
+
+int intervalMsFromText(const QString& text) { return intervalFromText(text) * 1000; }
 
 int secondsOr30(const QString& text)
 {

@@ -48,8 +48,14 @@ struct OrganizerSettings {
 // view, 3 apparatus computer; -1 for a "Terminal" value outside 0 to 3 with the refresh on.
 int readRole();
 JuryFunctions readJuryFunctions();
-// Seconds: empty, 0 or not a number gives 5; otherwise the number rounded to whole seconds.
+// "LlistatCompe" "ActualitzarIntervar", the seconds between two refreshes of the windows that
+// follow a shared competition: the number rounded to whole seconds; empty, not a number, 0 or
+// less gives 5; at most the longest wait a timer takes (2147483 seconds), so that its
+// milliseconds always fit.
 int intervalFromText(const QString& text);
+// The same interval in a timer's milliseconds: every window that follows the store reads it
+// here.
+int intervalMsFromText(const QString& text);
 // "Pantalla" seconds: empty gives 30; otherwise the number rounded.
 int secondsOr30(const QString& text);
 

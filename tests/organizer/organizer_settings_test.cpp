@@ -93,6 +93,25 @@ TEST_F(OrganizerSettingsTest, IntervalAndDisplaySeconds)
     EXPECT_EQ(OrganizerSettings::read(false, 0).intervalMs(), 5000);
 }
 
+// The organizer's network timers wait the stored interval: seconds of 0 or less wait 5 seconds,
+// and seconds whose milliseconds a timer cannot hold wait the longest a timer can, never a
+// period that wrapped round below zero.
+TEST_F(OrganizerSettingsTest, TheIntervalAlwaysFitsATimer)
+{
+    struct Case {
+        const char* text;
+        int ms;
+    };
+    const Case cases[] = {{"-3", 5000}, {"-0.4", 5000}, {"0.4", 5000}, {"2147483", 2147483000},
+                          {"2147484", 2147483000}, {"3000000", 2147483000}, {"1e12", 2147483000}};
+    for (const Case& c : cases) {
+        store({{"ActualitzarIntervar", c.text}});
+        const OrganizerSettings s = OrganizerSettings::read(false, 0);
+        EXPECT_EQ(s.intervalMs(), c.ms) << c.text;
+        EXPECT_EQ(networkPlan(1, 0, 0, s.intervalMs()).timer3Ms, c.ms) << c.text;
+    }
+}
+
 TEST_F(OrganizerSettingsTest, ScoringSwitchesWithTheirDefaultsAndForcedValues)
 {
     store({{"NoModificarNotes", nullptr}, {"ConvertDeduccio", nullptr}, {"Panel", nullptr}, {"Solicitar", nullptr},

@@ -843,6 +843,30 @@ TEST_F(RankingWindows, TheTeamWindowComputesOnATickOnlyAfterAChange)
     window.close();
 }
 
+// The refresh interval as the store holds it, read as the organizer and the display read it:
+// whole seconds rounded, and a number of seconds whose milliseconds a timer cannot hold waits the
+// longest a timer can, instead of wrapping round to a period that never comes.
+TEST_F(RankingWindows, EveryWindowRefreshesOnWhateverIntervalTheStoreHolds)
+{
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Actualitzar"), QStringLiteral("1"));
+    struct Case {
+        const char* interval;
+        int ms;
+    };
+    const Case cases[] = {{"2.6", 3000}, {"-3", 5000}, {"3000000", 2147483000}, {"1e12", 2147483000}};
+    for (const Case& c : cases) {
+        Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("ActualitzarIntervar"),
+                      QString::fromLatin1(c.interval));
+        Form3 vault(4);
+        Form4 allAround;
+        Form16 teams;
+        for (const RankingWindow* w : std::initializer_list<const RankingWindow*>{&vault, &allAround, &teams}) {
+            EXPECT_TRUE(w->Timer->isActive()) << c.interval << " " << w->objectName().toStdString();
+            EXPECT_EQ(w->Timer->interval(), c.ms) << c.interval << " " << w->objectName().toStdString();
+        }
+    }
+}
+
 TEST_F(RankingWindows, TeamResultsThatCouldNotBeComputedAreToldOnce)
 {
     Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Actualitzar"), QStringLiteral("1"));
