@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -1159,6 +1160,15 @@ TEST_F(RecordCardWindowTest, TheClubAndFederationListsShowTheAbbreviationBesideE
         EXPECT_TRUE(shown.written) << "no abbreviation written";
         EXPECT_FALSE(shown.firstGrey);
         EXPECT_GE(box->view()->width(), twipsToPixels(c.nameTwips + 800));
+        // The name and the abbreviation stand in columns of their own under no heading, and the
+        // box shows the name.
+        const auto* columns = qobject_cast<QTableView*>(box->view());
+        ASSERT_NE(columns, nullptr);
+        EXPECT_TRUE(columns->horizontalHeader()->isHidden());
+        EXPECT_EQ(box->model()->columnCount(), 2);
+        EXPECT_EQ(box->model()->index(at, 1).data().toString(), QStringLiteral("FCG"));
+        EXPECT_GE(columns->columnWidth(1), twipsToPixels(800));
+        EXPECT_EQ(box->modelColumn(), 0);
         box->hidePopup();
         // A category list keeps its one column.
         if (QComboBox* categories = card.CbCate) {
