@@ -1420,21 +1420,6 @@ TEST_F(ElementWindow, EnterInASizeListKeepsTheSizeItShows)
     }
 }
 
-// Types `typed` into the size box `box` (which has the focus), drops its list by its key, moves
-// `downs` entries down and presses Enter; the list is closed again after it.
-void dropAndEnter(QComboBox* box, const QString& typed, int downs)
-{
-    test::TypedAhead keys;
-    keys.type(typed);
-    keys.key(Qt::Key_Down, Qt::AltModifier);
-    for (int i = 0; i < downs; ++i)
-        keys.key(Qt::Key_Down);
-    keys.key(Qt::Key_Return);
-    test::afterPopup(keys, box->window());
-    keys.arrive();
-    EXPECT_FALSE(box->view()->isVisible());
-}
-
 // The size list dropped by its key opens on the size its box shows, stored or typed: the equal
 // size highlighted (Enter keeps it, Down goes on to the next), or none (Enter keeps the text).
 TEST_F(FormatWindows, TheSizeListDropsOnTheSizeItsBoxShows)
@@ -1467,7 +1452,7 @@ TEST_F(FormatWindows, TheSizeListDropsOnTheSizeItsBoxShows)
         ASSERT_EQ(sheet.CbTam->currentText(), QString::number(c.stored));
         sheet.CbTam->setFocus();
         sheet.CbTam->lineEdit()->selectAll();
-        dropAndEnter(sheet.CbTam, QString::fromLatin1(c.typed), c.downs);
+        test::dropAndEnter(sheet.CbTam, QString::fromLatin1(c.typed), c.downs);
         EXPECT_EQ(sheet.CbTam->currentText(), QString::fromLatin1(c.shown));
         EXPECT_EQ(store.settingsRow(QStringLiteral("FormatIndividual"), 10)->value(QStringLiteral("Temany")).toInt(), c.kept);
     }
@@ -1491,7 +1476,7 @@ TEST_F(ElementWindow, TheSizeListDropsOnTheElementsSize)
         ASSERT_TRUE(test::shownActive(&w));
         ASSERT_EQ(w.CbTam->currentText(), QString::number(c.stored));
         w.CbTam->setFocus();
-        dropAndEnter(w.CbTam, QString(), c.downs);
+        test::dropAndEnter(w.CbTam, QString(), c.downs);
         EXPECT_EQ(w.CbTam->currentText(), QString::fromLatin1(c.shown));
         EXPECT_EQ(w.SpGim->font().pointSizeF(), QString::fromLatin1(c.shown).toDouble());
     }

@@ -179,6 +179,29 @@ TEST_F(RecordCardWindowTest, ValuesSetInTheBoxesAndListsReachTheCard)
               QStringLiteral("Puig, Berta/Infantil/Sabadell/FCG"));
 }
 
+// A card's list dropped by its key opens on the text its box shows, typed there: the entry equal to
+// it highlighted (Enter keeps it, Down goes on to the next), or none (Enter keeps the text).
+TEST_F(RecordCardWindowTest, AListDropsOnTheTextItsBoxShows)
+{
+    for (const char* name : {"Aleví", "Infantil", "Junior"})
+        addCategory(QString::fromUtf8(name), false, true);
+    RecordCardWindow card(*db, CardKind::Gymnast);
+    card.openOver(CardOpening{}, 1);
+    ASSERT_TRUE(shownActive(&card));
+    struct Case {
+        const char* typed;
+        int downs;
+        const char* shown;
+    };
+    for (const Case c : {Case{"Junior", 0, "Junior"}, Case{"Infantil", 1, "Junior"}, Case{"Mini", 0, "Mini"}}) {
+        SCOPED_TRACE(c.typed);
+        card.CbCate->setFocus();
+        card.CbCate->lineEdit()->selectAll();
+        dropAndEnter(card.CbCate, QString::fromLatin1(c.typed), c.downs);
+        EXPECT_EQ(card.CbCate->currentText(), QString::fromLatin1(c.shown));
+    }
+}
+
 TEST_F(RecordCardWindowTest, ABirthDateTypedIntoAnEmptyDateBoxIsKept)
 {
     struct Case {
