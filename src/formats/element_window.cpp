@@ -3,6 +3,7 @@
 #include "formats/element_window.h"
 
 #include "input/box_leaving.h"
+#include "input/cell_lists.h"
 #include "input/dialog_keys.h"
 #include "input/focus_return.h"
 #include "app/image_picker.h"
@@ -309,7 +310,7 @@ FormatPartida::FormatPartida(FormatStore& store, const FormatContext& format, co
         if (taken != CbTam->currentText() && sizeRefusalTold(CbTam->currentText()))
             Prompter::current().error(t(formatText::Control) + QLatin1Char(' ') + t(formatText::Format), t(formatText::NotANumber));
         lastSize_ = taken;
-        CbTam->setEditText(lastSize_);
+        cellLists::showText(CbTam, lastSize_);
         showSample();
     });
     connect(CbImp, &QComboBox::currentIndexChanged, this, [this] { showSample(); });
@@ -356,7 +357,7 @@ void FormatPartida::showValues(const ElementValues& v)
     CbImp->addItems(fonts.fonts);
     CbImp->setCurrentIndex(fonts.index);
     lastSize_ = v.size;
-    CbTam->setEditText(v.size);
+    cellLists::showText(CbTam, v.size);
     CbAliniacio->setCurrentIndex(std::clamp(v.alignment, 0, 2));
     ChNeg->setChecked(v.bold);
     ChCur->setChecked(v.italic);

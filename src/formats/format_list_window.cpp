@@ -2,6 +2,7 @@
 
 #include "input/activation_step.h"
 #include "input/box_leaving.h"
+#include "input/cell_lists.h"
 #include "input/limited_box.h"
 #include "input/list_choice.h"
 #include "formats/format_list_window.h"
@@ -590,11 +591,11 @@ QWidget* FormatAcces::buildBody()
     });
     auto takeSize = [this] {
         const QString size = sizeLeft(CbTam->currentText(), lastSize_);
-        CbTam->setEditText(size);
+        cellLists::showText(CbTam, size);
         if (size != lastSize_ && sheet_.write(SettingField::Temany, sizeValue(size)))
             lastSize_ = size;
         else
-            CbTam->setEditText(lastSize_);
+            cellLists::showText(CbTam, lastSize_);
         showSamples();
     };
     connect(CbTam, &QComboBox::activated, this, takeSize);
@@ -675,7 +676,7 @@ void FormatAcces::showSettings()
     }
     {
         const QSignalBlocker block(CbTam);
-        CbTam->setEditText(s->Temany);
+        cellLists::showText(CbTam, s->Temany);
         lastSize_ = s->Temany;
     }
     ChOdd->setChecked(s->Multilinia);

@@ -36,8 +36,11 @@ protected:
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
             return QObject::eventFilter(watched, event);
+        // The entry highlighted: the list's current entry only when it shows (a list dropped on
+        // no value keeps its first entry current unseen).
         const QModelIndex highlighted = box_->view()->currentIndex();
-        if (highlighted.isValid()) {
+        const QItemSelectionModel* shown = box_->view()->selectionModel();
+        if (highlighted.isValid() && shown && shown->isSelected(highlighted)) {
             box_->setCurrentIndex(highlighted.row());
             if (box_->isEditable())
                 box_->setEditText(box_->itemText(highlighted.row()));
@@ -150,7 +153,29 @@ void fitColumns(QComboBox* box, ListColumns& kept, const QStringList& texts)
     table->setMinimumWidth(width);
 }
 
+// The entry of `box` equal to `text`: the same letters, or failing that the same letters in
+// another case; -1 for none.
+int equalEntry(const QComboBox* box, const QString& text)
+{
+    const int same = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return same >= 0 ? same : box->findText(text, Qt::MatchFixedString);
+}
+
 } // namespace
+
+void showText(QComboBox* box, const QString& text)
+{
+    if (!box)
+        return;
+    box->setCurrentIndex(equalEntry(box, text));
+    if (box->isEditable() && box->currentText() != text)
+        box->setEditText(text);
+}
+
+ListColumn abbreviationColumn(int twips)
+{
+    return {QString(), Qt::AlignLeft | Qt::AlignVCenter, QColor(128, 128, 128), QColor(255, 255, 255), twips};
+}
 
 void showInColumns(QComboBox* box, const QList<ListColumn>& columns, int shown)
 {
@@ -177,8 +202,13 @@ void showInColumns(QComboBox* box, const QList<ListColumn>& columns, int shown)
     table->horizontalHeader()->setVisible(captions);
     table->horizontalHeader()->setSectionsClickable(false);
     table->horizontalHeader()->setHighlightSections(false);
-    table->horizontalHeader()->setStretchLastSection(true);
     box->setView(table);
+    // The column named to take the width to spare, once the list's columns are in place.
+    const bool stretchNamed = std::any_of(columns.cbegin(), columns.cend(), [](const ListColumn& c) { return c.stretches; });
+    table->horizontalHeader()->setStretchLastSection(!stretchNamed);
+    for (int c = 0; c < columns.size(); ++c)
+        if (columns[c].stretches)
+            table->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Stretch);
     // Each entry is painted with its own alignment and colours.
     table->setItemDelegate(new ColumnEntries(table));
     box->setModelColumn(std::clamp(shown, 0, static_cast<int>(columns.size()) - 1));
@@ -322,6 +352,52 @@ bool downOnNothingHighlighted(QObject* watched, const QKeyEvent* key)
     return true;
 }
 
+bool isEnterKey(const QKeyEvent* key) { return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter; }
+
+// Enter in the dropped list of an editable box with nothing highlighted picks nothing: the list
+// would take the first entry it keeps current unseen in place of the text typed or shown. The
+// list closes and its box keeps what it shows. (A list that is not editable has nothing else to
+// keep: Enter there takes its first entry.) The list takes
+// Enter as Qt checks the key for shortcuts, before the key itself is delivered: it is answered
+// there.
+bool enterOnNothingHighlighted(QObject* watched, const QKeyEvent* key)
+{
+    if (!isEnterKey(key))
+        return false;
+    QComboBox* box = droppedListOf(watched);
+    if (!box || !box->isEditable() || !box->view()->isVisible())
+        return false;
+    const QItemSelectionModel* highlight = box->view()->selectionModel();
+    if (!highlight || highlight->hasSelection())
+        return false;
+    box->hidePopup();
+    return true;
+}
+
+// The list of an editable box drops on the text the box shows: its current entry may be another
+// (a text typed since, or put there alone), and Enter would take that one in place of the text.
+// The entry equal to the text is highlighted, or none.
+void dropOnShownText(QObject* watched)
+{
+    auto* frame = qobject_cast<QWidget*>(watched);
+    auto* box = frame ? qobject_cast<QComboBox*>(frame->parentWidget()) : nullptr;
+    if (!box || !box->isEditable() || box->view()->parentWidget() != frame)
+        return;
+    const int equal = equalEntry(box, box->currentText());
+    QAbstractItemView* entries = box->view();
+    QItemSelectionModel* highlight = entries->selectionModel();
+    if (!highlight || equal == box->currentIndex())
+        return;
+    if (equal < 0) {
+        highlight->clear();
+        return;
+    }
+    QItemSelectionModel::SelectionFlags shown = QItemSelectionModel::ClearAndSelect;
+    if (entries->selectionBehavior() == QAbstractItemView::SelectRows)
+        shown |= QItemSelectionModel::Rows;
+    highlight->setCurrentIndex(box->model()->index(equal, box->modelColumn(), box->rootModelIndex()), shown);
+}
+
 class DropKeys : public QObject {
 public:
     using QObject::QObject;
@@ -329,11 +405,33 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Show) {
+            dropOnShownText(watched);
+            return false;
+        }
+        if (event->type() == QEvent::ShortcutOverride) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (!enterOnNothingHighlighted(watched, key))
+                return false;
+            closedByEnter_ = qobject_cast<QWidget*>(watched);
+            key->accept();
+            return true;
+        }
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
+        // The Enter that closed a list with nothing highlighted still reaches the list: it is
+        // the list's alone.
+        if (closedByEnter_ && watched == closedByEnter_ && isEnterKey(key)) {
+            closedByEnter_ = nullptr;
+            return true;
+        }
+        closedByEnter_ = nullptr;
         return dropKeyOnGrid(watched, key) || downOnNothingHighlighted(watched, key);
     }
+
+private:
+    QPointer<QWidget> closedByEnter_;
 };
 
 } // namespace

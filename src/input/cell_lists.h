@@ -43,7 +43,11 @@ struct ListColumn {
     QColor background{}; // invalid: the list's own colours
     QColor foreground{};
     int twips = 0; // the least width of the column (a twip is 1/1440 inch); it widens for its entries
+    bool stretches = false; // takes the width the list has to spare; with none that does, the last column
 };
+// The column of abbreviations beside the names of a list (a club's federation, a federation's
+// own), `twips` wide: grey behind white letters, as the master lists show abbreviations.
+ListColumn abbreviationColumn(int twips);
 // Shows the dropped list of `box` as a table of `columns`, with their captions over them and
 // each column's alignment and colours on its entries: the one way a grid cell's dropped list
 // shows its heading (one column with a caption) or its entries in several columns. The entry the
@@ -56,13 +60,24 @@ void showInColumns(QComboBox* box, const QList<ListColumn>& columns, int shown =
 // (the box's itemData, currentData).
 void addEntry(QComboBox* box, const QStringList& texts, const QVariant& value);
 
+// Shows `text` in `box` with the entry equal to it (the same letters, or failing that the same
+// letters in another case) as the box's current entry, the one way the program puts a value in
+// an editable list: its list dropped on the value highlights that entry, and Enter there keeps
+// it. With no entry equal the box has no current entry: its list drops with nothing highlighted,
+// and Enter there closes it keeping the text. A box that is not editable shows the equal entry
+// (none when there is none).
+void showText(QComboBox* box, const QString& text);
+
 // F4, Alt+Down and Alt+Up, the keys that drop a list down, one rule for every grid of the
 // program: on a cell whose editor is a list (a column named here, a cell whose delegate is marked
 // a list delegate) they open the cell with its list dropped down; in a grid with list columns
 // they never move the cursor (Alt+Up and Alt+Down on another cell do nothing; F4 there goes on to
 // the window). In every dropped list of the program (a cell's, a card's, a dialog's), one
 // opened on no value shows no entry highlighted, and the first Down highlights its first entry;
-// one opened on its value shows it highlighted, and Down goes on to the next.
+// one opened on its value shows it highlighted, and Down goes on to the next. An editable list
+// drops on the text its box shows, whether put there or typed: the entry equal to it highlighted,
+// or none; Enter there with nothing highlighted picks nothing: the list closes and the box keeps
+// what it shows.
 // installDialogKeys() installs the rules, at the program's start and in every widget test suite.
 void installDropKeys();
 // `columns`: the list columns of grid; none named: every column.

@@ -1,5 +1,6 @@
 #include "input/cell_refusal.h"
 
+#include "input/cell_lists.h"
 #include "input/focus_return.h"
 #include "input/grid_cursor.h"
 #include "common/prompter.h"
@@ -37,7 +38,7 @@ void setEditorText(QWidget* editor, const QString& text)
     if (auto* line = qobject_cast<QLineEdit*>(editor))
         line->setText(text);
     else if (auto* box = qobject_cast<QComboBox*>(editor); box && box->isEditable())
-        box->setEditText(text);
+        cellLists::showText(box, text);
 }
 
 // One refusal of a view, from the moment it is made until it has been told and the cell is

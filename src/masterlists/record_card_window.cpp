@@ -2,13 +2,13 @@
 
 #include "input/box_leaving.h"
 #include "input/activation_step.h"
+#include "input/cell_lists.h"
 #include "input/date_chooser.h"
 #include "input/beep.h"
 #include "input/focus_return.h"
 #include "app/image_picker.h"
 #include "input/typed_ahead.h"
 #include "input/typing.h"
-#include "app/abbreviation_list.h"
 #include "app/window_place.h"
 #include "common/busy_cursor.h"
 #include "common/dates.h"
@@ -229,9 +229,6 @@ void RecordCardWindow::build()
         }
         case CardField::Choice: {
             auto* box = new QComboBox(this);
-            box->setEditable(true);
-            box->setInsertPolicy(QComboBox::NoInsert);
-            box->setMinimumWidth(180);
             const QString field = f.field;
             if (same(field, QStringLiteral("categoria")))
                 CbCate = box;
@@ -245,9 +242,15 @@ void RecordCardWindow::build()
                                : box == CbCate2 ? QStringLiteral("CbCate2")
                                : box == CbClub  ? QStringLiteral("CbClub")
                                                 : QStringLiteral("CbClub2"));
-            // The clubs and the federations show their abbreviation beside the name.
+            // The clubs and the federations show their abbreviation beside the name, with no
+            // heading over the two columns.
             if (box == CbClub || box == CbClub2)
-                showAbbreviationColumn(box, def.kind == CardKind::Gymnast ? 2150 : 1700, 800);
+                cellLists::showInColumns(box, {{QString(), Qt::AlignLeft | Qt::AlignVCenter, {}, {},
+                                                def.kind == CardKind::Gymnast ? 2150 : 1700, true},
+                                               cellLists::abbreviationColumn(800)});
+            box->setEditable(true);
+            box->setInsertPolicy(QComboBox::NoInsert);
+            box->setMinimumWidth(180);
             connect(box, &QComboBox::textActivated, this, [this, box] {
                 if (!loading_)
                     listPicked(box);
@@ -374,8 +377,13 @@ void RecordCardWindow::fillLists()
             continue;
         const QString field = widgets_.key(box);
         box->clear();
-        for (const CardChoice& c : card_->choices(field))
-            box->addItem(c.name, c.abbreviation);
+        const bool abbreviated = box == CbClub || box == CbClub2;
+        for (const CardChoice& c : card_->choices(field)) {
+            if (abbreviated)
+                cellLists::addEntry(box, {c.name, c.abbreviation}, c.abbreviation);
+            else
+                box->addItem(c.name, c.abbreviation);
+        }
     }
     --loading_;
 }
@@ -430,8 +438,7 @@ void RecordCardWindow::showValues()
         if (auto* box = qobject_cast<QLineEdit*>(w)) {
             box->setText(v);
         } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-            combo->setCurrentIndex(combo->findText(v, Qt::MatchFixedString));
-            combo->setEditText(v);
+            cellLists::showText(combo, v);
         } else if (auto* date = qobject_cast<DateChooser*>(w)) {
             // Year first as the card writes it, or day first as older imports left it.
             date->setText(v);
@@ -701,8 +708,7 @@ bool RecordCardWindow::eventFilter(QObject* watched, QEvent* event)
             }
         }
         if (auto* combo = qobject_cast<QComboBox*>(w); combo && !loading_ && isNoValueName(combo->currentText())) {
-            // Leaving a list on its no-value entry empties it.
-            combo->setEditText(QString());
+            // Leaving a list on its no-value entry empties it (shown again with the value).
             card_->pick(widgets_.key(w), CardChoice{});
             showValues();
         }

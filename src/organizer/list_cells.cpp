@@ -244,11 +244,10 @@ QWidget* ListCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
         for (const QString& heading : pickHeadings ? pickHeadings(index.column()) : QStringList())
             columns.append({heading});
         if (withFed) {
-            columns.resize(2);
+            columns.resize(1);
             columns[0].twips = 2150;
-            columns[1].background = QColor(128, 128, 128);
-            columns[1].foreground = QColor(255, 255, 255);
-            columns[1].twips = AbbreviationTwips;
+            columns[0].stretches = true;
+            columns.append(cellLists::abbreviationColumn(AbbreviationTwips));
         }
         cellLists::showInColumns(box, columns);
         box->setEditable(true);
@@ -297,9 +296,7 @@ void ListCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
     if (index.column() == ColBirth)
         value = dayFirstDate(value);
     if (auto* box = qobject_cast<QComboBox*>(editor)) {
-        const int at = box->findText(value);
-        box->setCurrentIndex(at);
-        box->setEditText(value);
+        cellLists::showText(box, value);
         // Whole, as the typed cells open: the key that opened the cell, and every key after it,
         // replace the value rather than add to it.
         if (QLineEdit* line = box->lineEdit())

@@ -9,7 +9,6 @@
 #include "input/ignored_typing.h"
 #include "input/typing.h"
 #include "input/typed_ahead.h"
-#include "app/abbreviation_list.h"
 #include "app/window_place.h"
 #include "common/database.h"
 #include "common/databases.h"
@@ -120,9 +119,11 @@ public:
         if (index.column() == 1) {
             box->addItems(clubs_);
         } else {
+            // The initials beside each federation, with no heading over the two columns.
+            cellLists::showInColumns(box, {{QString(), Qt::AlignLeft | Qt::AlignVCenter, {}, {}, 2500, true},
+                                           cellLists::abbreviationColumn(800)});
             for (const auto& [name, initials] : federations_)
-                box->addItem(name, initials);
-            showAbbreviationColumn(box, 2500, 800); // the initials beside each federation
+                cellLists::addEntry(box, {name, initials}, initials);
         }
         cellLists::passTabs(box);
         connect(box, &QComboBox::activated, this, [this, box] {

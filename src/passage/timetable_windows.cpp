@@ -162,9 +162,7 @@ void ScheduleDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
 {
     const QString value = index.data(Qt::EditRole).toString();
     if (auto* box = qobject_cast<QComboBox*>(editor)) {
-        const int at = box->findData(value.trimmed());
-        box->setCurrentIndex(std::max(0, at));
-        box->setEditText(value.trimmed().isEmpty() ? QString() : shownValue(fieldOf(index), value));
+        cellLists::showText(box, value.trimmed().isEmpty() ? QString() : shownValue(fieldOf(index), value));
         box->lineEdit()->selectAll();
         // Opened by a click, the list drops down; opened by a key, the key is the value typed.
         QTimer::singleShot(0, box, [box] {

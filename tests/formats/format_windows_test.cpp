@@ -481,6 +481,14 @@ protected:
         p.context.bodyTab = true;
         return p;
     }
+    // A user text of format 12 in Arial of `size`; its IdAuto.
+    qint64 userText(int size)
+    {
+        row(QStringLiteral("FormatIndividual"), {{"Id", 12}, {"Nom", QStringLiteral("F")}, {"NomCamp", QStringLiteral("TEXT")},
+                                                 {"Titol", QStringLiteral("Títol")}, {"Tipus", QStringLiteral("TEXT DEFINIT PER L'USUARI")},
+                                                 {"TipusLletre", QStringLiteral("Arial")}, {"Temany", size}});
+        return db->scalar(QStringLiteral("SELECT MAX(IdAuto) FROM FormatIndividual")).toLongLong();
+    }
     // The window shown and active, as the user has it in front of them.
 };
 
@@ -1171,10 +1179,7 @@ TEST_F(ElementWindow, EnterMovesToTheNextField)
 TEST_F(ElementWindow, AUserTextOpensWithItsTextSelected)
 {
     Page page = individualPage({QStringLiteral("Arial")});
-    row(QStringLiteral("FormatIndividual"), {{"Id", 12}, {"Nom", QStringLiteral("F")}, {"NomCamp", QStringLiteral("TEXT")},
-                                             {"Titol", QStringLiteral("Títol")}, {"Tipus", QStringLiteral("TEXT DEFINIT PER L'USUARI")},
-                                             {"TipusLletre", QStringLiteral("Arial")}, {"Temany", 10}});
-    const qint64 text = db->scalar(QStringLiteral("SELECT MAX(IdAuto) FROM FormatIndividual")).toLongLong();
+    const qint64 text = userText(10);
     FormatStore store(*db);
     FormatPartida w(store, FormatContext(page.editing), page.context, 12, text, page.colours, QStringLiteral("F"));
     ASSERT_TRUE(test::shownActive(&w));
@@ -1413,6 +1418,68 @@ TEST_F(ElementWindow, EnterInASizeListKeepsTheSizeItShows)
             EXPECT_EQ(stored(), c.kept);
             EXPECT_EQ(sheet.SpGim->font().pointSizeF(), static_cast<double>(c.kept));
         }
+    }
+}
+
+// The size list dropped by its key opens on the size its box shows, stored or typed: the equal
+// size highlighted (Enter keeps it, Down goes on to the next), or none (Enter keeps the text).
+TEST_F(FormatWindows, TheSizeListDropsOnTheSizeItsBoxShows)
+{
+    FormatStore store(*db);
+    store.createEmpty(QStringLiteral("FormatIndividual"), 10, QStringLiteral("F"), QStringLiteral("Vertical"), 0);
+    print::FormatEditing e = editing(FormatPart::Body, PrintTab::Rankings, 1);
+    e.fonts = {QStringLiteral("Arial")};
+    struct Case {
+        const char* what;
+        int stored;        // the size stored when the sheet opens
+        const char* typed; // typed into the box before the list drops
+        int downs;         // Down pressed in the dropped list before Enter
+        const char* shown; // the box after Enter
+        int kept;          // the size stored after Enter
+    };
+    const Case cases[] = {
+        {"a stored size of the list", 12, "", 0, "12", 12},
+        {"Down from a stored size", 12, "", 1, "14", 14},
+        {"a stored size the list lacks", 11, "", 0, "11", 11},
+        {"a typed size of the list", 12, "14", 0, "14", 14},
+        {"a typed size the list lacks", 12, "13", 0, "13", 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("UPDATE \"FormatIndividual\" SET \"Temany\" = ? WHERE \"Id\" = 10"), {c.stored});
+        FormatAcces sheet(store, FormatContext(e), 10, QStringLiteral("F"));
+        ASSERT_TRUE(test::shownActive(&sheet));
+        sheet.TbFormat->setCurrentIndex(1);
+        ASSERT_EQ(sheet.CbTam->currentText(), QString::number(c.stored));
+        sheet.CbTam->setFocus();
+        sheet.CbTam->lineEdit()->selectAll();
+        test::dropAndEnter(sheet.CbTam, QString::fromLatin1(c.typed), c.downs);
+        EXPECT_EQ(sheet.CbTam->currentText(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(store.settingsRow(QStringLiteral("FormatIndividual"), 10)->value(QStringLiteral("Temany")).toInt(), c.kept);
+    }
+}
+
+// The element editor's size list drops on the element's size the same way.
+TEST_F(ElementWindow, TheSizeListDropsOnTheElementsSize)
+{
+    Page page = individualPage({QStringLiteral("Arial")});
+    const qint64 element = userText(12);
+    FormatStore store(*db);
+    struct Case {
+        int stored;
+        int downs;
+        const char* shown;
+    };
+    for (const Case c : {Case{12, 0, "12"}, Case{12, 1, "14"}, Case{11, 0, "11"}}) {
+        SCOPED_TRACE(testing::Message() << c.stored << " down " << c.downs);
+        db->exec(QStringLiteral("UPDATE FormatIndividual SET Temany = ? WHERE IdAuto = ?"), {c.stored, element});
+        FormatPartida w(store, FormatContext(page.editing), page.context, 12, element, page.colours, QStringLiteral("F"));
+        ASSERT_TRUE(test::shownActive(&w));
+        ASSERT_EQ(w.CbTam->currentText(), QString::number(c.stored));
+        w.CbTam->setFocus();
+        test::dropAndEnter(w.CbTam, QString(), c.downs);
+        EXPECT_EQ(w.CbTam->currentText(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(w.SpGim->font().pointSizeF(), QString::fromLatin1(c.shown).toDouble());
     }
 }
 

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -176,6 +177,29 @@ TEST_F(RecordCardWindowTest, ValuesSetInTheBoxesAndListsReachTheCard)
     EXPECT_TRUE(prompter.asked().isEmpty());
     EXPECT_EQ(text(QStringLiteral("SELECT Gimnasta || '/' || categoria || '/' || club || '/' || fed FROM Gimnasta")),
               QStringLiteral("Puig, Berta/Infantil/Sabadell/FCG"));
+}
+
+// A card's list dropped by its key opens on the text its box shows, typed there: the entry equal to
+// it highlighted (Enter keeps it, Down goes on to the next), or none (Enter keeps the text).
+TEST_F(RecordCardWindowTest, AListDropsOnTheTextItsBoxShows)
+{
+    for (const char* name : {"Aleví", "Infantil", "Junior"})
+        addCategory(QString::fromUtf8(name), false, true);
+    RecordCardWindow card(*db, CardKind::Gymnast);
+    card.openOver(CardOpening{}, 1);
+    ASSERT_TRUE(shownActive(&card));
+    struct Case {
+        const char* typed;
+        int downs;
+        const char* shown;
+    };
+    for (const Case c : {Case{"Junior", 0, "Junior"}, Case{"Infantil", 1, "Junior"}, Case{"Mini", 0, "Mini"}}) {
+        SCOPED_TRACE(c.typed);
+        card.CbCate->setFocus();
+        card.CbCate->lineEdit()->selectAll();
+        dropAndEnter(card.CbCate, QString::fromLatin1(c.typed), c.downs);
+        EXPECT_EQ(card.CbCate->currentText(), QString::fromLatin1(c.shown));
+    }
 }
 
 TEST_F(RecordCardWindowTest, ABirthDateTypedIntoAnEmptyDateBoxIsKept)
@@ -1159,6 +1183,15 @@ TEST_F(RecordCardWindowTest, TheClubAndFederationListsShowTheAbbreviationBesideE
         EXPECT_TRUE(shown.written) << "no abbreviation written";
         EXPECT_FALSE(shown.firstGrey);
         EXPECT_GE(box->view()->width(), twipsToPixels(c.nameTwips + 800));
+        // The name and the abbreviation stand in columns of their own under no heading, and the
+        // box shows the name.
+        const auto* columns = qobject_cast<QTableView*>(box->view());
+        ASSERT_NE(columns, nullptr);
+        EXPECT_TRUE(columns->horizontalHeader()->isHidden());
+        EXPECT_EQ(box->model()->columnCount(), 2);
+        EXPECT_EQ(box->model()->index(at, 1).data().toString(), QStringLiteral("FCG"));
+        EXPECT_GE(columns->columnWidth(1), twipsToPixels(800));
+        EXPECT_EQ(box->modelColumn(), 0);
         box->hidePopup();
         // A category list keeps its one column.
         if (QComboBox* categories = card.CbCate) {

@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -1460,6 +1461,15 @@ TEST_F(GymnastEditingTest, TheCoachesFederationListShowsTheInitialsBesideEachNam
         EXPECT_EQ(shown.grey, column == 2);
         EXPECT_EQ(shown.written, column == 2);
         EXPECT_GE(box->view()->width(), column == 2 ? twipsToPixels(2500 + 800) : 0);
+        if (column == 2) {
+            // The name and the initials stand in columns of their own under no heading.
+            const auto* columns = qobject_cast<QTableView*>(box->view());
+            ASSERT_NE(columns, nullptr);
+            EXPECT_TRUE(columns->horizontalHeader()->isHidden());
+            EXPECT_EQ(box->model()->columnCount(), 2);
+            EXPECT_EQ(box->model()->index(0, 1).data().toString(), QStringLiteral("FCG"));
+            EXPECT_EQ(box->currentData().toString(), box->currentIndex() < 0 ? QString() : QStringLiteral("FCG"));
+        }
         box->hidePopup();
         TypedAhead typed;
         typed.key(Qt::Key_Escape);

@@ -2747,7 +2747,8 @@ TEST_F(PassageWindowsTest, AScheduleValuePickedIsStoredBeforeTheArrowThatFollows
     typed.arrive();
     QTest::qWait(QApplication::doubleClickInterval() + 100);
     ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "a click drops the list down";
-    // The list stands on 0 minutes: two Downs reach 2.
+    // The list of an empty cell highlights nothing: the first Down reaches 0 minutes, the third 2.
+    typed.key(Qt::Key_Down);
     typed.key(Qt::Key_Down);
     typed.key(Qt::Key_Down);
     typed.key(Qt::Key_Return);

@@ -4,6 +4,8 @@
 
 #include "typed_ahead.h"
 
+#include <gtest/gtest.h>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -142,6 +144,21 @@ inline void afterPopup(TypedAhead& typed, QWidget* window)
             QCoreApplication::processEvents();
         }
     });
+}
+
+// Types `typed` into the editable list `box` (which has the focus), drops its list by its key,
+// moves `downs` entries down and presses Enter, all typed ahead; the list must be closed after it.
+inline void dropAndEnter(QComboBox* box, const QString& typed, int downs)
+{
+    TypedAhead keys;
+    keys.type(typed);
+    keys.key(Qt::Key_Down, Qt::AltModifier);
+    for (int i = 0; i < downs; ++i)
+        keys.key(Qt::Key_Down);
+    keys.key(Qt::Key_Return);
+    afterPopup(keys, box->window());
+    keys.arrive();
+    EXPECT_FALSE(box->view()->isVisible()) << "the list is still open";
 }
 
 } // namespace kta::test
