@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QWidget>
 #include <functional>
 
@@ -51,6 +53,23 @@ bool hasFilter(const QObject* owner)
     return owner->findChild<QObject*>(QLatin1String(PressNotDoubleClick::Name), Qt::FindDirectChildrenOnly);
 }
 
+bool showsMoreThanItsBox(const QModelIndex& cell)
+{
+    const QVariant text = cell.data(Qt::DisplayRole);
+    return (text.isValid() && !text.toString().isEmpty()) || cell.data(Qt::DecorationRole).isValid();
+}
+
+// The tick box of the cell, where the view's style draws it (at the start of the cell, before
+// its picture and its text).
+bool onTickBox(const QAbstractItemView* view, const QModelIndex& cell, QPoint at)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.rect = view->visualRect(cell);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    return view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view).contains(at);
+}
+
 } // namespace
 
 void everyPressCounts(QWidget* control)
@@ -69,9 +88,14 @@ void everyTickPressCounts(QAbstractItemView* grid)
     new PressNotDoubleClick(grid, grid->viewport(), [view](const QMouseEvent* click) {
         if (!view)
             return false;
-        const QModelIndex cell = view->indexAt(click->position().toPoint());
+        const QPoint at = click->position().toPoint();
+        const QModelIndex cell = view->indexAt(at);
         const Qt::ItemFlags flags = cell.isValid() ? cell.flags() : Qt::ItemFlags();
-        return (flags & Qt::ItemIsUserCheckable) && (flags & Qt::ItemIsEnabled);
+        if (!(flags & Qt::ItemIsUserCheckable) || !(flags & Qt::ItemIsEnabled))
+            return false;
+        // A cell that is only its tick box turns wherever it is pressed; in an entry that shows
+        // a text (or a picture) beside its box, the double click on the text keeps its meaning.
+        return !showsMoreThanItsBox(cell) || onTickBox(view, cell, at);
     });
 }
 

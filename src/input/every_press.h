@@ -9,7 +9,7 @@
 //   a double click.
 // - everyTickPressCounts, for a grid with tick boxes: a quick second press on a tick box turns it
 //   again, as a slow one would; a double click anywhere else in the grid keeps its meaning (it
-//   opens a cell).
+//   opens a cell, or the entry whose text is beside the box).
 // - The grids and lists whose click on a cell is a command (onCellPress) and whose double click
 //   opens nothing take their quick second click as a click: see list_choice.h.
 // Qt's own buttons, tool buttons, spin boxes' steps and check boxes already take a double click

@@ -5,6 +5,7 @@
 #include "input/list_choice.h"
 #include "input/cell_refusal.h"
 #include "input/command_keys.h"
+#include "input/every_press.h"
 #include "input/grid_cursor.h"
 #include "input/grid_leaving.h"
 #include "input/ignored_typing.h"
@@ -172,6 +173,9 @@ Form7::Form7(QWidget* parent) : QDialog(parent)
     SgLlistat->setItemDelegate(delegate_);
     clickedTicksTakeCursor(SgLlistat);
     typingAfterClickOpensCell(SgLlistat);
+    // Each quick press on a row's selection mark turns it (a double click on a federation's
+    // name still opens its territorial federations).
+    everyTickPressCounts(SgLlistat);
     connect(delegate_, &MasterGridDelegate::buttonClicked, this, &Form7::cellButton);
     // A federation's flag, clicked or given Space, opens its territorial federations (Return in
     // the grid keeps its own meaning: it selects).

@@ -1,6 +1,7 @@
 #include "masterlists/territorial_window.h"
 
 #include "input/command_keys.h"
+#include "input/every_press.h"
 #include "input/current_cell.h"
 #include "input/grid_cursor.h"
 #include "input/grid_leaving.h"
@@ -147,6 +148,7 @@ Territorial::Territorial(Database& general, const QString& federation, const QSt
     // A click on a row's tick takes the cursor to that row, whose change is then stored with it.
     clickedTicksTakeCursor(SgLlistat);
     typingAfterClickOpensCell(SgLlistat);
+    everyTickPressCounts(SgLlistat); // each quick press on a tick turns it
     SgLlistat->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     delegate_ = new MasterGridDelegate(this);

@@ -1,5 +1,6 @@
 #include "organizer/side_panel.h"
 
+#include "input/every_press.h"
 #include "input/list_choice.h"
 
 #include "app/census.h"
@@ -479,6 +480,8 @@ void OrganizerSide::buildTasks(QWidget* tab)
     connect(LsTareas, &QListWidget::currentRowChanged, this, [this] { showTaskHelp(); });
     // A double click or Return on an entry opens its task.
     onConfirm(LsTareas, [this](const QModelIndex& index) { taskDoubleClicked(LsTareas->item(index.row())); });
+    // Each quick press on an entry's box turns its tick; a double click on its text opens the task.
+    everyTickPressCounts(LsTareas);
     // Over the strip of the check boxes, which tick, the pointer shows the hand.
     LsTareas->viewport()->setMouseTracking(true);
     LsTareas->viewport()->installEventFilter(this);

@@ -1,6 +1,7 @@
 #include "queries/data_check_window.h"
 
 #include "input/current_cell.h"
+#include "input/every_press.h"
 #include "input/grid_cursor.h"
 #include "input/grid_leaving.h"
 #include "input/typing.h"
@@ -233,6 +234,7 @@ ConsulControl::ConsulControl(Database& work, const QStringList& competitions, bo
     SgGim_->setModel(&model_);
     SgGim_->setItemDelegate(new DataCheckDelegate(SgGim_));
     clickedTicksTakeCursor(SgGim_);
+    everyTickPressCounts(SgGim_); // each quick press on an exclusion tick turns it
     SgGim_->verticalHeader()->setDefaultSectionSize(SgGim_->fontMetrics().height() + 6);
     const int widths[QueryDataCheck::Columns] = {133, 33, 161, 50, 67, 87, 113, 57, 0};
     // A column is at least as wide as its caption (bold on the current column) and a date.

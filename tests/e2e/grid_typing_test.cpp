@@ -21,7 +21,7 @@
 #include "queries/query_files.h"
 #include "rankviews/grid_view.h"
 #include "rankviews/team_penalties_window.h"
-#include "organizer_fixture.h"
+#include "window_files_fixture.h"
 #include "typed_ahead.h"
 
 #include <QAbstractItemView>
@@ -69,27 +69,14 @@ struct GridWindow {
     const char* storedAs = nullptr; // the typed value as the file holds it, when not as typed
 };
 
-class GridTypingTest : public OrganizerFixture {
+class GridTypingTest : public WindowFilesFixture {
 protected:
     void SetUp() override
     {
-        OrganizerFixture::SetUp();
-        copyProgramFiles(QStringLiteral(QUORIX_SHIPPED_DIR)); // the empty files the query's work file is made from
-        const QString path = Paths::inProgram(QStringLiteral("General.mdb"));
-        QFile::remove(path);
-        createDatabase(DatabaseKind::MasterLists, path);
-        general = Database::open(path);
+        WindowFilesFixture::SetUp();
         Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("AltaFormulari"), QStringLiteral("0"));
     }
-    void TearDown() override
-    {
-        work.reset();
-        general.reset();
-        OrganizerFixture::TearDown();
-    }
-    std::unique_ptr<Database> general;
     QString criterion = QStringLiteral("Copa"); // the query's criterion the points window opens on
-    std::unique_ptr<Database> work;             // the query's work file the data check shows
     // The rows every window opens on, put back before each window is opened.
     void fill()
     {
@@ -114,14 +101,10 @@ protected:
             general->exec(QStringLiteral("DELETE FROM \"%1\"").arg(QLatin1String(table)));
         general->exec(QStringLiteral("INSERT INTO Categoria (Categoria, Selec, Fem, Grup, DSalt) VALUES ('Aleví', 1, 1, 0, '4.2'), "
                                      "('Infantil', 1, 1, 0, '4.8')"));
-        general->exec(QStringLiteral("INSERT INTO CategoriaJut (CategoriaJut, selec) VALUES ('Autonòmica', 1), ('Nacional', 1)"));
-        general->exec(QStringLiteral("INSERT INTO CategoriaEntrena (CategoriaEntrena, selec) VALUES ('Entrenador', 1), ('Monitor', 1)"));
         general->exec(QStringLiteral("INSERT INTO Puntuacio (Nom, NumPunt, NumVal) VALUES ('Copa', 1, 10), ('Copa', 2, 8)"));
         general->exec(QStringLiteral("INSERT INTO Gimnasta (Gimnasta, categoria, Dataneix, Fem) VALUES "
                                      "('PUIG, Anna', NULL, '2012-04-03', 1), ('SOLER, Carla', 'Cadet', NULL, 1)"));
-        general->exec(QStringLiteral("INSERT INTO Federacio (Federacio, abre, Ter, selec) VALUES ('Fed Alfa', 'FALF', NULL, 1), "
-                                     "('Fed Beta', 'FBET', NULL, 1), "
-                                     "('Ter Alfa', 'TALF', 'FALF', 1), ('Ter Beta', 'TBET', 'FALF', 1)"));
+        addMasterRows(1);
         general->exec(QStringLiteral("INSERT INTO Equips (Id, Prefe, Equip) VALUES (5, 0, 'Egara A'), (5, 0, 'Egara B')"));
     }
     // The rows of a table, each as its fields joined, in a fixed order.
@@ -269,14 +252,9 @@ protected:
              "5/6/2011", Stores::AsTheRowIsLeft, Qt::Key_Down, true, "2011-06-05"},
             {"query data check",
              [this] {
-                 work.reset();
-                 if (!queryFiles::createWorkFile())
+                 ConsulControl* w = openDataCheck();
+                 if (!w)
                      return Opened{};
-                 work = Database::open(queryFiles::workPath());
-                 for (const auto& [name, licence] : {std::pair{"ANA", 7}, std::pair{"BERTA", 8}})
-                     work->exec(QStringLiteral("INSERT INTO Notes (cognoms, Licencia, Id_Compe, Competicio) VALUES (?, ?, 1, 'A')"),
-                                {QString::fromLatin1(name), licence});
-                 auto* w = new ConsulControl(*work, {path(QStringLiteral("A.mdb"))}, true);
                  return Opened{std::unique_ptr<QWidget>(w), w->SgGim(), {}};
              },
              [](QTableView* g) { return g->model()->index(0, QueryDataCheck::Name); },

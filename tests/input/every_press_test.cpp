@@ -3,6 +3,7 @@
 
 #include "quick_presses.h"
 
+#include <QListWidget>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -50,4 +51,42 @@ TEST(EveryPress, EachQuickPressOnAGridsTickBoxTurnsIt)
     test::quickPresses(grid.viewport(), 2, 80, Qt::LeftButton, grid.visualRect(text).center());
     EXPECT_NE(grid.indexWidget(text), nullptr) << "the double click opens the cell";
     EXPECT_EQ(grid.currentIndex(), text);
+}
+
+// In a list whose entries show their text beside the tick box, each quick press on the box turns
+// it and opens nothing; a double click on the text opens the entry and leaves its tick.
+TEST(EveryPress, AnEntrysTextKeepsItsDoubleClick)
+{
+    QListWidget list;
+    for (const char* text : {"first entry", "second entry"}) {
+        auto* item = new QListWidgetItem(QString::fromLatin1(text), &list);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    list.resize(300, 200);
+    int opened = 0;
+    QObject::connect(&list, &QAbstractItemView::doubleClicked, &list, [&opened] { ++opened; });
+    everyTickPressCounts(&list);
+    ASSERT_TRUE(test::shownActive(&list));
+    QListWidgetItem* entry = list.item(1);
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    option.rect = list.visualItemRect(entry);
+    option.features |= QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = entry->text();
+    const QRect box = list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list);
+    const struct {
+        int presses;
+        Qt::CheckState after;
+    } cases[] = {{2, Qt::Unchecked}, {3, Qt::Checked}, {4, Qt::Checked}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.presses);
+        test::quickPresses(list.viewport(), c.presses, 80, Qt::LeftButton, box.center());
+        EXPECT_EQ(entry->checkState(), c.after);
+    }
+    EXPECT_EQ(opened, 0) << "a press on the box opened the entry";
+    const QPoint text(box.right() + (option.rect.right() - box.right()) / 2, box.center().y());
+    test::quickPresses(list.viewport(), 2, 80, Qt::LeftButton, text);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(entry->checkState(), Qt::Checked);
 }
