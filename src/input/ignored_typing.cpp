@@ -17,6 +17,7 @@ namespace kta {
 namespace {
 
 const char* const IgnoredColumns = "ktaIgnoredTypingColumns";
+const char* const CommandCharacters = "ktaIgnoredTypingCommands";
 // A character no text begins with: the view's search goes on from it, and finds nothing.
 const QString FindsNoRow = QString(QChar(0x0001));
 // An erasing key being handed on to its grid, past this rule.
@@ -58,11 +59,13 @@ bool onGrid(QAbstractItemView* grid, const QKeyEvent* key)
         return false; // the list drops down (cellLists::dropsDown)
     const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const bool erasing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete;
-    if (!erasing && key->key() != Qt::Key_Space && isTypingKey(key))
+    const QString commands = grid->property(CommandCharacters).toString();
+    const bool command = plain && key->text().size() == 1 && commands.contains(key->text());
+    if (!erasing && key->key() != Qt::Key_Space && !command && isTypingKey(key))
         return true;
-    // Space (it selects, or gives the cell's command) and the erasing keys go on to the grid and
-    // its window, whose view would then look a row up by their character (a blank starts many a
-    // name shown indented): the search is made to find none.
+    // Space (it selects, or gives the cell's command), the grid's command characters and the
+    // erasing keys go on to the grid and its window, whose view would then look a row up by their
+    // character (a blank starts many a name shown indented): the search is made to find none.
     if (plain && !key->text().isEmpty())
         grid->keyboardSearch(FindsNoRow);
     const QAbstractItemView::EditTriggers triggers = grid->editTriggers();
@@ -133,7 +136,7 @@ protected:
 
 } // namespace
 
-void ignoreTyping(QAbstractItemView* grid, const QList<int>& columns)
+void ignoreTyping(QAbstractItemView* grid, const QList<int>& columns, const QString& commands)
 {
     installProgramWide<IgnoredTyping>();
     // The columns that take no typing are lists, or cells filled from lists: F4 and Alt+Down drop them.
@@ -142,6 +145,7 @@ void ignoreTyping(QAbstractItemView* grid, const QList<int>& columns)
     for (int c : columns)
         kept << c;
     grid->setProperty(IgnoredColumns, kept);
+    grid->setProperty(CommandCharacters, commands);
 }
 
 void takeTyping(QAbstractItemView* grid) { grid->setProperty(IgnoredColumns, QVariant()); }

@@ -9,13 +9,16 @@
 // open the cell with its list dropped down.
 
 #include <QList>
+#include <QString>
 
 class QAbstractItemView;
 
 namespace kta {
 
 // `columns`: the columns that take no typing; none named: every column of the grid.
-void ignoreTyping(QAbstractItemView* grid, const QList<int>& columns = {});
+// `commands`: characters that are commands of the grid or its window (the score log's "+"):
+// they reach the grid and its window's rules as Space does, and look no row up.
+void ignoreTyping(QAbstractItemView* grid, const QList<int>& columns = {}, const QString& commands = {});
 // The grid takes typing again (a grid that goes on to show a list typed in).
 void takeTyping(QAbstractItemView* grid);
 

@@ -1,6 +1,7 @@
 #include "organizer/gymnast_list_rules.h"
 
 #include "input/cell_refusal.h"
+#include "common/dates.h"
 #include "common/failure_guard.h"
 #include "common/paths.h"
 #include "common/program_files.h"
@@ -119,6 +120,13 @@ void GymnastListRules::checkCell(CellEdit& e)
         case ColGroup: {
             if (v == old)
                 break;
+            // A birth date is a day of the calendar: what is no date (a day or month out of range,
+            // a year alone) would be kept as text that no age rule or printout can read.
+            if (e.column == ColBirth && !v.trimmed().isEmpty() && !dateFromText(v)) {
+                cellRefusal::tell(t(ControlOfData), t(InvalidDate).arg(v));
+                e.cancel = true;
+                return;
+            }
             // A category, team or group is one of its list's entries: a value of her own would
             // make her a category or a team of one in every ranking.
             if (e.column != ColBirth && !v.isEmpty() && pickEntry) {

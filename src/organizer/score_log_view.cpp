@@ -1,5 +1,6 @@
 #include "organizer/score_log_view.h"
 
+#include "input/ignored_typing.h"
 #include "input/list_choice.h"
 #include "common/program_state.h"
 #include "common/row_list_model.h"
@@ -115,6 +116,9 @@ ScoreLogView::ScoreLogView(Form2& window, EntryArea* entry) : QObject(&window), 
     fitCaptions();
     restoreHeight();
     view_->installEventFilter(this);
+    // The log's keys are Insert, Enter, Space and "+": any other character typed there (a number
+    // meant for the number box) neither looks a row up nor moves its cursor.
+    ignoreTyping(view_, {}, QStringLiteral("+"));
     // A double click or Space turns the check mark over (Enter calls the performance back).
     onConfirm(view_, [this](const QModelIndex& i) { toggleCheck(i.row()); }, {Qt::Key_Space});
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { styleCurrentRow(); });

@@ -123,6 +123,7 @@ constexpr int CannotGiveOutside = 814;   // "You cannot give outside competition
 // press the "%1" button of the score panel."
 constexpr int WithdrawByNoScore = 90108;
 constexpr int NotInList = 90107; // "\"%1\" is not an entry of the list: choose one of its entries."
+constexpr int InvalidDate = 71010; // "The date %1 is not valid."
 constexpr int ScoreWord = 1086; // "Score" (the no-score button says "No " before it)
 constexpr int SureToGiveOutside = 815;   // "Are you sure you want to give outside competition"
 constexpr int SureToGiveOutsideGymnast = 816; // "... the gymnast"

@@ -644,6 +644,61 @@ TEST_F(ListCellsTest, TabOntoAPickListCellLeavesItClosedForTheArrows)
     }
 }
 
+// A birth date that is no day of the calendar is refused with a message naming it: the cell
+// stays open on what was typed and nothing is stored; a real date is stored as typed.
+TEST_F(ListCellsTest, ABirthDateThatIsNoDateIsRefused)
+{
+    gymnast(10, QStringLiteral("PUIG, Anna"), {{"Dataneix", QStringLiteral("01/02/2014")}});
+    Form2* w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openActive(w));
+    QTableView* list = w->SgGim();
+    list->showColumn(ColBirth); // the column choice hides it at first
+    w->resize(1400, 700);       // the cell in sight: an editor out of sight is closed by the view
+    QApplication::processEvents();
+    const struct {
+        const char* typed;
+        const char* shown;  // the cell's text as the keys put it
+        const char* stored; // nullptr: refused
+    } cases[] = {
+        {"99-99-9999", "99/99/9999", nullptr},
+        {"31-02-2014", "31/02/2014", nullptr},
+        {"2014", "2014", nullptr},
+        {"5-6-13", "5/6/13", "5/6/13"},
+        {"29-02-2016", "29/02/2016", "29/02/2016"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString before = text(QStringLiteral("SELECT Dataneix FROM gim WHERE Dorsal = 10"));
+        prompter.clear();
+        list->setFocus();
+        const QModelIndex at = w->gymnasts().index(0, ColBirth);
+        list->setCurrentIndex(at);
+        list->scrollTo(at);
+        QApplication::processEvents();
+        TypedAhead keys;
+        keys.type(QString::fromLatin1(c.typed));
+        keys.type(QStringLiteral("+")); // the row is written
+        keys.arrive();
+        QApplication::processEvents();
+        auto* open = qobject_cast<QLineEdit*>(list->indexWidget(at));
+        if (!c.stored) {
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked().at(0).title, Texts::get(otext::ControlOfData));
+            EXPECT_EQ(prompter.asked().at(0).text, Texts::get(otext::InvalidDate).arg(QString::fromLatin1(c.shown)));
+            ASSERT_NE(open, nullptr) << "the cell stays open";
+            EXPECT_EQ(open->text(), QString::fromLatin1(c.shown));
+            QTest::keyClick(open, Qt::Key_Escape);
+            QApplication::processEvents();
+            w->gymnasts().postAll();
+            EXPECT_EQ(text(QStringLiteral("SELECT Dataneix FROM gim WHERE Dorsal = 10")), before);
+        } else {
+            EXPECT_TRUE(prompter.asked().isEmpty());
+            w->gymnasts().postAll();
+            EXPECT_EQ(text(QStringLiteral("SELECT Dataneix FROM gim WHERE Dorsal = 10")), QString::fromLatin1(c.stored));
+        }
+    }
+}
+
 // The category, team and group cells take an entry of their pick list only. A value the list
 // does not offer is refused with a message naming it, before any question: the cell stays open
 // on what was typed and nothing is stored, in her row nor in her rows of the order of passage.

@@ -241,6 +241,63 @@ TEST_F(SidePanelWindowTest, TheSidePanelAndTheLogFollowTheEntryAreaTheyAreGiven)
     EXPECT_EQ(side->currentCategory(), QStringLiteral("Aleví"));
 }
 
+// The log takes no typing: a digit or a letter typed there (the number meant for the number
+// box) leaves its cursor on the performance it stood on, so that Enter calls back that one; its
+// own keys still act.
+TEST_F(SidePanelWindowTest, TheLogTakesNoTypingAndItsEnterCallsTheRowItStoodOn)
+{
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("RegistreNotes"), QStringLiteral("True"));
+    // Newest first: Puig's floor (3), Roca's beam (2), Puig's beam (1).
+    db->exec(QStringLiteral("UPDATE Rot SET Control = 1, TOTAL = '13.400', NumCon = OrdrePas WHERE OrdrePas IN (1, 2, 3)"));
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    auto* panel = w->findChild<EntryPanel*>();
+    auto* log = w->findChild<QTableView*>(QStringLiteral("SgRot"));
+    ASSERT_TRUE(panel && log && log->isVisible());
+    ASSERT_EQ(log->model()->rowCount(), 3);
+    const struct {
+        const char* what;
+        int column;
+        const char* typed;
+    } cases[] = {
+        {"a number on the numbers column", 4, "11"},
+        {"a letter on the names column", 5, "R"},
+        {"letters on the categories column", 6, "al"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        log->setFocus();
+        log->setCurrentIndex(log->model()->index(0, c.column));
+        settle();
+        TypedAhead keys;
+        keys.type(QString::fromLatin1(c.typed));
+        keys.arrive();
+        settle();
+        EXPECT_EQ(log->currentIndex().row(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), log);
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Veri <> 0")).toInt(), 0);
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        settle();
+        EXPECT_EQ(panel->LbNom->text(), QStringLiteral("10   Puig, Anna"));
+        EXPECT_EQ(panel->TxNum->text(), QStringLiteral("10"));
+    }
+    // Its own keys, typed as characters too: Space ticks the row, "+" goes to the number box.
+    log->setFocus();
+    log->setCurrentIndex(log->model()->index(1, 5));
+    settle();
+    TypedAhead keys;
+    keys.key(Qt::Key_Space);
+    keys.arrive();
+    settle();
+    EXPECT_EQ(value(QStringLiteral("SELECT Veri FROM Rot WHERE OrdrePas = 2")).toInt(), 1);
+    EXPECT_EQ(log->currentIndex().row(), 1);
+    keys.type(QStringLiteral("+"));
+    keys.arrive();
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
+}
+
 TEST_F(SidePanelWindowTest, ScoresTypedInTheWindowReachTheClassificationsAndTheLog)
 {
     Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Classificacions"), QStringLiteral("True"));
