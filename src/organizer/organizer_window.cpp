@@ -216,6 +216,7 @@ Form2::Form2(QWidget* mainWindow, OrganizerPanels panels)
             if (top->windowHandle() == focus && qobject_cast<QMessageBox*>(top))
                 return;
         backFromMessageBox_ = false;
+        awayFromProgram_ = false;
     });
     connect(Timer3, &QTimer::timeout, this, [this] {
         Timer3->stop();
@@ -897,7 +898,12 @@ bool Form2::event(QEvent* e)
     }
     if (e->type() == QEvent::WindowActivate)
         everActive_ = true;
-    if (e->type() == QEvent::WindowActivate && loaded_ && !closing_ && (backFromMessageBox_ || keptOpen_)) {
+    // Back from another program with a score being typed: the desktop's activation is no change of
+    // window (the old platform raised none there), and the activation's number box would validate
+    // the score half typed. The typing goes on where it stood.
+    const bool backToTyping = e->type() == QEvent::WindowActivate && std::exchange(awayFromProgram_, false) &&
+                              entry_ && entry_->hasPendingScore();
+    if (e->type() == QEvent::WindowActivate && loaded_ && !closing_ && (backFromMessageBox_ || keptOpen_ || backToTyping)) {
         keptOpen_ = false;
         // Qt activates a window again whenever a message box over it closes; that is no change
         // of window. The activation would put the focus in the number box, whose focus
@@ -916,6 +922,8 @@ bool Form2::event(QEvent* e)
         // the desktop giving the window under it back), a return from a message box stays one.
         backFromMessageBox_ = askingToLeave_ || qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr ||
                               (backFromMessageBox_ && !QApplication::activeWindow());
+        // No window of the program takes over: the user went to another program.
+        awayFromProgram_ = !QApplication::activeWindow();
         deactivate();
     }
     return QMainWindow::event(e);
@@ -1128,7 +1136,8 @@ void Form2::MnuFitxerVeri_Click()
 
 void Form2::MnuOpcionsMarcador_Click()
 {
-    display_->show();
+    // Only the entry panel's performance goes to the display: with the panel hidden (scored in
+    // the list, or nobody called) nothing is shown.
     emit displayAsked();
 }
 

@@ -329,6 +329,7 @@ private:
     bool activationQueued_ = false;
     bool everActive_ = false;     // the desktop has made the window active since it opened
     bool backFromMessageBox_ = false; // deactivated by a message box over the window
+    bool awayFromProgram_ = false;    // deactivated by another program taking the focus
     // A closing refused for the score being typed: the window stays, and the desktop's
     // activations of the main window on the way back from that question are no leave.
     bool keptOpen_ = false;

@@ -784,6 +784,60 @@ TEST_F(OrganizerEntryTest, AMessageBoxClosingOverTheOrganizerValidatesNothing)
     EXPECT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE OrdrePas = 2")).toInt(), 1);
 }
 
+// The operator glances at another program halfway through a score and comes back: the score
+// being typed stays as it is and the typing goes on in its box. Only a change of window within
+// the program (its activation puts the focus in the number box) validates it.
+TEST_F(OrganizerEntryTest, ComingBackFromAnotherProgramLeavesTheScoreBeingTyped)
+{
+    struct Case {
+        const char* name;
+        Away away;
+        bool validated;
+    };
+    const Case cases[] = {
+        {"another program", Away::OtherProgram, false},
+        {"another window of the program", Away::OtherWindow, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(QStringLiteral("UPDATE Rot SET Control = 0, EXPEXE = NULL, J1EXE = NULL, J2EXE = NULL, "
+                                "TOTALEXE = NULL, TOTAL = NULL"));
+        db->exec(QStringLiteral("UPDATE gim SET Barra = NULL, Total = NULL"));
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        callByNumber(panel, QStringLiteral("11"));
+        typeText(QStringLiteral("4,5"));
+        enter();
+        typeText(QStringLiteral("1.2"));
+        enter();
+        typeText(QStringLiteral("1.5"));
+        ASSERT_EQ(QApplication::focusWidget(), panel->TxJutges[1]);
+        ASSERT_TRUE(panel->desk().notaModificada());
+
+        awayAndBack(w, c.away);
+        settle();
+
+        EXPECT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE OrdrePas = 2")).toInt(), c.validated ? 1 : 0);
+        EXPECT_EQ(value(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")).isNull(), !c.validated);
+        if (!c.validated) {
+            EXPECT_TRUE(prompter.asked().isEmpty()) << "nothing asked on the way back";
+            EXPECT_TRUE(panel->desk().notaModificada()) << "the score typed is still pending";
+            EXPECT_EQ(QApplication::focusWidget(), panel->TxJutges[1]) << "the typing goes on where it stood";
+            typeText(QStringLiteral("5"));
+            EXPECT_EQ(panel->TxJutges[1]->text(), QStringLiteral("1.55"));
+            EXPECT_EQ(panel->TxExp[0]->text(), QStringLiteral("04.500"));
+            // Given up, so that the window closes without asking.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            settle();
+        }
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+        prompter.clear();
+    }
+}
+
 // --- The focus rules of the organizer and its hand-overs ---
 
 // A choice of the display's start-list rotation sends the focus back into the entry: into the
@@ -1879,6 +1933,56 @@ TEST_F(OrganizerEntryTest, TheMenuKeysOnlyValidateTheScoreBeingTyped)
         typed.arrive();
         settle();
         EXPECT_GT(c.runs(), before) << "with nothing typed the key runs its command";
+        w->activateWindow();
+        settle();
+    }
+}
+
+// F11 hands the entry panel's performance to the public display; while the panel is hidden (the
+// gymnast is scored in the list, her apparatus having no D-1 judge) there is none and the
+// display stays as it is.
+TEST_F(OrganizerEntryTest, F11ShowsTheDisplayOnlyWithThePanelsPerformance)
+{
+    int shown = 0;
+    std::vector<std::pair<int, int>> handed; // number and apparatus handed to the display
+    organizerWindows().createPublicDisplay = [&shown, &handed](QWidget*) {
+        struct Counted : PublicDisplay {
+            int* shown;
+            std::vector<std::pair<int, int>>* handed;
+            Counted(int* s, std::vector<std::pair<int, int>>* h) : shown(s), handed(h) {}
+            void show() override { ++*shown; }
+            void showPerformance(int number, int aparell) override { handed->push_back({number, aparell}); }
+        };
+        return std::unique_ptr<PublicDisplay>(std::make_unique<Counted>(&shown, &handed));
+    };
+    // Vault has no judges: her performance there is scored in the list.
+    gymnast(12, QStringLiteral("Sala, Carla"), {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("CG Vic")}});
+    rot(12, QStringLiteral("Sala, Carla"), 1, 5, {{"Control", 0}});
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    const struct {
+        const char* number;
+        bool panelShown;
+    } cases[] = {{"12", false}, {"11", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        callByNumber(panel, QString::fromLatin1(c.number));
+        settle();
+        ASSERT_EQ(panel->FrNotes->isVisible(), c.panelShown);
+        shown = 0;
+        handed.clear();
+        test::TypedAhead typed;
+        typed.key(Qt::Key_F11);
+        typed.arrive();
+        settle();
+        EXPECT_EQ(shown > 0, c.panelShown);
+        if (c.panelShown) {
+            ASSERT_FALSE(handed.empty());
+            EXPECT_EQ(handed.back(), std::make_pair(11, 3)) << "her beam performance";
+        } else {
+            EXPECT_TRUE(handed.empty()) << "nothing handed to the display";
+        }
         w->activateWindow();
         settle();
     }
