@@ -275,9 +275,10 @@ public:
     // (the second press completes a single vault).
     ValidationResult pressValidate();
     // Validates the loaded performance for the server, as the tablets' import does once its
-    // judges' values are all in: the whole jury's validation, whatever share of the jury this
-    // computer types and whether it asks before each validation, and no question. askMissingD:
-    // as setAskMissingD, for this validation only.
+    // judges' values are all in and the change detector does for a performance validated on
+    // another computer: the whole jury's validation, whatever share of the jury this computer
+    // types and whether it asks before each validation, and no question. askMissingD: as
+    // setAskMissingD, for this validation only.
     ValidationResult validateForServer(bool askMissingD);
     // Stores the boxes without validating (a computer typing only some jury functions).
     bool saveValues();

@@ -206,6 +206,47 @@ TEST_F(OrganizerFollowTest, AScoreEmptiedOnTheControlComputerIsFollowedAgain)
     EXPECT_FALSE(pendingOf11());
 }
 
+// A performance validated on an apparatus computer without a D (left empty there, or an apparatus
+// whose jury has no D-1 judge) is taken here as it was validated there: no question about the
+// missing D on the control computer, the gymnast's result written, and the next one followed too.
+TEST_F(OrganizerFollowTest, APerformanceValidatedElsewhereWithoutADIsFollowedWithoutAQuestion)
+{
+    organizerWindows().createNetworkLink = OrganizerWindows::direct().createNetworkLink;
+    setting("Actualitzar", QStringLiteral("1"));
+    setting("Terminal", QStringLiteral("1"));
+    // The floor's jury has no D-1 judge; the beam's keeps one.
+    db->exec(QStringLiteral("DELETE FROM Jutges WHERE NumAparell = 4 AND NumJut = 'D-1'"));
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+    auto* link = dynamic_cast<OrganizerNetworkLink*>(&w->network());
+    ASSERT_NE(link, nullptr);
+    ASSERT_EQ(link->detector().GdRed().size(), 4u);
+
+    struct Case {
+        int num;
+        int aparell;
+        const char* field;
+        const char* expected;
+    };
+    for (const Case& c : {Case{11, 3, "Barra", "08.700"}, Case{10, 4, "Terra", "08.300"}}) {
+        SCOPED_TRACE(c.field);
+        panel->TxNum->setFocus();
+        settle();
+        const QString e = QString::fromLatin1(c.expected);
+        db->exec(QStringLiteral("UPDATE Rot SET EXPEXE = NULL, J1EXE = ?, J2EXE = ?, TOTALEXE = ?, TOTAL = ?, Control = 1 "
+                                "WHERE Num = ? AND Aparell = ?"),
+                 {c.num == 11 ? QStringLiteral("08.800") : QStringLiteral("08.300"),
+                  c.num == 11 ? QStringLiteral("08.600") : QStringLiteral("08.300"), e, e, c.num, c.aparell});
+        prompter.clear();
+        link->changeDetectorTick();
+        settle();
+        EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
+        EXPECT_EQ(text(QStringLiteral("SELECT %1 FROM gim WHERE Dorsal = ?").arg(QLatin1String(c.field)), {c.num}), e);
+        for (const PendingRow& r : link->detector().GdRed())
+            EXPECT_FALSE(r.num == c.num && r.aparell == c.aparell) << "still pending";
+    }
+    EXPECT_EQ(link->detector().GdRed().size(), 2u);
+}
+
 // Rows selected in the list stop the change detector at its question; No is the operator's own
 // click on the pressed "PC" button. On the control computer it asks before the network goes off
 // and, once off, the list's cells offer their drop-down lists at once; on a results-view computer
