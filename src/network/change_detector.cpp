@@ -193,13 +193,13 @@ ChangeDetector::Pass ChangeDetector::ACTUALITZARMATRIU(const ProgramState& state
                 break;
             }
             // Validated here as it was validated there, without moving the operator on to the
-            // next performance: the whole jury's validation and no question (the other
-            // computer's operator answered them; a missing D asked for here would leave the
-            // performance pending and stop every later pass).
+            // next performance: the whole jury's validation, without the confirmation, and no
+            // question for a D that no judge of that apparatus gives (answered Yes, it would
+            // leave the performance pending and stop every later pass).
             const ModePas mode = desk.modePas();
             if (mode == ModePas::Automatic)
                 desk.setModePas(ModePas::Held);
-            const ValidationResult v = desk.validateForServer(false);
+            const ValidationResult v = desk.validateForServer();
             if (desk.modePas() == ModePas::Held)
                 desk.setModePas(mode);
             pass.validation = v;

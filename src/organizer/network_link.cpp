@@ -419,8 +419,8 @@ void OrganizerNetworkLink::runImport(const QString& result)
     if (EntryPanel* entry = panel()) {
         // In the operator's sight: the panel calls and validates, and its scoring table copies into
         // the clone and hands the performance to the display as for a score typed there.
-        import.validator = [entry](const CallRequest& call, qint64 key, bool askMissingD) {
-            return entry->validateForServer(call, key, askMissingD);
+        import.validator = [entry](const CallRequest& call, qint64 key) {
+            return entry->validateForServer(call, key);
         };
     } else {
         if (organizer_.HiHaClon)

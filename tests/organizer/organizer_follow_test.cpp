@@ -3,6 +3,7 @@
 // entry panel cannot score, the display tab's category following the calls, the added
 // apparatus's name, picture and size labels, and the border dragged between list and log.
 #include "app/create_competition.h"
+#include "common/texts.h"
 #include "common/units.h"
 #include "organizer/entry_panel.h"
 #include "organizer/gymnast_list.h"
@@ -12,6 +13,7 @@
 #include "organizer/organizer_window.h"
 #include "organizer/score_log_view.h"
 #include "organizer/side_panel.h"
+#include "scoring/scoring_texts.h"
 #include "scoring_window_fixture.h"
 
 #include <QAction>
@@ -206,10 +208,11 @@ TEST_F(OrganizerFollowTest, AScoreEmptiedOnTheControlComputerIsFollowedAgain)
     EXPECT_FALSE(pendingOf11());
 }
 
-// A performance validated on an apparatus computer without a D (left empty there, or an apparatus
-// whose jury has no D-1 judge) is taken here as it was validated there: no question about the
-// missing D on the control computer, the gymnast's result written, and the next one followed too.
-TEST_F(OrganizerFollowTest, APerformanceValidatedElsewhereWithoutADIsFollowedWithoutAQuestion)
+// A performance validated on an apparatus computer without a D is taken here as it was validated
+// there. On an apparatus whose jury has no D-1 judge nobody gives a D and the control computer
+// has no D box: no question, the gymnast's result written, and the next one followed too. Where
+// the jury has a D-1 judge the missing D is asked for, and No stores it as it came.
+TEST_F(OrganizerFollowTest, APerformanceValidatedElsewhereWithoutADAsksOnlyWhereTheJuryHasADJudge)
 {
     organizerWindows().createNetworkLink = OrganizerWindows::direct().createNetworkLink;
     setting("Actualitzar", QStringLiteral("1"));
@@ -225,26 +228,36 @@ TEST_F(OrganizerFollowTest, APerformanceValidatedElsewhereWithoutADIsFollowedWit
         int num;
         int aparell;
         const char* field;
-        const char* expected;
+        const char* e1;
+        const char* e2;
+        const char* total;
+        bool asksForD;
     };
-    for (const Case& c : {Case{11, 3, "Barra", "08.700"}, Case{10, 4, "Terra", "08.300"}}) {
-        SCOPED_TRACE(c.field);
+    for (const Case& c : {Case{10, 4, "Terra", "08.300", "08.300", "08.300", false},
+                          Case{11, 4, "Terra", "08.100", "08.100", "08.100", false},
+                          Case{11, 3, "Barra", "08.800", "08.600", "08.700", true}}) {
+        SCOPED_TRACE(QStringLiteral("%1 on %2").arg(c.num).arg(QLatin1String(c.field)).toStdString());
         panel->TxNum->setFocus();
         settle();
-        const QString e = QString::fromLatin1(c.expected);
+        const QString total = QString::fromLatin1(c.total);
         db->exec(QStringLiteral("UPDATE Rot SET EXPEXE = NULL, J1EXE = ?, J2EXE = ?, TOTALEXE = ?, TOTAL = ?, Control = 1 "
                                 "WHERE Num = ? AND Aparell = ?"),
-                 {c.num == 11 ? QStringLiteral("08.800") : QStringLiteral("08.300"),
-                  c.num == 11 ? QStringLiteral("08.600") : QStringLiteral("08.300"), e, e, c.num, c.aparell});
+                 {QString::fromLatin1(c.e1), QString::fromLatin1(c.e2), total, total, c.num, c.aparell});
         prompter.clear();
+        prompter.script({Answer::No});
         link->changeDetectorTick();
         settle();
-        EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
-        EXPECT_EQ(text(QStringLiteral("SELECT %1 FROM gim WHERE Dorsal = ?").arg(QLatin1String(c.field)), {c.num}), e);
+        if (c.asksForD) {
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_TRUE(prompter.asked().front().text.startsWith(Texts::get(text::ExerciseLacksD)));
+        } else {
+            EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
+        }
+        EXPECT_EQ(text(QStringLiteral("SELECT %1 FROM gim WHERE Dorsal = ?").arg(QLatin1String(c.field)), {c.num}), total);
         for (const PendingRow& r : link->detector().GdRed())
             EXPECT_FALSE(r.num == c.num && r.aparell == c.aparell) << "still pending";
     }
-    EXPECT_EQ(link->detector().GdRed().size(), 2u);
+    EXPECT_EQ(link->detector().GdRed().size(), 1u);
 }
 
 // Rows selected in the list stop the change detector at its question; No is the operator's own
