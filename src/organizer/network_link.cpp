@@ -293,8 +293,9 @@ void OrganizerNetworkLink::showPass(EntryPanel& entry, const ChangeDetector::Pas
         if (pass.call) {
             entry.followReplay(*pass.call, std::nullopt);
             const OrganizerSettings& o = organizer_.settings();
-            if ((o.role == 1 || o.role == 2) && o.mostrarPanel && o.escriptoriEstes && organizer_.display().isOpen() &&
-                entry.desk().hasPerformance())
+            // Only over the scoreboard or a video: a display showing its lists or its clock keeps them.
+            if ((o.role == 1 || o.role == 2) && o.mostrarPanel && o.escriptoriEstes &&
+                organizer_.display().showsScoreboardOrPictures() && entry.desk().hasPerformance())
                 organizer_.display().showPerformance(static_cast<int>(entry.desk().performance().num), 1);
         }
         break;
