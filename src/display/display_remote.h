@@ -98,6 +98,9 @@ public:
     virtual void close() {}
     // The display shows its lists screen.
     virtual bool showsLists() const { return false; }
+    // The display shows its scoreboard, or its pictures and videos: the screens a performance
+    // followed from another computer may take over (its lists and its clock stay).
+    virtual bool showsScoreboardOrPictures() const { return false; }
     // The display, when on show, becomes the active window and takes the keys (its paging and
     // its own keys go on there while the organizer waits).
     virtual void takeKeys() {}

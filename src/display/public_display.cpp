@@ -241,6 +241,14 @@ bool DisplayLink::showsLists() const
     return isOpen() && panel_->controller().view().screen == Screen::Lists;
 }
 
+bool DisplayLink::showsScoreboardOrPictures() const
+{
+    if (!isOpen())
+        return false;
+    const Screen screen = panel_->controller().view().screen;
+    return screen == Screen::Scoreboard || screen == Screen::Pictures;
+}
+
 void DisplayLink::takeKeys()
 {
     if (isOpen())

@@ -47,6 +47,7 @@ public:
     QImage capture() const override;
     void close() override;
     bool showsLists() const override;
+    bool showsScoreboardOrPictures() const override;
     void takeKeys() override;
 
     // The window, once shown.

@@ -192,14 +192,14 @@ ChangeDetector::Pass ChangeDetector::ACTUALITZARMATRIU(const ProgramState& state
                            << "could not be called; retried on the next pass";
                 break;
             }
-            // Validated here as if typed here, without the confirmation, and without moving the
-            // operator on to the next performance.
+            // Validated here as it was validated there, without moving the operator on to the
+            // next performance: the whole jury's validation, without the confirmation, and no
+            // question for a D that no judge of that apparatus gives (answered Yes, it would
+            // leave the performance pending and stop every later pass).
             const ModePas mode = desk.modePas();
             if (mode == ModePas::Automatic)
                 desk.setModePas(ModePas::Held);
-            desk.setValidacioForcada(true);
-            const ValidationResult v = desk.validate();
-            desk.setValidacioForcada(false);
+            const ValidationResult v = desk.validateForServer();
             if (desk.modePas() == ModePas::Held)
                 desk.setModePas(mode);
             pass.validation = v;

@@ -352,11 +352,9 @@ void TabletImport::handle(const ScoreRecord& record, TabletImportReport& report,
 void TabletImport::validate(const ScoreRecord& record, const Target& target, TabletImportReport& report)
 {
     const CallRequest call(QString::number(record.num), record.aparell + 6, target.ordrepas);
-    // Without a D-1 judge no tablet sends the D: the E judges' values are the whole score.
-    const bool askMissingD = state_.CensJutges[static_cast<size_t>(record.aparell)][0] != 0;
     std::optional<ValidationResult> v;
     if (validator) {
-        v = validator(call, target.key, askMissingD);
+        v = validator(call, target.key);
     } else {
         ScoreDesk desk(db_, state_);
         desk.setStation(station_);
@@ -365,7 +363,7 @@ void TabletImport::validate(const ScoreRecord& record, const Target& target, Tab
         desk.setCloneCopy(cloneCopy);
         desk.call(call);
         if (desk.hasPerformance() && desk.performance().key == target.key)
-            v = desk.validateForServer(askMissingD);
+            v = desk.validateForServer();
     }
     if (!v) {
         skip(report, record.text, Texts::get(netText::NoPerformance));

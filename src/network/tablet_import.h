@@ -85,7 +85,7 @@ public:
     // sight; the organizer gives its entry panel, so that the operator sees each performance
     // called and validated, and the panel moves on as after a validation typed there.
     using Validator =
-        std::function<std::optional<ValidationResult>(const CallRequest& call, qint64 key, bool askMissingD)>;
+        std::function<std::optional<ValidationResult>(const CallRequest& call, qint64 key)>;
     Validator validator;
     // After each validation: the number, the apparatus and what the validation did.
     std::function<void(qint64 num, int aparell, const ValidationResult& result)> validated;

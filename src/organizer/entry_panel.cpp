@@ -790,7 +790,7 @@ void EntryPanel::apparatusClicked(int aparell)
     afterMove(m);
 }
 
-std::optional<ValidationResult> EntryPanel::validateForServer(const CallRequest& call, qint64 key, bool askMissingD)
+std::optional<ValidationResult> EntryPanel::validateForServer(const CallRequest& call, qint64 key)
 {
     if (busy_ || unchecked_ || desk_.notaModificada())
         return std::nullopt;
@@ -809,7 +809,7 @@ std::optional<ValidationResult> EntryPanel::validateForServer(const CallRequest&
         busy_ = true;
         // What the call left in its boxes is no typing of the operator's.
         editing_ = false;
-        v = desk_.validateForServer(askMissingD);
+        v = desk_.validateForServer();
     }
     // Several performances may be validated in a row: the pass runs now, not after them all.
     const bool pass = v.passNext;

@@ -79,7 +79,7 @@ public:
     // button shows its validation, then passed on in automatic mode. No value, and nothing
     // done, while a call or a validation runs or a typed score is pending; no value either when
     // the call did not load the performance meant (key).
-    std::optional<ValidationResult> validateForServer(const CallRequest& call, qint64 key, bool askMissingD);
+    std::optional<ValidationResult> validateForServer(const CallRequest& call, qint64 key);
     // The next performance of the order of passage is called (activation, options closed).
     void callNextPerformance();
     // The gymnasts were renumbered (old number to new): the performance loaded stays loaded, with

@@ -293,8 +293,9 @@ void OrganizerNetworkLink::showPass(EntryPanel& entry, const ChangeDetector::Pas
         if (pass.call) {
             entry.followReplay(*pass.call, std::nullopt);
             const OrganizerSettings& o = organizer_.settings();
-            if ((o.role == 1 || o.role == 2) && o.mostrarPanel && o.escriptoriEstes && organizer_.display().isOpen() &&
-                entry.desk().hasPerformance())
+            // Only over the scoreboard or a video: a display showing its lists or its clock keeps them.
+            if ((o.role == 1 || o.role == 2) && o.mostrarPanel && o.escriptoriEstes &&
+                organizer_.display().showsScoreboardOrPictures() && entry.desk().hasPerformance())
                 organizer_.display().showPerformance(static_cast<int>(entry.desk().performance().num), 1);
         }
         break;
@@ -419,8 +420,8 @@ void OrganizerNetworkLink::runImport(const QString& result)
     if (EntryPanel* entry = panel()) {
         // In the operator's sight: the panel calls and validates, and its scoring table copies into
         // the clone and hands the performance to the display as for a score typed there.
-        import.validator = [entry](const CallRequest& call, qint64 key, bool askMissingD) {
-            return entry->validateForServer(call, key, askMissingD);
+        import.validator = [entry](const CallRequest& call, qint64 key) {
+            return entry->validateForServer(call, key);
         };
     } else {
         if (organizer_.HiHaClon)

@@ -29,6 +29,12 @@ namespace {
 const QString RotTable = QStringLiteral("Rot");
 const QString GimTable = QStringLiteral("gim");
 
+// Whether the jury of the apparatus (1 to 4) has a D-1 judge, the one who gives the D.
+bool juryHasD1(const ProgramState& state, int aparell)
+{
+    return aparell >= 1 && aparell <= 4 && state.CensJutges[static_cast<size_t>(aparell)][0] != 0;
+}
+
 const QStringList& rotIdentity()
 {
     static const QStringList c = {QStringLiteral("Subdivisio"), QStringLiteral("Rotacio"),   QStringLiteral("Aparell"),
@@ -391,10 +397,7 @@ bool ScoreDesk::locked() const
 
 bool ScoreDesk::dBoxShown() const
 {
-    const int a = performance().aparell;
-    if (!hasPerformance() || a < 1 || a > 4)
-        return false;
-    return state_.CensJutges[static_cast<size_t>(a)][0] != 0 && station_.funcioD1;
+    return hasPerformance() && juryHasD1(state_, performance().aparell) && station_.funcioD1;
 }
 
 bool ScoreDesk::secondRowWanted() const
@@ -707,7 +710,7 @@ CallResult ScoreDesk::callAt(const CallRequest& request, int depth)
     modeCrida_ = ModeCrida::Gymnast;
 
     const int a = performance().aparell;
-    if (a >= 1 && a <= 4 && state_.CensJutges[static_cast<size_t>(a)][0] == 0)
+    if (a >= 1 && a <= 4 && !juryHasD1(state_, a))
         return gymnastInList(number, true, depth); // no D-1 judge on this apparatus
     out.kind = CallResult::Kind::Loaded;
     return out;
@@ -1265,7 +1268,7 @@ bool ScoreDesk::askMissingE(ValidationResult& out)
     return true;
 }
 
-ValidationResult ScoreDesk::validateForServer(bool askMissingD)
+ValidationResult ScoreDesk::validateForServer()
 {
     const StationOptions own = station_;
     StationOptions whole = own;
@@ -1281,7 +1284,7 @@ ValidationResult ScoreDesk::validateForServer(bool askMissingD)
     if (own.modeJurat == 2 && hasPerformance())
         load(current_);
     validacioForcada_ = true;
-    askMissingD_ = askMissingD;
+    askMissingD_ = hasPerformance() && juryHasD1(state_, performance().aparell);
     return validate();
 }
 

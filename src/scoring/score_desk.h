@@ -275,10 +275,11 @@ public:
     // (the second press completes a single vault).
     ValidationResult pressValidate();
     // Validates the loaded performance for the server, as the tablets' import does once its
-    // judges' values are all in: the whole jury's validation, whatever share of the jury this
-    // computer types and whether it asks before each validation, and no question. askMissingD:
-    // as setAskMissingD, for this validation only.
-    ValidationResult validateForServer(bool askMissingD);
+    // judges' values are all in and the change detector does for a performance validated on
+    // another computer: the whole jury's validation, whatever share of the jury this computer
+    // types and whether it asks before each validation. A missing D is asked for only where the
+    // apparatus's jury has a D-1 judge: elsewhere no one gives a D and the panel has no D box.
+    ValidationResult validateForServer();
     // Stores the boxes without validating (a computer typing only some jury functions).
     bool saveValues();
     // Whether a box holds a value the loaded row does not (what saveValues would write).

@@ -3,6 +3,7 @@
 // entry panel cannot score, the display tab's category following the calls, the added
 // apparatus's name, picture and size labels, and the border dragged between list and log.
 #include "app/create_competition.h"
+#include "common/texts.h"
 #include "common/units.h"
 #include "organizer/entry_panel.h"
 #include "organizer/gymnast_list.h"
@@ -12,6 +13,7 @@
 #include "organizer/organizer_window.h"
 #include "organizer/score_log_view.h"
 #include "organizer/side_panel.h"
+#include "scoring/scoring_texts.h"
 #include "scoring_window_fixture.h"
 
 #include <QAction>
@@ -55,6 +57,16 @@ protected:
         selectByKeys(QApplication::focusWidget());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
         enter();
+    }
+    // Another computer writes the performance (validated there), while the number box has the
+    // focus here; then one pass of the change detector.
+    void validatedElsewhere(OrganizerNetworkLink* link, const QString& update, const QVariantList& values = {})
+    {
+        panel->TxNum->setFocus();
+        settle();
+        db->exec(update, values);
+        link->changeDetectorTick();
+        settle();
     }
     int listRowOf(int number) const
     {
@@ -196,14 +208,115 @@ TEST_F(OrganizerFollowTest, AScoreEmptiedOnTheControlComputerIsFollowedAgain)
     EXPECT_EQ(link->detector().GdRed().front().aparell, 3);
 
     // Validated again on the beam's computer: the next tick brings it here.
-    panel->TxNum->setFocus();
-    settle();
-    db->exec(QStringLiteral("UPDATE Rot SET EXPEXE = '05.000', J1EXE = '08.000', J2EXE = '08.000', TOTALEXE = '13.000', "
-                            "TOTAL = '13.000', Control = 1 WHERE Num = 11 AND Aparell = 3"));
-    link->changeDetectorTick();
-    settle();
+    validatedElsewhere(link, QStringLiteral("UPDATE Rot SET EXPEXE = '05.000', J1EXE = '08.000', J2EXE = '08.000', "
+                                            "TOTALEXE = '13.000', TOTAL = '13.000', Control = 1 WHERE Num = 11 AND Aparell = 3"));
     EXPECT_EQ(text(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")), QStringLiteral("13.000"));
     EXPECT_FALSE(pendingOf11());
+}
+
+// A performance validated on an apparatus computer without a D is taken here as it was validated
+// there. On an apparatus whose jury has no D-1 judge nobody gives a D and the control computer
+// has no D box: no question, the gymnast's result written, and the next one followed too. Where
+// the jury has a D-1 judge the missing D is asked for, and No stores it as it came.
+TEST_F(OrganizerFollowTest, APerformanceValidatedElsewhereWithoutADAsksOnlyWhereTheJuryHasADJudge)
+{
+    organizerWindows().createNetworkLink = OrganizerWindows::direct().createNetworkLink;
+    setting("Actualitzar", QStringLiteral("1"));
+    setting("Terminal", QStringLiteral("1"));
+    // The floor's jury has no D-1 judge; the beam's keeps one.
+    db->exec(QStringLiteral("DELETE FROM Jutges WHERE NumAparell = 4 AND NumJut = 'D-1'"));
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+    auto* link = dynamic_cast<OrganizerNetworkLink*>(&w->network());
+    ASSERT_NE(link, nullptr);
+    ASSERT_EQ(link->detector().GdRed().size(), 4u);
+
+    struct Case {
+        int num;
+        int aparell;
+        const char* field;
+        const char* e1;
+        const char* e2;
+        const char* total;
+        bool asksForD;
+    };
+    for (const Case& c : {Case{10, 4, "Terra", "08.300", "08.300", "08.300", false},
+                          Case{11, 4, "Terra", "08.100", "08.100", "08.100", false},
+                          Case{11, 3, "Barra", "08.800", "08.600", "08.700", true}}) {
+        SCOPED_TRACE(QStringLiteral("%1 on %2").arg(c.num).arg(QLatin1String(c.field)).toStdString());
+        const QString total = QString::fromLatin1(c.total);
+        prompter.clear();
+        prompter.script({Answer::No});
+        validatedElsewhere(link,
+                           QStringLiteral("UPDATE Rot SET EXPEXE = NULL, J1EXE = ?, J2EXE = ?, TOTALEXE = ?, TOTAL = ?, "
+                                          "Control = 1 WHERE Num = ? AND Aparell = ?"),
+                           {QString::fromLatin1(c.e1), QString::fromLatin1(c.e2), total, total, c.num, c.aparell});
+        if (c.asksForD) {
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_TRUE(prompter.asked().front().text.startsWith(Texts::get(text::ExerciseLacksD)));
+        } else {
+            EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
+        }
+        EXPECT_EQ(text(QStringLiteral("SELECT %1 FROM gim WHERE Dorsal = ?").arg(QLatin1String(c.field)), {c.num}), total);
+        for (const PendingRow& r : link->detector().GdRed())
+            EXPECT_FALSE(r.num == c.num && r.aparell == c.aparell) << "still pending";
+    }
+    EXPECT_EQ(link->detector().GdRed().size(), 1u);
+}
+
+// The first of two vaults validated on the vault's computer: the control computer's entry panel
+// follows it to the second vault, and the public display (score shown after each validation, on
+// an extended desktop) is sent to the gymnast only when it shows its scoreboard or a video; a
+// display showing its lists or its clock keeps them.
+TEST_F(OrganizerFollowTest, AFirstVaultFollowedTakesTheDisplayOnlyFromItsScoreboardOrPictures)
+{
+    organizerWindows().createNetworkLink = OrganizerWindows::direct().createNetworkLink;
+    struct Display : PublicDisplay {
+        bool board = false;
+        QList<QPair<int, int>>* shown = nullptr;
+        bool isOpen() const override { return true; }
+        bool showsLists() const override { return !board; }
+        bool showsScoreboardOrPictures() const override { return board; }
+        void showPerformance(int number, int apparatus) override { shown->append({number, apparatus}); }
+    };
+    QList<QPair<int, int>> shown;
+    bool board = false;
+    organizerWindows().createPublicDisplay = [&](QWidget*) {
+        auto display = std::make_unique<Display>();
+        display->board = board;
+        display->shown = &shown;
+        return std::unique_ptr<PublicDisplay>(std::move(display));
+    };
+    for (const char* role : {"D-1", "E-1", "E-2"})
+        insert(QStringLiteral("Jutges"), {{"Nom", QStringLiteral("Jutgessa de salt %1").arg(QLatin1String(role))},
+                                          {"NumJut", QString::fromLatin1(role)},
+                                          {"NumAparell", 1}});
+    rot(10, QStringLiteral("Puig, Anna"), 1, 5, {{"Control", 0}, {"DosSalts", 1}});
+    db->exec(QStringLiteral("UPDATE gim SET DosSalts = 1 WHERE Dorsal = 10"));
+    setting("Actualitzar", QStringLiteral("1"));
+    setting("Terminal", QStringLiteral("1"));
+    setting("Panel", QStringLiteral("1"));
+    setting("Monitor", QStringLiteral("1"));
+
+    for (const bool onTheBoard : {false, true}) {
+        SCOPED_TRACE(onTheBoard ? "scoreboard" : "lists");
+        board = onTheBoard;
+        shown.clear();
+        db->exec(QStringLiteral("UPDATE Rot SET EXPEXE = NULL, J1EXE = NULL, J2EXE = NULL, TOTALEXE = NULL, TOTAL = NULL, "
+                                "Control = 0 WHERE Num = 10 AND Aparell = 1"));
+        ASSERT_NO_FATAL_FAILURE(openOrganizer());
+        auto* link = dynamic_cast<OrganizerNetworkLink*>(&w->network());
+        ASSERT_NE(link, nullptr);
+        validatedElsewhere(link, QStringLiteral("UPDATE Rot SET EXPEXE = '04.000', J1EXE = '08.500', J2EXE = '08.500', "
+                                                "TOTALEXE = '12.500', TOTAL = '12.500', Control = 2 WHERE Num = 10 AND Aparell = 1"));
+        ASSERT_TRUE(panel->desk().hasPerformance());
+        EXPECT_EQ(panel->desk().performance().num, 10);
+        EXPECT_EQ(panel->desk().performance().aparell, 1);
+        const QList<QPair<int, int>> expected = onTheBoard ? QList<QPair<int, int>>{{10, 1}} : QList<QPair<int, int>>();
+        EXPECT_EQ(shown, expected);
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
 }
 
 // Rows selected in the list stop the change detector at its question; No is the operator's own
