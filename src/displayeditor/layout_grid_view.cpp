@@ -62,7 +62,14 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         if (auto* box = qobject_cast<QComboBox*>(editor)) {
-            const int i = box->findText(index.data(Qt::EditRole).toString());
+            const QString font = index.data(Qt::EditRole).toString();
+            int i = box->findText(font);
+            // A font this computer's printer lacks is still the cell's: it heads the list, so
+            // that the list stands on it and leaves it in the cell when closed with nothing picked.
+            if (i < 0 && !font.trimmed().isEmpty()) {
+                box->insertItem(0, font);
+                i = 0;
+            }
             box->setCurrentIndex(i);
             return;
         }

@@ -343,13 +343,16 @@ QWidget* RestringPanel::buildListsTab()
         selectWholeTextOnFocus(box);
         TxPercent[static_cast<std::size_t>(i)] = box;
         LbAmpla[static_cast<std::size_t>(i)] = label(page, QStringLiteral("LbAmpla%1").arg(i));
-        percents->addWidget(LbAmpla[static_cast<std::size_t>(i)], 0, i);
-        percents->addWidget(box, 1, i);
+        // Each box is followed by its unit.
+        LbPer[static_cast<std::size_t>(i)] = label(page, QStringLiteral("LbPer%1").arg(i), QStringLiteral("%"));
+        percents->addWidget(LbAmpla[static_cast<std::size_t>(i)], 0, 2 * i);
+        percents->addWidget(box, 1, 2 * i);
+        percents->addWidget(LbPer[static_cast<std::size_t>(i)], 1, 2 * i + 1);
         connect(box, &QLineEdit::textEdited, this, [this, i] { percentChanged(i); });
     }
     LbSuma = label(page, QStringLiteral("LbSuma"));
-    percents->addWidget(label(page, QStringLiteral("LbIgual"), QStringLiteral("=")), 1, 4);
-    percents->addWidget(LbSuma, 1, 5);
+    percents->addWidget(label(page, QStringLiteral("LbIgual"), QStringLiteral("=")), 1, 8);
+    percents->addWidget(LbSuma, 1, 9);
     connect(SpCFontLl, &QPushButton::clicked, this, &RestringPanel::SpCFontLl_Click);
     connect(BtAplicarLlist, &QPushButton::clicked, this, &RestringPanel::BtAplicarLlist_Click);
     onListChoice(TxPan, [this](int) { BtAplicarLlist->setFocus(); });
@@ -452,6 +455,7 @@ void RestringPanel::setCaptions()
         LbAmpla[static_cast<std::size_t>(i)]->setText(Texts::get(headings[i]));
     LbAmpla[3]->setVisible(!team);
     TxPercent[3]->setVisible(!team);
+    LbPer[3]->setVisible(!team);
     BtVideo->setText(Texts::get(detext::PicturesWord) + QStringLiteral(", ") + Texts::get(detext::VideoWord) +
                      QStringLiteral(" ..."));
     BtTest->setText(QStringLiteral("Test ") + Texts::get(detext::MonitorsWord));

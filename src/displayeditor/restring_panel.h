@@ -109,6 +109,7 @@ public:
     std::array<QLabel*, 3> LbObjecLL2{};
     std::array<QLineEdit*, 4> TxPercent{};
     std::array<QLabel*, 4> LbAmpla{};
+    std::array<QLabel*, 4> LbPer{}; // "%" after each percentage box
     QLabel* LbSuma = nullptr; // the sum of the percentages
     QPushButton* BtAplicarLlist = nullptr;
     QPushButton* BtSortir = nullptr;

@@ -817,20 +817,34 @@ TEST_F(LayoutEditorTest, EveryQuickPressOnATickBoxTurnsIt)
     }
 }
 
+namespace {
+
+// A font cell of each of the four grids: the screen it opens with, the grid and a row with a font.
+const struct FontCell {
+    Screen screen;
+    LayoutGridView* RestringPanel::*grid;
+    int row;
+} FontCells[] = {{Screen::Scoreboard, &RestringPanel::SgNotes, 1},
+                 {Screen::Clock, &RestringPanel::SgLlistatC, ClockFreeTextRow},
+                 {Screen::Lists, &RestringPanel::SgLlistat, 1},
+                 {Screen::Lists, &RestringPanel::SgLlistat2, 0}};
+
+int fontColumn(const LayoutGridView* v)
+{
+    int font = -1;
+    for (int col = 0; col < v->model()->columnCount(); ++col)
+        if (v->rules()->isFontColumn(col))
+            font = col;
+    return font;
+}
+
+} // namespace
+
 // F4, Alt+Down or Alt+Up on a font cell opens its list, so that the font is changed by the keys:
 // a font picked there is the row's font, in the scoreboard's, the clock's and the lists' grids.
 TEST_F(LayoutEditorTest, AKeyOpensTheFontList)
 {
-    struct Case {
-        Screen screen;
-        LayoutGridView* RestringPanel::*grid;
-        int row;
-    };
-    const Case cases[] = {{Screen::Scoreboard, &RestringPanel::SgNotes, 1},
-                          {Screen::Clock, &RestringPanel::SgLlistatC, ClockFreeTextRow},
-                          {Screen::Lists, &RestringPanel::SgLlistat, 1},
-                          {Screen::Lists, &RestringPanel::SgLlistat2, 0}};
-    for (const Case& c : cases)
+    for (const FontCell& c : FontCells)
         for (const auto& [key, modifiers] : {std::pair{Qt::Key_F4, Qt::KeyboardModifiers()},
                                             std::pair{Qt::Key_Down, Qt::KeyboardModifiers(Qt::AltModifier)},
                                             std::pair{Qt::Key_Up, Qt::KeyboardModifiers(Qt::AltModifier)}}) {
@@ -841,10 +855,7 @@ TEST_F(LayoutEditorTest, AKeyOpensTheFontList)
             w->show();
             ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
             v->setFocus();
-            int font = -1;
-            for (int col = 0; col < v->model()->columnCount(); ++col)
-                if (v->rules()->isFontColumn(col))
-                    font = col;
+            const int font = fontColumn(v);
             ASSERT_GE(font, 0);
             ASSERT_GE(v->fonts().size(), 2);
             const QModelIndex at = v->model()->index(c.row, font);
@@ -870,6 +881,48 @@ TEST_F(LayoutEditorTest, AKeyOpensTheFontList)
                 EXPECT_EQ(stored("Notes", c.row, "Font").toString(), v->fonts().at(1));
             }
         }
+}
+
+// A cell's font that this computer's printer lacks (the factory layouts name "Arial Narrow") is
+// still the cell's own in its list: the list opened by F4 stands on it, closed with Escape it
+// leaves it in the cell, and Down from it goes on to the printer's first font.
+TEST_F(LayoutEditorTest, AFontThePrinterLacksStaysInItsCellsList)
+{
+    const QString lacking = QStringLiteral("Quorix Missing Face");
+    for (const FontCell& c : FontCells) {
+        SCOPED_TRACE(static_cast<int>(c.screen));
+        display.screen = c.screen;
+        auto w = shownEditor();
+        LayoutGridView* v = (*w).*c.grid;
+        v->setFocus();
+        const int font = fontColumn(v);
+        ASSERT_GE(font, 0);
+        ASSERT_FALSE(v->fonts().contains(lacking));
+        const QModelIndex at = v->model()->index(c.row, font);
+        v->model()->setData(at, lacking, Qt::EditRole);
+        v->setCurrentIndex(at);
+        TypedAhead keys;
+        keys.key(Qt::Key_F4);
+        keys.arrive();
+        auto* box = qobject_cast<QComboBox*>(v->indexWidget(at));
+        ASSERT_NE(box, nullptr) << "no list opened";
+        EXPECT_EQ(box->currentText(), lacking);
+        keys.key(Qt::Key_Escape);
+        keys.arrive();
+        ASSERT_EQ(v->indexWidget(at), box) << "Escape closes the list, not the cell";
+        EXPECT_FALSE(box->view()->isVisible());
+        EXPECT_EQ(box->currentText(), lacking) << "the cell shows its font";
+        keys.key(Qt::Key_Tab);
+        keys.arrive();
+        EXPECT_EQ(v->model()->index(c.row, font).data().toString(), lacking);
+        // Opened again, Down goes from the cell's font on to the printer's first one.
+        v->setCurrentIndex(at);
+        keys.key(Qt::Key_F4);
+        keys.key(Qt::Key_Down);
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        EXPECT_EQ(v->model()->index(c.row, font).data().toString(), v->fonts().front());
+    }
 }
 
 TEST_F(LayoutEditorTest, TheBackgroundSwatchRecoloursAllButThreeRows)
@@ -1228,6 +1281,37 @@ TEST_F(LayoutEditorTest, TheListsTabShowsItsDefaultsWhenSettingsAreMissing)
     EXPECT_EQ(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("IntervalAuto")), QStringLiteral("15"));
     EXPECT_EQ(Settings::get(QStringLiteral("Pantalla"), QStringLiteral("SiPassarCate")), QStringLiteral("1"));
     EXPECT_EQ(display.words.last(), QStringLiteral("VincOpcionsLlistat2"));
+}
+
+// Each percentage box shown is followed by its unit, "%", between it and the next box; the box
+// the team view hides takes its unit with it.
+TEST_F(LayoutEditorTest, EveryPercentageBoxShownIsFollowedByItsUnit)
+{
+    for (const bool team : {false, true}) {
+        SCOPED_TRACE(team ? "team view" : "individual view");
+        display.screen = Screen::Lists;
+        display.team = team;
+        auto w = shownEditor();
+        const int shown = team ? 3 : 4;
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            const auto* box = w->TxPercent[static_cast<std::size_t>(i)];
+            const QLabel* unit = w->findChild<QLabel*>(QStringLiteral("LbPer%1").arg(i));
+            ASSERT_NE(unit, nullptr);
+            EXPECT_EQ(unit->text(), QStringLiteral("%"));
+            EXPECT_EQ(unit->isVisible(), i < shown);
+            if (i >= shown)
+                continue;
+            const QPoint boxRight = box->mapTo(w.get(), QPoint(box->width(), box->height() / 2));
+            const QPoint unitLeft = unit->mapTo(w.get(), QPoint(0, unit->height() / 2));
+            EXPECT_GE(unitLeft.x(), boxRight.x());
+            EXPECT_NEAR(unitLeft.y(), boxRight.y(), box->height() / 2);
+            if (i + 1 < shown) {
+                const auto* next = w->TxPercent[static_cast<std::size_t>(i + 1)];
+                EXPECT_LT(unit->mapTo(w.get(), QPoint(unit->width(), 0)).x(), next->mapTo(w.get(), QPoint(0, 0)).x() + 1);
+            }
+        }
+    }
 }
 
 TEST_F(LayoutEditorTest, PercentagesThatDoNotAddUpAreShownRedAndSaved)
