@@ -100,6 +100,7 @@ constexpr int Unselect = 411;           // Remove selection
 constexpr int NoGymnastMissing = 460;   // NO GYMNAST MISSING
 constexpr int ApparatusMissing = 463;   // APPARATUS MISSING
 constexpr int Contest = 478;            // Concourse
+constexpr int Final = 596;              // Final
 constexpr int All = 600;                // All
 constexpr int IndividualClassification = 659; // Individual Classification
 constexpr int Apparatus = 753;          // Apparatus

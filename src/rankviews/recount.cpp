@@ -120,9 +120,10 @@ VaultRecount recountVault(const RecountInput& gymnast, const RecountOptions& opt
                                            rule == static_cast<int>(VaultContest::Formula) ? formula : std::nullopt);
     VaultRecount r;
     r.totalSalt = nullWhenEmpty(v.totalSalt);
-    // Without any vault score there is nothing to recount from: a vault result entered
-    // directly stays as it is (a stored vault outside every score is no score).
-    if (!storedScore(textOf(gymnast.salt1)) && !storedScore(textOf(gymnast.salt2)))
+    // Without any vault score a rule has nothing to recount from: a vault result entered
+    // directly stays as it is (a stored vault outside every score is no score). Ranking on the
+    // first vault makes the vault result that vault: without one there is no vault result.
+    if (!options.globalConcurs && !storedScore(textOf(gymnast.salt1)) && !storedScore(textOf(gymnast.salt2)))
         r.totalSalt = gymnast.totalSalt;
     if (options.globalConcurs) {
         r.writesTotalSalt2 = true;

@@ -83,8 +83,8 @@ struct VaultRecount {
 // the global contest: TotalSalt the first vault (else the second), TotalSalt2 the mean of both
 // when both are there. Otherwise by the rule: 1 the mean (the one there when only one is),
 // 2 the better, 3 the two-vault formula (the mean, or the one there, where it answers "NO").
-// A result of zero is "0" when a vault has a score; without any vault score the stored vault
-// result is kept (it may have been entered directly).
+// A result of zero is "0" when a vault has a score; without any vault score a rule keeps the
+// stored vault result (it may have been entered directly), and the global contest leaves none.
 VaultRecount recountVault(const RecountInput& gymnast, const RecountOptions& options, int rule,
                           const std::optional<QString>& formula);
 

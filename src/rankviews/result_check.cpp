@@ -407,6 +407,25 @@ QString apparatusCaption(int aparell)
     }
 }
 
+QString resultCaption(const QString& field)
+{
+    const QString vault = apparatusCaption(1);
+    if (field.compare(QLatin1String("Salt1"), Qt::CaseInsensitive) == 0)
+        return vault + QStringLiteral(" nº1");
+    if (field.compare(QLatin1String("Salt2"), Qt::CaseInsensitive) == 0)
+        return vault + QStringLiteral(" nº2");
+    if (field.compare(QLatin1String("TotalSalt"), Qt::CaseInsensitive) == 0)
+        return vault;
+    if (field.compare(QLatin1String("TotalSalt2"), Qt::CaseInsensitive) == 0)
+        return vault + QLatin1Char(' ') + Texts::get(rankText::Final);
+    for (int a = 2; a <= 4; ++a)
+        if (field.compare(QLatin1String(resultField[static_cast<size_t>(a - 1)]), Qt::CaseInsensitive) == 0)
+            return apparatusCaption(a);
+    if (field.compare(QLatin1String("Total"), Qt::CaseInsensitive) == 0)
+        return Texts::get(rankText::Total);
+    return field;
+}
+
 QString missingLine(int aparell, const QString& number, const QString& name, const QString& club,
                     const QString& category, int language)
 {

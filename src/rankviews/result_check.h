@@ -98,6 +98,10 @@ QString missingLine(int aparell, const QString& number, const QString& name, con
 QString noneMissingLine(int aparell, bool greyed);
 // The caption of an apparatus (texts 0068, 0067, 0066, 0065).
 QString apparatusCaption(int aparell);
+// A gymnast's result field as the program's lists name it in the user's language: the vaults
+// "Vault nº1" and "Vault nº2", the vault result "Vault", the vault final "Vault Final", the other
+// apparatus by their caption, the all-around "Total".
+QString resultCaption(const QString& field);
 
 // Adds the corrections of one run to the running counters in the settings store
 // ("LlistatCompe" "VerificarErrorsTotal" and "VerificarErrorsTotalSalt").

@@ -45,7 +45,7 @@ QString removalLines(const std::vector<ResultChange>& removals)
     const size_t shown = std::min<size_t>(removals.size(), 12);
     for (size_t i = 0; i < shown; ++i) {
         const ResultChange& r = removals[i];
-        lines << QStringLiteral("%1  %2  %3").arg(r.dorsal).arg(r.field, r.before.value_or(QString()));
+        lines << QStringLiteral("%1  %2  %3").arg(r.dorsal).arg(resultCaption(r.field), r.before.value_or(QString()));
     }
     if (removals.size() > shown)
         lines << QStringLiteral("...");

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWindow>
 
@@ -887,6 +888,44 @@ TEST_F(CheckWindows, AScoreTypedButNotValidatedIsCopiedAndNotListedAsMissing)
     EXPECT_EQ(values("Total", {105, 106}), L({" 42.100", " 18.300"}));
     window.BtSortir->click();
     EXPECT_EQ(values("RanBar", {105, 106}), L({"1", "2"}));
+}
+
+// The question before results are removed names each result as the lists of the program name
+// it, in the user's language, never by the stored field.
+TEST_F(CheckWindows, TheRemovalQuestionNamesTheResultsInTheUsersLanguage)
+{
+    state().HiHaOrdrePas = 1;
+    state().HiHaJurat = 1;
+    gim(2, {{"cognoms", "Roca, Bet"}, {"Club", "GAM"}, {"Categoria", "Aleví"}, {"Salt1", "08.700"},
+            {"TotalSalt", "08.700"}, {"Total", " 08.700"}});
+    gim(3, {{"cognoms", "Vila, Carla"}, {"Club", "GAM"}, {"Categoria", "Aleví"}, {"Barra", "12.000"},
+            {"Total", " 12.000"}});
+    rot(2, 1, {{"Nom", "Roca, Bet"}, {"Club", "GAM"}, {"Categoria", "Aleví"}});
+    rot(3, 3, {{"Nom", "Vila, Carla"}, {"Club", "GAM"}, {"Categoria", "Aleví"}});
+    struct Case {
+        int language;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {1, {"2  Salt nº1  08.700", "2  Salt  08.700", "3  Barra  12.000"}},
+        {3, {"2  Vault nº1  08.700", "2  Vault  08.700", "3  Beam  12.000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        state().setLanguage(c.language);
+        prompter.script({Answer::No}); // nothing removed: the next language asks again
+        VeriRest window;
+        ASSERT_EQ(prompter.asked().size(), 1);
+        const QString text = prompter.asked()[0].text;
+        const QStringList shown = text.split(QRegularExpression(QStringLiteral("[\\n\\t]")));
+        for (const QString& line : c.lines)
+            EXPECT_TRUE(shown.contains(line)) << text.toStdString();
+        for (const char* field : {"Salt1", "TotalSalt"})
+            EXPECT_FALSE(text.contains(QLatin1String(field))) << text.toStdString();
+        window.reject();
+        prompter.clear();
+    }
+    EXPECT_EQ(values("Salt1", {2}) + values("Barra", {3}), L({"08.700", "12.000"}));
 }
 
 // Enter in a list presses the default Close, wherever the list stands: on a missing gymnast's

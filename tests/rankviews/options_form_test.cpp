@@ -355,6 +355,39 @@ TEST_F(OptionsForm, AGymnastWithoutATotalIsNeitherRecountedNorRanked)
     window.close();
 }
 
+// A vault result stored without any vault score: the rule of a contest has nothing to work it out
+// from and keeps it; ranking on the first vault makes the vault result the first vault, so there
+// is none, and the all-around total follows; a later rule leaves it empty.
+TEST_F(OptionsForm, AVaultResultWithoutVaultScoresGoesWhenRankingOnTheFirstVault)
+{
+    gymnasts();
+    gim(5, {{"Categoria", "Aleví"}, {"Club", "GAM"}, {"TotalSalt", "09.000"}, {"Parale", "12.000"},
+            {"Total", " 21.000"}});
+    Form10 window;
+    OptionsPages* p = window.pages();
+    struct Step {
+        const char* what;
+        std::function<void()> choose;
+        QStringList vaultAndTotal; // gymnast 5's TotalSalt, TotalSalt2 and Total
+        const char* firstsVault;   // gymnast 1's TotalSalt (vaults 09.000 and 09.800)
+    };
+    // Ranking on the first vault allows only contest 1, which stays once it is switched off.
+    const Step steps[] = {
+        {"contest 5: the better vault", [p] { p->Concurs[4]->click(); }, L({"09.000", "<null>", " 21.000"}), "09.800"},
+        {"ranking on the first vault", [p] { p->ChConcurs->click(); }, L({"<null>", "<null>", " 12.000"}), "09.000"},
+        {"back to the mean of contest 1", [p] { p->ChConcurs->click(); }, L({"<null>", "<null>", " 12.000"}), "09.400"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.choose();
+        ASSERT_TRUE(p->BtAplica->isEnabled());
+        p->BtAplica->click();
+        EXPECT_EQ(values("TotalSalt", {5}) + values("TotalSalt2", {5}) + values("Total", {5}), step.vaultAndTotal);
+        EXPECT_EQ(values("TotalSalt", {1}), L({step.firstsVault}));
+    }
+    window.close();
+}
+
 // Contests picked for some categories in the contests per category, then given up by answering
 // No to completing them: with another contest in force (not per category) the options keep that
 // contest, and OK neither stores contest 1 nor recounts the vault results as the mean.

@@ -27,7 +27,7 @@ TEST(Recount, VaultResultByRule)
     const VaultCase cases[] = {
         {"global, both vaults", true, 1, "09.500", "09.000", nullptr, "09.500", "09.250"},
         {"global, only the second", true, 1, nullptr, "08.700", nullptr, "08.700", "<null>"},
-        {"global, none: the stored result stays", true, 1, nullptr, nullptr, nullptr, "09.000", "<null>"},
+        {"global, none: no vault result", true, 1, nullptr, nullptr, nullptr, "<null>", "<null>"},
         {"better vault", false, 2, "09.100", "09.300", nullptr, "09.300", nullptr},
         {"better vault, equal", false, 2, "09.100", "09.100", nullptr, "09.100", nullptr},
         {"mean, one vault", false, 1, "09.000", nullptr, nullptr, "09.000", nullptr},
