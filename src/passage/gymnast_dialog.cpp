@@ -5,6 +5,7 @@
 #include "input/label_follows.h"
 #include "input/number_choice.h"
 #include "input/typed_ahead.h"
+#include "input/typed_completion.h"
 #include "input/typing.h"
 #include "app/window_place.h"
 #include "common/busy_cursor.h"
@@ -24,7 +25,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
 #include <QDebug>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -36,7 +36,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTextOption>
@@ -59,16 +58,7 @@ void offer(QLineEdit* box, const QStringList& values)
     for (const QString& v : values)
         if (!v.trimmed().isEmpty() && !unique.contains(v))
             unique << v;
-    QCompleter* completer = box->completer();
-    auto* list = completer ? qobject_cast<QStringListModel*>(completer->model()) : nullptr;
-    if (!list) {
-        list = new QStringListModel(box);
-        completer = new QCompleter(list, box);
-        completer->setCaseSensitivity(Qt::CaseInsensitive);
-        completer->setCompletionMode(QCompleter::InlineCompletion);
-        box->setCompleter(completer);
-    }
-    list->setStringList(unique);
+    completeTyping(box, unique);
 }
 
 QStringList column(Database* db, const QString& sql, const QVariantList& values = {})
@@ -193,8 +183,10 @@ Dades::Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* paren
     TxClub->setMaxLength(250);
     ChEquip = new QCheckBox(t(ptx::ExcludeFromTeam), personal);
     TxInstitution = new QLineEdit(personal);
+    TxInstitution->setObjectName(QStringLiteral("TxDades6"));
     TxInstitution->setMaxLength(250);
     TxFed = new QLineEdit(personal);
+    TxFed->setObjectName(QStringLiteral("TxDades5"));
     TxFed->setMaxLength(4);
     ImBan = new QLabel(personal);
     ImBan->setFixedSize(twipsToPixels(600), twipsToPixels(400));

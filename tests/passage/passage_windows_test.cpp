@@ -566,6 +566,66 @@ TEST_F(PassageWindowsTest, TheGymnastDialogHasNoMinimiseOrMaximiseButton)
     dialog.reject();
 }
 
+// The personal data's lists complete what is typed with a value spelled as the list spells it,
+// the caret after the letters typed and the rest selected; after Delete or Backspace the next
+// change is left as it is, so that the rest can be removed. What OK stores is the list's value.
+TEST_F(PassageWindowsTest, TheGymnastDialogCompletesWithTheValueAsTheListSpellsIt)
+{
+    withFederationAndOrder();
+    test::addPassageGymnast(*db, 14, QStringLiteral("G14"), "CLUB B", "INFANTIL");
+    struct Case {
+        const char* box;
+        const char* keys; // "<" Backspace, ">" Delete, any other character typed
+        const char* shown;
+        const char* selected;
+    };
+    const Case cases[] = {
+        {"TxDades1", "in", "INFANTIL", "FANTIL"},
+        {"TxDades1", "INFANTIL", "INFANTIL", ""},
+        {"TxDades3", "club b", "CLUB B", ""},
+        {"TxDades3", "cl<", "CL", ""},
+        {"TxDades1", "in>", "IN", ""},
+        {"TxDades1", "in>f", "INFANTIL", "ANTIL"},
+        {"TxDades5", "ca", "CAT", "T"},
+        {"TxDades3", "zz", "zz", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.keys);
+        Dades dialog(std::nullopt, true);
+        ASSERT_TRUE(test::shownActive(&dialog));
+        auto* box = dialog.findChild<QLineEdit*>(QString::fromLatin1(c.box));
+        ASSERT_TRUE(box);
+        box->setFocus();
+        test::TypedAhead keys;
+        for (const QChar k : QString::fromUtf8(c.keys)) {
+            if (k == QLatin1Char('<'))
+                keys.key(Qt::Key_Backspace);
+            else if (k == QLatin1Char('>'))
+                keys.key(Qt::Key_Delete);
+            else
+                keys.type(QString(k));
+        }
+        keys.arrive();
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(box->selectedText(), QString::fromUtf8(c.selected));
+        dialog.reject();
+    }
+
+    Dades dialog(std::nullopt, true);
+    ASSERT_TRUE(test::shownActive(&dialog));
+    test::TypedAhead keys;
+    dialog.findChild<QLineEdit*>("TxDades0")->setFocus();
+    keys.type("Nova");
+    keys.key(Qt::Key_Return);
+    keys.key(Qt::Key_Return); // past the birth date
+    keys.type("in");
+    keys.key(Qt::Key_Return);
+    keys.type("club b");
+    keys.arrive();
+    dialog.accept();
+    EXPECT_EQ(db->scalar("SELECT Categoria || '/' || Club FROM gim WHERE cognoms = 'Nova'").toString(), "INFANTIL/CLUB B");
+}
+
 TEST_F(PassageWindowsTest, TheBirthDateChooserKeepsWhatItCannotReadAndStoresDays)
 {
     struct Case {
