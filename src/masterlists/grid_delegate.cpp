@@ -2,6 +2,7 @@
 
 #include "input/cell_refusal.h"
 #include "input/limited_box.h"
+#include "masterlists/master_list_model.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -15,6 +16,23 @@
 namespace kta {
 
 MasterGridDelegate::MasterGridDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+namespace {
+
+// A mark is ticked and a flag shown, never typed: a key on them opens no box, which would store
+// its text in the field of the mark or the picture.
+bool typedCell(const QModelIndex& index)
+{
+    if (index.flags() & Qt::ItemIsUserCheckable)
+        return false;
+    const auto* list = dynamic_cast<const MasterListModel*>(index.model());
+    if (!list)
+        return true;
+    const MasterColumnKind kind = list->definition().columns.value(index.column()).kind;
+    return kind != MasterColumnKind::Check && kind != MasterColumnKind::Logo;
+}
+
+} // namespace
 
 GridTypedKey MasterGridDelegate::filter(const QModelIndex& index, const QString& cellText, const QString& typed,
                                     int key) const
@@ -46,7 +64,7 @@ QRect MasterGridDelegate::buttonRect(const QRect& cell)
 QWidget* MasterGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                           const QModelIndex& index) const
 {
-    if (noEditor_ && noEditor_(index))
+    if ((noEditor_ && noEditor_(index)) || !typedCell(index))
         return nullptr;
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {

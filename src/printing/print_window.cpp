@@ -34,6 +34,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -52,6 +53,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -1003,13 +1005,30 @@ private:
 bool Form19::runTestPrint(FormatPart part, int number, DocumentTarget& target)
 {
     ProgramState& st = state();
-    const QString path = testSamplePath(model_->query());
+    // The test prints a working copy of the sample: a printout may write what it works out (the
+    // team results of a team printout) into the file it prints, and the sample shipped beside the
+    // program stays as it is. The copy goes with its folder once the test has printed.
+    const QTemporaryDir copies(QDir::tempPath() + QStringLiteral("/quorix-sample-XXXXXX"));
+    QString path = testSamplePath(model_->query());
     std::unique_ptr<Database> sample;
     if (QFileInfo::exists(path)) {
         try {
-            sample = Database::open(path, st.ContrasenyaBDCompeticio, Database::Mode::ReadOnly);
+            if (copies.isValid()) {
+                const QString copy = copies.filePath(QFileInfo(path).fileName());
+                copyCompetitionInto(path, st.ContrasenyaBDCompeticio, copy);
+                sample = Database::open(copy, st.ContrasenyaBDCompeticio);
+                path = copy;
+            }
         } catch (const DbError&) {
             reportFailure(QStringLiteral("Form19::runTestPrint"), FailureReport::LogOnly);
+        }
+        // Without a working copy the sample is printed as it is, read only.
+        if (!sample) {
+            try {
+                sample = Database::open(path, st.ContrasenyaBDCompeticio, Database::Mode::ReadOnly);
+            } catch (const DbError&) {
+                reportFailure(QStringLiteral("Form19::runTestPrint"), FailureReport::LogOnly);
+            }
         }
     }
     if (!sample && !model_->competition()) {

@@ -12,6 +12,7 @@
 #include "queries/query_files.h"
 #include "window_files_fixture.h"
 #include "quick_presses.h"
+#include "typed_ahead.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -87,6 +88,16 @@ protected:
         db->exec(QStringLiteral("DELETE FROM Tasques"));
         territorialOpened = 0;
         resultChecks = 0;
+    }
+    // The window closed as the user closes it, its questions answered OK: what it holds is stored.
+    void closeWindow(Opened& o, const QPointer<QWidget>& window)
+    {
+        prompter.script({Answer::Ok, Answer::Ok});
+        window->close();
+        QApplication::processEvents();
+        if (window && !o.window)
+            delete window.data();
+        o.window.reset();
     }
     int generalFlag(const char* sql) { return general->scalar(QString::fromUtf8(sql)).toInt() != 0 ? 1 : 0; }
 
@@ -198,13 +209,53 @@ TEST_F(TickPressesTest, EachQuickPressOnATickTurnsItAndIsStored)
             if (cellOpen(o.view))
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             EXPECT_EQ(ticked(g.tick(o.view)), odd) << "the double click beside the box turned the tick";
-            prompter.script({Answer::Ok, Answer::Ok});
-            window->close();
-            QApplication::processEvents();
-            if (window && !o.window)
-                delete window.data();
-            o.window.reset();
+            closeWindow(o, window);
             EXPECT_EQ(g.stored(), odd ? 1 : 0) << "not stored as the window stores it";
         }
+    }
+}
+
+// A letter typed on a tick cell of a grid opens no box on it: the mark stays a mark, and no text
+// reaches the file in its place when the row is stored.
+TEST_F(TickPressesTest, ALetterOnATickCellOpensNoBoxAndStoresNoText)
+{
+    // Marks held as text, in every table whose marks these windows tick.
+    const auto textMarks = [this] {
+        int n = 0;
+        for (const char* sql : {"SELECT count(*) FROM Categoria WHERE typeof(Selec) = 'text'",
+                                "SELECT count(*) FROM Federacio WHERE typeof(selec) = 'text'",
+                                "SELECT count(*) FROM CategoriaJut WHERE typeof(selec) = 'text'",
+                                "SELECT count(*) FROM CategoriaEntrena WHERE typeof(selec) = 'text'"})
+            n += general->scalar(QString::fromUtf8(sql)).toInt();
+        if (work)
+            n += work->scalar(QStringLiteral("SELECT count(*) FROM Notes WHERE typeof(Exclou) = 'text'")).toInt();
+        return n;
+    };
+    for (const TickWindow& g : windows()) {
+        SCOPED_TRACE(g.name);
+        fill();
+        prompter.clear();
+        Opened o = g.open();
+        ASSERT_TRUE(o.view);
+        const QPointer<QWidget> window = o.view->window();
+        auto* grid = qobject_cast<QTableView*>(o.view);
+        if (!grid) { // a list: its entries are no cells
+            if (!o.window)
+                delete window.data();
+            continue;
+        }
+        ASSERT_TRUE(shownActive(window.data()));
+        const QModelIndex tick = g.tick(grid);
+        ASSERT_TRUE(tick.isValid());
+        grid->setFocus();
+        grid->setCurrentIndex(tick);
+        TypedAhead keys;
+        keys.type(QStringLiteral("xy"));
+        keys.arrive();
+        EXPECT_FALSE(cellOpen(grid)) << "a box opened on the tick";
+        EXPECT_FALSE(ticked(g.tick(grid)));
+        closeWindow(o, window);
+        EXPECT_EQ(g.stored(), 0);
+        EXPECT_EQ(textMarks(), 0) << "a typed text was stored as the mark";
     }
 }

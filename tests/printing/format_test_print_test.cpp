@@ -436,6 +436,49 @@ TEST_F(FormatTestPrint, ATeamPrintoutIsNotPrintedOnTeamResultsThatCouldNotBeWork
     }
 }
 
+// A team format's test print works out the sample's team results as any team printout does: on a
+// copy of the sample, so that the file shipped beside the program stays as it is and the open
+// competition is not touched.
+TEST_F(FormatTestPrint, ATeamFormatTestPrintsTheSampleTeamsOnACopyOfTheSample)
+{
+    {
+        auto f = Database::open(formatsPath);
+        settings(*f, QStringLiteral("FormatEquips"), 1, true);
+        insert(*f, QStringLiteral("CosEquips"), {{"Id", 1}, {"NomCamp", QStringLiteral("Club")}, {"LiniaFinal", 60}});
+        settings(*f, QStringLiteral("FormatEquips"), 12, false);
+        insert(*f, QStringLiteral("CosEquips"), {{"Id", 12}, {"NomCamp", QStringLiteral("Club")}, {"LiniaFinal", 60}});
+        auto sample = Database::open(samplePath);
+        sample->exec(QStringLiteral("UPDATE gim SET Club = 'GAM', Categoria = 'Aleví', Terra = '12.000', Total = ' 12.000'"));
+    }
+    auto bytes = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray sampleBefore = bytes(samplePath);
+    const QByteArray openBefore = bytes(openPath);
+    state().CategoriaSeleccionada = QStringLiteral("(Totes)");
+    state().ClubSeleccionat = QStringLiteral("(Tots)");
+    state().OpcioNumNt = 3;
+    PrintRequest r = fromOrganizer();
+    r.from = PrintRequest::From::MainWindow;
+    Form19 w(r);
+    w.OpClas[RankTeams]->click();
+    ASSERT_EQ(w.model().rankingKind(), RankTeams);
+    for (int run = 1; run <= 2; ++run) { // the preview draws again on each of its changes
+        SCOPED_TRACE(run);
+        prompter.clear();
+        RecordingTarget target;
+        EXPECT_TRUE(w.runTestPrint(FormatPart::Body, 12, target));
+        EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
+        ASSERT_EQ(target.documents.size(), 1u);
+        EXPECT_TRUE(target.documents[0]->textValues().contains(QStringLiteral("GAM")));
+        EXPECT_EQ(bytes(samplePath), sampleBefore) << "the shipped sample was written";
+        EXPECT_EQ(bytes(openPath), openBefore) << "the open competition was written";
+        EXPECT_EQ(state().FitxerCompeticio, openPath);
+        EXPECT_EQ(w.model().competition()->path(), openPath);
+    }
+}
+
 // The format boxes show their names whole, also the long ones of the user's language.
 TEST_F(FormatTestPrint, TheFormatBoxesAreAsWideAsTheirNames)
 {
