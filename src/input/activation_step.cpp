@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -104,6 +106,54 @@ void onEveryActivation(QWidget* window, std::function<void()> step)
 {
     if (window && step)
         new ActivationStep(window, std::move(step));
+}
+
+namespace {
+
+// A window the old platform drew for the program rather than a window of the program's own: the
+// questions and messages, the file, colour and font dialogs, the progress boxes, and the lists
+// and menus that drop down from a window (a completer's list in the file dialog among them).
+bool standsForTheDesktop(const QWidget* w)
+{
+    if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+        return true;
+    static const char* const boxes[] = {"QMessageBox", "QFileDialog",     "QColorDialog",  "QFontDialog",
+                                        "QInputDialog", "QProgressDialog", "QErrorMessage", "kta::ProgressBox"};
+    for (const char* name : boxes)
+        if (w->inherits(name))
+            return true;
+    return false;
+}
+
+} // namespace
+
+ReturnsFromProgramWindows::ReturnsFromProgramWindows(QWidget* window) : QObject(window), window_(window)
+{
+    window->installEventFilter(this);
+    // Each window that takes the keyboard while this one is left: another window of the program
+    // counts, another program's (no window of this program has the keyboard then) does not.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+        if (!left_ || !focused || !window_)
+            return;
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == focused && w != window_ && !standsForTheDesktop(w))
+                visitedProgramWindow_ = true;
+    });
+}
+
+bool ReturnsFromProgramWindows::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != window_)
+        return false;
+    if (event->type() == QEvent::WindowDeactivate) {
+        left_ = true;
+        visitedProgramWindow_ = false;
+    } else if (event->type() == QEvent::WindowActivate) {
+        due_ = !left_ || visitedProgramWindow_;
+        left_ = false;
+        visitedProgramWindow_ = false;
+    }
+    return false;
 }
 
 } // namespace kta

@@ -16,6 +16,8 @@
 // window's area (it becomes active when the user picks it there, or when the main window becomes
 // active with it as the active child).
 
+#include <QObject>
+#include <QPointer>
 #include <functional>
 
 class QWidget;
@@ -23,5 +25,29 @@ class QWidget;
 namespace kta {
 
 void onEveryActivation(QWidget* window, std::function<void()> step);
+
+// Where an activation of `window` comes from, for work that the window does only when the user
+// comes back to it from another window of the program (a dialog or window of its own that closes
+// or that the user leaves), and when it first becomes active. Coming back from another program is
+// no such return, nor is a question, a message, the file dialog or a progress box closing over it:
+// the old platform never activated the window again for those, and work hung on them (a list
+// filled again, a choice put back to its first entry) would undo what the user chose meanwhile.
+class ReturnsFromProgramWindows : public QObject {
+public:
+    explicit ReturnsFromProgramWindows(QWidget* window);
+
+    // Asked as the window receives its activation (the watch sees it first): true when the user
+    // comes back from another window of the program, or the window had not been left yet.
+    bool due() const { return due_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> window_;
+    bool left_ = false;
+    bool visitedProgramWindow_ = false;
+    bool due_ = true;
+};
 
 } // namespace kta

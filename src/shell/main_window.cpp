@@ -2,6 +2,7 @@
 
 #include "app/app_texts.h"
 #include "app/census.h"
+#include "input/activation_step.h"
 #include "input/focus_return.h"
 #include "input/list_choice.h"
 #include "app/open_file.h"
@@ -87,6 +88,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent), mdiArea_(new LogoArea
     buildToolbar();
     connectCommands();
     rebuildRecentMenu();
+    returns_ = new ReturnsFromProgramWindows(this);
     leaveCheck_ = new QTimer(this);
     leaveCheck_->setSingleShot(true);
     connect(leaveCheck_, &QTimer::timeout, this, [] {
@@ -342,7 +344,9 @@ void MDIForm1::queueActivation()
 
 bool MDIForm1::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    // Coming back from another program, or from a question or the file dialog closed over this
+    // window, is no activation of it: the chooser keeps the category the user chose.
+    if (event->type() == QEvent::WindowActivate && (!returns_ || returns_->due()))
         queueActivation();
     return QMainWindow::event(event);
 }

@@ -15,6 +15,10 @@
 
 class QAction;
 class QTimer;
+
+namespace kta {
+class ReturnsFromProgramWindows;
+}
 class QComboBox;
 class QMdiArea;
 class QMenu;
@@ -141,6 +145,9 @@ private:
     bool activationQueued_ = false;
     // Counts from the latest activation; when it runs out the organizer closes if it was left.
     QTimer* leaveCheck_ = nullptr;
+    // Whether an activation comes back from another window of the program: only then does the
+    // window refresh its menus and chooser and obey its Tag word.
+    ReturnsFromProgramWindows* returns_ = nullptr;
     bool shutDown_ = false;
     QString competitionFolder_;
     QString queryFolder_;

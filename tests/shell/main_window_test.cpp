@@ -16,17 +16,22 @@
 #include "shell_fixtures.h"
 #include "shell_test.h"
 #include "test_support.h"
+#include "typed_ahead.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QTreeView>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -37,6 +42,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
 
 using namespace kta;
 
@@ -66,6 +72,16 @@ protected:
     {
         test::ShellTest::SetUp();
         shellWindows().countCondition = selectedGymnastsCondition;
+    }
+
+    // compe.mdb: three gymnasts with an all-around score, two Aleví and one Infantil.
+    void makeAleviAndInfantil()
+    {
+        createDatabase(DatabaseKind::Competition, path("compe.mdb"));
+        auto db = Database::open(path("compe.mdb"));
+        for (const auto& [number, category] : {std::pair{10, "Aleví"}, {11, "Aleví"}, {12, "Infantil"}})
+            db->exec("INSERT INTO gim (Dorsal, cognoms, Categoria, Club, Total) VALUES (?, ?, ?, 'Club A', ' 50.000')",
+                     {number, QStringLiteral("Gymnast %1").arg(number), QString::fromUtf8(category)});
     }
 
     // The main window loaded over a competition of one gymnast with a vault score, with ranking
@@ -292,13 +308,7 @@ TEST_F(ShellWindowTest, TheRankingWindowsThePreferencesCloseOpenAgainAfterwards)
 // with no child window the focus leaves the chooser all the same.
 TEST_F(ShellWindowTest, ACategoryChosenByKeysSendsTheFocusToTheActiveChildWindow)
 {
-    createDatabase(DatabaseKind::Competition, path("compe.mdb"));
-    {
-        auto db = Database::open(path("compe.mdb"));
-        for (const auto& [number, category] : {std::pair{10, "Aleví"}, {11, "Aleví"}, {12, "Infantil"}})
-            db->exec("INSERT INTO gim (Dorsal, cognoms, Categoria, Club, Total) VALUES (?, ?, ?, 'Club A', ' 50.000')",
-                     {number, QStringLiteral("Gymnast %1").arg(number), QString::fromUtf8(category)});
-    }
+    makeAleviAndInfantil();
     shellWindows().createRankingWindow = ShellWindows::direct().createRankingWindow;
     MDIForm1 w;
     w.load();
@@ -338,6 +348,80 @@ TEST_F(ShellWindowTest, ACategoryChosenByKeysSendsTheFocusToTheActiveChildWindow
         QTest::keyClick(focus, Qt::Key_Down);
         EXPECT_EQ(chooser->currentText(), "Aleví") << "the next arrow chose again";
         EXPECT_EQ(state().CategoriaSeleccionada, "Aleví");
+    }
+}
+
+// The menus and the chooser are refreshed when the user comes back to the main window from
+// another window of the program (the chooser then starts again on "all", ranks not being per
+// category); coming back from another program, or a question or the file dialog closing over it,
+// leaves the category the user chose, and the ranking windows showing it.
+TEST_F(ShellWindowTest, TheCategoryChosenStaysUnlessTheUserComesBackFromAWindowOfTheProgram)
+{
+    makeAleviAndInfantil();
+    MDIForm1 w;
+    w.load();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QTest::qWait(20); // the first activation's work is done
+    state().FitxerCompeticio = path("compe.mdb");
+    w.ControlRegistresBtnMnuInsert();
+    QComboBox* chooser = w.categoryChooser();
+    ASSERT_EQ(chooser->count(), 3); // all, Aleví, Infantil
+
+    using Desktop = QWindowSystemInterface;
+    // The window the user goes to before coming back (none: another program has the keyboard).
+    // With dropDown, a list drops down from that window and takes the keyboard for a moment (the
+    // completer of the file dialog's name box, as a path is typed).
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> away;
+        bool dropDown;
+        bool refreshed;
+    };
+    const Case cases[] = {
+        {"another program", [] { return nullptr; }, false, false},
+        {"a question answered",
+         [] { return new QMessageBox(QMessageBox::Question, QStringLiteral("Control"), QStringLiteral("?")); }, false,
+         false},
+        {"the file dialog closed, a path typed", [] { return new QFileDialog; }, true, false},
+        {"a dialog of the program closed", [] { return new QDialog; }, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chooser->setCurrentIndex(0);
+        chooser->setFocus();
+        QTest::keyClick(chooser, Qt::Key_Down);
+        ASSERT_EQ(state().CategoriaSeleccionada, "Aleví");
+
+        std::unique_ptr<QWidget> other(c.away());
+        if (other) {
+            other->show();
+            Desktop::handleWindowActivated<Desktop::SynchronousDelivery>(other->windowHandle(), Qt::ActiveWindowFocusReason);
+            QCoreApplication::processEvents();
+            if (c.dropDown) {
+                auto* list = new QListView(other.get());
+                list->setWindowFlags(Qt::Popup);
+                list->show();
+                Desktop::handleWindowActivated<Desktop::SynchronousDelivery>(list->windowHandle(), Qt::ActiveWindowFocusReason);
+                QCoreApplication::processEvents();
+                list->hide();
+                Desktop::handleWindowActivated<Desktop::SynchronousDelivery>(other->windowHandle(), Qt::ActiveWindowFocusReason);
+                QCoreApplication::processEvents();
+            }
+            other->hide();
+        } else {
+            Desktop::handleWindowActivated<Desktop::SynchronousDelivery>(nullptr, Qt::ActiveWindowFocusReason);
+        }
+        QCoreApplication::processEvents();
+        Desktop::handleWindowActivated<Desktop::SynchronousDelivery>(w.windowHandle(), Qt::ActiveWindowFocusReason);
+        QCoreApplication::processEvents();
+        other.reset();
+        QTest::qWait(20);
+
+        const QString expected = c.refreshed ? Texts::get(9) : QStringLiteral("Aleví");
+        EXPECT_EQ(chooser->currentText(), expected);
+        EXPECT_EQ(state().CategoriaSeleccionada, expected);
     }
 }
 
