@@ -31,7 +31,10 @@ bool seenUnderAQuestion(QWidget* over, const ProgressBox& box, int open)
     question.setWindowTitle(QStringLiteral("Control"));
     bool seen = false;
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, &question, [&] { seen = seen || box.isVisible(); });
+    // Only while the question is up: on a busy machine the watch may still tick once after the
+    // question has closed and the box has rightly come back.
+    QObject::connect(&watch, &QTimer::timeout, &question,
+                     [&] { seen = seen || (question.isVisible() && box.isVisible()); });
     watch.start(10);
     QTimer::singleShot(open, &question, &QDialog::accept);
     QTimer::singleShot(0, &question, [&] { seen = seen || box.isVisible() || !box.heldBack(); });
