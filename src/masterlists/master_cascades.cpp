@@ -14,6 +14,8 @@ QString n(int value) { return QString::number(value); }
 
 int count(Database& db, const QString& sql, const QVariantList& values) { return db.scalar(sql, values).toInt(); }
 
+QString placeholders(qsizetype n) { return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", ")); }
+
 // "There are 3 teams and 2 judges": the clubs and the judges of a federation.
 QString clubsAndJudges(int clubs, int judges)
 {
@@ -304,16 +306,30 @@ DeleteCascade planDelete(Database& db, int list, const QString& name, const QStr
         c.coaches = count(db, QStringLiteral("SELECT count(*) FROM \"Entrenador\" WHERE \"categoria\" = ? COLLATE UNOCASE"),
                           {name});
         break;
-    case ListFederations:
+    case ListFederations: {
+        // Its territorial federations go with a federation, and so do the clubs' and judges' links
+        // to them: they are counted and cleared with the federation's own.
+        if (!territorial && !c.abbreviation.isEmpty())
+            for (const Row& r : db.select(QStringLiteral("SELECT \"Federacio\" FROM \"Federacio\" WHERE \"Ter\" = ? "
+                                                         "COLLATE UNOCASE AND \"Federacio\" IS NOT NULL"),
+                                          {c.abbreviation}))
+                c.territorials << r[0].toString();
+        const QStringList names = QStringList{name} + c.territorials;
+        QVariantList once;
+        for (const QString& each : names)
+            once << each;
         c.clubs = count(db,
-                        QStringLiteral("SELECT count(*) FROM \"Club\" WHERE (\"Federacio\" = ? COLLATE UNOCASE OR "
-                                       "\"Territorial\" = ? COLLATE UNOCASE) AND \"Fem\" <> 0"),
-                        {name, name});
+                        QStringLiteral("SELECT count(*) FROM \"Club\" WHERE (\"Federacio\" COLLATE UNOCASE IN (%1) OR "
+                                       "\"Territorial\" COLLATE UNOCASE IN (%1)) AND \"Fem\" <> 0")
+                            .arg(placeholders(names.size())),
+                        once + once);
         c.judges = count(db,
-                         QStringLiteral("SELECT count(*) FROM \"Jutges\" WHERE \"Federacio\" = ? COLLATE UNOCASE AND "
-                                        "\"Fem\" <> 0"),
-                         {name});
+                         QStringLiteral("SELECT count(*) FROM \"Jutges\" WHERE \"Federacio\" COLLATE UNOCASE IN (%1) AND "
+                                        "\"Fem\" <> 0")
+                             .arg(placeholders(names.size())),
+                         once);
         break;
+    }
     default:
         break;
     }
@@ -349,17 +365,20 @@ QStringList applyDelete(Database& db, const DeleteCascade& c)
             tables += runAll(db, {{"Entrenador", "categoria", "categoria", false}}, null, c.name);
         break;
     case ListFederations:
-        // Each abbreviation is cleared while the name that finds the rows is still there.
-        if (c.clubs > 0)
-            tables += runAll(db,
-                             {{"Club", "Fed", "Federacio", true},
-                              {"Club", "Federacio", "Federacio", true},
-                              {"Club", "ter", "Territorial", true},
-                              {"Club", "Territorial", "Territorial", true}},
-                             null, c.name);
-        if (c.judges > 0)
-            tables += runAll(db, {{"Jutges", "fed", "Federacio", true}, {"Jutges", "Federacio", "Federacio", true}}, null,
-                             c.name);
+        // Each abbreviation is cleared while the name that finds the rows is still there; the
+        // territorial federations that go with the federation are cleared likewise.
+        for (const QString& each : QStringList{c.name} + c.territorials) {
+            if (c.clubs > 0)
+                tables += runAll(db,
+                                 {{"Club", "Fed", "Federacio", true},
+                                  {"Club", "Federacio", "Federacio", true},
+                                  {"Club", "ter", "Territorial", true},
+                                  {"Club", "Territorial", "Territorial", true}},
+                                 null, each);
+            if (c.judges > 0)
+                tables += runAll(db, {{"Jutges", "fed", "Federacio", true}, {"Jutges", "Federacio", "Federacio", true}},
+                                 null, each);
+        }
         // Its territorial federations go with a federation; an empty abbreviation names none.
         if (!c.territorial && !c.abbreviation.isEmpty()) {
             db.exec(QStringLiteral("DELETE FROM \"Federacio\" WHERE \"Ter\" = ? COLLATE UNOCASE"), {c.abbreviation});

@@ -52,6 +52,7 @@ struct DeleteCascade {
     int list = 0;
     QString name;
     QString abbreviation;       // federations: their territorial federations go with them
+    QStringList territorials;   // the names of those territorial federations
     bool group = false;         // a category group
     bool territorial = false;   // a row of the territorial federations window
     int gymnasts = 0;

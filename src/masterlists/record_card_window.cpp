@@ -137,7 +137,12 @@ RecordCardWindow::RecordCardWindow(Database& general, CardKind kind, QWidget* pa
     });
 }
 
-RecordCardWindow::~RecordCardWindow() = default;
+RecordCardWindow::~RecordCardWindow()
+{
+    // A list that had the focus still sends its last change as its line goes, after the card is
+    // gone: nothing listens then.
+    ++loading_;
+}
 
 void RecordCardWindow::build()
 {
@@ -264,10 +269,12 @@ void RecordCardWindow::build()
                     return;
                 // A name typed that is an entry of the list takes its abbreviation too.
                 const int at = box->findText(typed, Qt::MatchFixedString);
-                if (at >= 0)
+                if (at >= 0) {
                     card_->pick(field, CardChoice{box->itemText(at), box->itemData(at).toString()});
-                else
+                    showAbbreviationOf(field); // at once, while the name is still being typed
+                } else {
                     card_->setValue(field, typed);
+                }
                 showState();
             });
             w = box;
@@ -452,6 +459,20 @@ void RecordCardWindow::showValues()
                                                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
     --loading_;
     showState();
+}
+
+void RecordCardWindow::showAbbreviationOf(const QString& choiceField)
+{
+    const CardDefinition& def = card_->definition();
+    const QString abbreviation = same(choiceField, def.choiceField)         ? def.choiceAbbreviation
+                                 : same(choiceField, def.secondChoiceField) ? def.secondChoiceAbbreviation
+                                                                            : QString();
+    auto* box = qobject_cast<QLineEdit*>(fieldWidget(abbreviation));
+    if (!box)
+        return;
+    ++loading_;
+    box->setText(card_->text(abbreviation));
+    --loading_;
 }
 
 void RecordCardWindow::showState()

@@ -80,6 +80,8 @@ private:
     void build();
     void showValues();
     void showState();
+    // The abbreviation box beside a list shows what the list's entry now gives it.
+    void showAbbreviationOf(const QString& choiceField);
     void fillLists();
     void focusField(const QString& field);
     void moveFocus(QWidget* from, bool forward);

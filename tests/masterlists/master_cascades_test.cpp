@@ -285,10 +285,47 @@ TEST_F(MasterCascadesTest, DeletingAFederationClearsItsWomensClubsAndJudgesAndTa
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Federacio WHERE abre = 'FGI'")).toInt(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Club WHERE Federacio IS NOT NULL OR Fed IS NOT NULL")).toInt(), 0);
-    // Egara keeps its territorial federation, which was not deleted by name.
-    EXPECT_EQ(text(QStringLiteral("SELECT Territorial FROM Club WHERE licencia = 5")), QStringLiteral("Girona"));
+    // Egara's territorial federation went with Catalana: the club names it no longer.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Club WHERE licencia = 5 AND Territorial IS NULL AND ter IS NULL")).toInt(), 1);
     EXPECT_TRUE(scalar(QStringLiteral("SELECT Federacio FROM Jutges WHERE licencia = 1")).isNull());
     EXPECT_EQ(text(QStringLiteral("SELECT fed FROM Gimnasta")), QStringLiteral("FCG")); // gymnasts keep it
+}
+
+// A federation whose clubs and judges all belong to one of its territorial federations: deleting
+// it takes the territorial one along, so the question counts them, and Yes leaves no club or judge
+// naming a federation that is gone; No keeps everything.
+TEST_F(MasterCascadesTest, TheClubsAndJudgesOfTheTerritorialFederationsDeletedWithTheirsAreAskedAboutAndCleared)
+{
+    struct Case {
+        Answer second;
+        int federations; // rows left of the two
+        bool linksKept;
+    };
+    for (const Case& c : {Case{Answer::No, 2, true}, Case{Answer::Yes, 0, false}}) {
+        SCOPED_TRACE(c.second == Answer::Yes ? "Yes" : "No");
+        db->exec(QStringLiteral("DELETE FROM Federacio WHERE abre IN ('FGCV', 'FALA')"));
+        db->exec(QStringLiteral("DELETE FROM Club"));
+        db->exec(QStringLiteral("DELETE FROM Jutges"));
+        addFederation(QStringLiteral("Valenciana"), QStringLiteral("FGCV"));
+        addFederation(QStringLiteral("Alacant"), QStringLiteral("FALA"), QStringLiteral("FGCV"));
+        db->exec(QStringLiteral("INSERT INTO Club (Club, licencia, Territorial, ter, Fem, Mas) VALUES "
+                                "('Elx', 7, 'Alacant', 'FALA', 1, 0), ('Xativa', 8, 'Alacant', 'FALA', 0, 1)"));
+        db->exec(QStringLiteral("INSERT INTO Jutges (Jutges, licencia, Federacio, fed, Fem) VALUES ('Gil, Rosa', 3, 'Alacant', 'FALA', 1)"));
+        auto w = openList(ListFederations);
+        prompter.clear();
+        prompter.script({Answer::Yes, c.second});
+        w->moveTo(w->model()->findRow(w->model()->columnOf(QStringLiteral("Federacio")), QStringLiteral("Valenciana")));
+        w->MnuEditarEsborrar_Click();
+        ASSERT_EQ(prompter.asked().size(), 2u);
+        EXPECT_TRUE(prompter.asked()[1].text.startsWith(QStringLiteral("Hi han 1 "))) << prompter.asked()[1].text.toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Federacio WHERE abre IN ('FGCV', 'FALA')")).toInt(), c.federations);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Club WHERE licencia = 7 AND Territorial = 'Alacant' AND ter = 'FALA'")).toInt(),
+                  c.linksKept ? 1 : 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Jutges WHERE Federacio = 'Alacant' AND fed = 'FALA'")).toInt(),
+                  c.linksKept ? 1 : 0);
+        // The men's club keeps its territorial federation, as a men's club keeps a deleted federation.
+        EXPECT_EQ(text(QStringLiteral("SELECT Territorial FROM Club WHERE licencia = 8")), QStringLiteral("Alacant"));
+    }
 }
 
 TEST_F(MasterCascadesTest, TerritorialFederationsAreAddedRenamedAndDeletedWithTheirLinks)

@@ -1150,6 +1150,39 @@ TEST_F(RecordCardWindowTest, EscapeAfterARefusedNameCancelsTheNewRow)
 // The drop-downs of clubs and federations on the record cards, dropped by their keys, show each
 // name with its abbreviation beside it in a grey column of white letters (they showed the names
 // only), as wide as the card gives it; the lists of categories keep one column.
+// While a name is typed into a list with an abbreviation, the box beside it shows the
+// abbreviation of the entry the list completes to at once, not only when the typing ends.
+TEST_F(RecordCardWindowTest, TheAbbreviationFollowsANameAsItIsTypedIntoItsList)
+{
+    addClub(5, QStringLiteral("Egara"));
+    db->exec(QStringLiteral("UPDATE Club SET selec = 1, Fed = 'FCG'"));
+    // A new club takes over the abbreviation of the club on screen, Abrera's.
+    addClub(4, QStringLiteral("Abrera"));
+    db->exec(QStringLiteral("UPDATE Club SET selec = 1, Fed = 'FBA' WHERE licencia = 4"));
+    addFederation(QStringLiteral("Catalana"), QStringLiteral("FCG"), {}, true);
+    const struct {
+        CardKind kind;
+        const char* typed;
+        const char* abbreviationField;
+    } cases[] = {
+        {CardKind::Gymnast, "Eg", "fed"},
+        {CardKind::Coach, "eg", "fed"},
+        {CardKind::Judge, "Cat", "fed"},
+        {CardKind::Club, "cat", "Fed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        RecordCardWindow card(*db, c.kind);
+        card.openOver(CardOpening{}, 1);
+        ASSERT_TRUE(shownActive(&card));
+        auto* abbreviation = qobject_cast<QLineEdit*>(card.fieldWidget(QString::fromLatin1(c.abbreviationField)));
+        ASSERT_NE(abbreviation, nullptr);
+        ASSERT_NE(abbreviation->text(), QStringLiteral("FCG"));
+        type(card.CbClub, QString::fromLatin1(c.typed));
+        EXPECT_EQ(abbreviation->text(), QStringLiteral("FCG")) << card.CbClub->currentText().toStdString();
+    }
+}
+
 TEST_F(RecordCardWindowTest, TheClubAndFederationListsShowTheAbbreviationBesideEachName)
 {
     addClub(5, QStringLiteral("Egara"));
