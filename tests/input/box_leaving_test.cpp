@@ -171,3 +171,49 @@ TEST_F(BoxLeaving, TheLeavingStepRunsWhenTheUserLeaves)
         }
     }
 }
+
+// The window's activation tells the user back from another program from a move within the
+// program: another of its windows active meanwhile (a window picked, a dialog or a question
+// closed) makes the return a move of the program's own.
+TEST_F(BoxLeaving, TheReturnFromAnotherProgramIsToldApart)
+{
+    bool lastReturn = false;
+    struct Watch : QObject {
+        QWidget* window = nullptr;
+        bool* back = nullptr;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (watched == window && event->type() == QEvent::WindowActivate)
+                *back = backFromAnotherProgram(window);
+            return false;
+        }
+    } watch;
+    watch.window = window.get();
+    watch.back = &lastReturn;
+    window->installEventFilter(&watch);
+    struct Case {
+        const char* name;
+        Away away;
+        bool back;
+    };
+    const Case cases[] = {
+        {"another program", Away::OtherProgram, true},
+        {"another window of the program", Away::OtherWindow, false},
+        {"another program again", Away::OtherProgram, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lastReturn = !c.back;
+        test::awayAndBack(window->next, c.away);
+        EXPECT_EQ(lastReturn, c.back);
+    }
+    // A window shown and made active for the first time is no return.
+    Boxes opened;
+    Watch first;
+    first.window = &opened;
+    first.back = &lastReturn;
+    opened.installEventFilter(&first);
+    lastReturn = true;
+    ASSERT_TRUE(test::shownActive(&opened));
+    EXPECT_FALSE(lastReturn);
+}
