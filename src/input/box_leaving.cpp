@@ -24,13 +24,7 @@ const QWidget* focusHolder(const QWidget* w)
     return w;
 }
 
-// The program's windows made active, the latest two: a window made active again with no other
-// between is the user back from another program.
-QPointer<QWidget> activeLast;
-QPointer<QWidget> activeBefore;
-
 // Every widget's loss of the focus, as it comes: whether it was the window's activation alone.
-// And every window made active (Qt tells each widget of it; the window itself counts).
 class FocusLeaving : public QObject {
 public:
     using QObject::QObject;
@@ -38,12 +32,6 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::WindowActivate && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->isWindow()) {
-            activeBefore = activeLast;
-            activeLast = static_cast<QWidget*>(watched);
-            return false;
-        }
         if (event->type() != QEvent::FocusOut || !watched->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(watched);
@@ -145,13 +133,6 @@ void onLeaving(QLineEdit* box, QObject* context, std::function<void()> step)
         return;
     rememberFocusLeaving();
     new LeavingStep(box, context ? context : box, std::move(step));
-}
-
-bool backFromAnotherProgram(const QWidget* window)
-{
-    rememberFocusLeaving();
-    // The application's filter hears the activation before the window does.
-    return window && activeLast == window && activeBefore == window;
 }
 
 void rememberFocusLeaving() { installProgramWide<FocusLeaving>(); }

@@ -41,16 +41,8 @@ bool leftForGood(const QWidget* box, const QFocusEvent* event);
 // ends with it, and with stopHearingBoxes(context) (input/focus_return.h).
 void onLeaving(QLineEdit* box, QObject* context, std::function<void()> step);
 
-// Whether `window` (a window of the program, asked in its WindowActivate event) becomes active
-// again after the user was in another program: no other window of the program was active since it
-// lost the activation. The user is back where they left it; what a window does as the user comes
-// to it from another of the program's windows (calling, placing the focus, validating what the
-// focus leaves) is no part of this return.
-bool backFromAnotherProgram(const QWidget* window);
-
-// Installs the memory of how each widget lost the focus and of the windows active last; the
-// functions above do it themselves, the program does it at its start so that it knows from the
-// first focus change.
+// Installs the memory of how each widget lost the focus; the functions above do it themselves, the
+// program does it at its start so that it knows from the first focus change.
 void rememberFocusLeaving();
 
 } // namespace kta

@@ -897,14 +897,12 @@ bool Form2::event(QEvent* e)
     }
     if (e->type() == QEvent::WindowActivate)
         everActive_ = true;
-    if (e->type() == QEvent::WindowActivate && loaded_ && !closing_ &&
-        (backFromMessageBox_ || keptOpen_ || backFromAnotherProgram(this))) {
+    if (e->type() == QEvent::WindowActivate && loaded_ && !closing_ && (backFromMessageBox_ || keptOpen_)) {
         keptOpen_ = false;
-        // Qt activates a window again whenever a message box over it closes, and when the user
-        // comes back from another program; neither is a change of window. The activation would
-        // put the focus in the number box, whose focus validates the score being typed (a
-        // validation just cancelled, a score half typed when an error was shown or the user
-        // looked at another program), or takes it from the list whose question was answered:
+        // Qt activates a window again whenever a message box over it closes; that is no change
+        // of window. The activation would put the focus in the number box, whose focus
+        // validates the score being typed (a validation just cancelled, a score half typed
+        // when an error was shown), or takes it from the list whose question was answered:
         // only the timers the deactivation stopped run again. The return stays one until
         // another window of the program takes the focus (a window manager may activate the
         // window twice on the way back, with no window active in between).

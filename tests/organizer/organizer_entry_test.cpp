@@ -784,47 +784,6 @@ TEST_F(OrganizerEntryTest, AMessageBoxClosingOverTheOrganizerValidatesNothing)
     EXPECT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE OrdrePas = 2")).toInt(), 1);
 }
 
-// Back from another program the organizer is as the operator left it: no activation runs, so the
-// number box does not take the focus and validate the score half typed, and the next key goes on
-// in the box being typed; a cell of the list keeps the focus too.
-TEST_F(OrganizerEntryTest, BackFromAnotherProgramTheTypingGoesOnAndNothingIsValidated)
-{
-    Form2* w = nullptr;
-    EntryPanel* panel = nullptr;
-    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
-    ASSERT_NO_FATAL_FAILURE(typeScoreBeingTyped(panel, "11", 3));
-    ASSERT_EQ(QApplication::focusWidget(), panel->TxJutges[0]);
-
-    awayAndBack(w, Away::OtherProgram);
-    settle();
-    EXPECT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE OrdrePas = 2")).toInt(), 0) << "nothing validated";
-    EXPECT_TRUE(value(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")).isNull());
-    EXPECT_TRUE(panel->desk().notaModificada()) << "the score typed is still pending";
-    ASSERT_EQ(QApplication::focusWidget(), panel->TxJutges[0]) << "the typing goes on where it stood";
-    typeText(QStringLiteral("5"));
-    EXPECT_EQ(panel->TxJutges[0]->text(), QStringLiteral("1.25"));
-    EXPECT_EQ(panel->TxNum->text(), QStringLiteral("11"));
-
-    // Over the maximised list, the cell chosen before going away keeps the focus and its column
-    // (the typing given up first).
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    settle();
-    ASSERT_FALSE(panel->desk().notaModificada());
-    QTest::keyClick(w, Qt::Key_F5);
-    settle();
-    ASSERT_FALSE(panel->FrNotes->isVisible());
-    QTableView* list = w->SgGim();
-    list->setFocus();
-    list->setCurrentIndex(list->model()->index(1, ColCategory));
-    settle();
-    ASSERT_TRUE(list->hasFocus());
-    ASSERT_EQ(list->currentIndex().column(), ColCategory);
-    awayAndBack(w, Away::OtherProgram);
-    settle();
-    EXPECT_TRUE(list->hasFocus()) << "the number box did not take the focus";
-    EXPECT_EQ(list->currentIndex().column(), ColCategory);
-}
-
 // --- The focus rules of the organizer and its hand-overs ---
 
 // A choice of the display's start-list rotation sends the focus back into the entry: into the
