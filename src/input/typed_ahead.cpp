@@ -327,6 +327,12 @@ public:
         opened_ = window->windowHandle();
         openedActive_ = false;
         from_ = handling_.empty() ? QGuiApplication::focusWindow() : handling_.back().window.data();
+        // A command chosen in a menu was typed in the menu, which closes as it runs: the keys
+        // after it reach the window the menu belongs to.
+        while (from_ && from_->type() == Qt::Popup && from_->transientParent())
+            from_ = from_->transientParent();
+        if (from_ && from_->type() == Qt::Popup && QGuiApplication::focusWindow() != from_)
+            from_ = QGuiApplication::focusWindow();
     }
 
     // The desktop tells that a mouse button was pressed over a window of the program at `time`.

@@ -199,7 +199,12 @@ void OrganizerEntry::allowExtraApparatus()
         extra->setEnabled(allowed);
 }
 
-void OrganizerEntry::refreshFromFile() { panel_->refreshShown(); }
+void OrganizerEntry::refreshFromFile()
+{
+    // What is typed and not validated goes into the row unvalidated; the row is shown as stored.
+    if (!panel_->keepTypedUnvalidated())
+        panel_->refreshShown();
+}
 
 void OrganizerEntry::findNextPerformance()
 {

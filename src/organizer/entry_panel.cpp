@@ -918,6 +918,19 @@ void EntryPanel::refreshShown()
     }
 }
 
+bool EntryPanel::keepTypedUnvalidated()
+{
+    if (busy_ || !desk_.hasPerformance() || !desk_.notaModificada())
+        return false;
+    finishEditing();
+    if (desk_.validatedScoreChanged() || !desk_.saveValues())
+        return false;
+    desk_.setNotaModificada(false);
+    refreshShown();
+    focusNumberBox();
+    return true;
+}
+
 ApparatusJury EntryPanel::juryOf(int aparell) const
 {
     if (aparell < 1 || aparell > 4)

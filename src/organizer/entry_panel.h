@@ -56,6 +56,14 @@ public:
     // (validated elsewhere, say), unless a score is being typed. The focus, the number box's
     // typing and the list stay where they are.
     void refreshShown();
+    // The organizer's refresh from the shared file over a score typed and not validated (on a
+    // network computer, as the organizer becomes active): what is typed is stored in the
+    // performance's row without validating it, the entry shows the row as stored, nothing is
+    // pending any more and the number box takes the focus; so the activation that follows
+    // validates nothing behind the operator, who validates the stored values when they call
+    // her again. Values typed over a validated score stay typed: such a score changes only by
+    // its own validation. Returns whether the typed values were stored.
+    bool keepTypedUnvalidated();
     QString numberText() const;
     void focusNumberBox();
     // The public display handed the focus back: on an apparatus computer to the D box (the second

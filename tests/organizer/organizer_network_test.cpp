@@ -146,6 +146,49 @@ TEST_F(OrganizerNetworkTest, AScoreTypedInTheOrganizerReachesTheClone)
                      .isEmpty());
 }
 
+// On a competition-control or results-view computer the organizer reads the shared file again
+// as it becomes active: a score typed and not validated is stored in its row without being
+// validated, the entry shows it as stored, and nothing is validated behind the operator as the
+// number box takes the focus; validating it is still the operator's own step. Without the
+// network the activation's number box validates it, as a change of window always did.
+TEST_F(OrganizerNetworkTest, TheRefreshOfANetworkComputerStoresATypedScoreWithoutValidatingIt)
+{
+    struct Case {
+        const char* refresh;
+        int control;
+        bool stored;
+    };
+    const Case cases[] = {{"1", 0, true}, {"0", 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("Actualitzar ") + c.refresh);
+        db->exec(QStringLiteral("UPDATE Rot SET EXPEXE = NULL, J1EXE = NULL, TOTAL = NULL, Control = 0"));
+        db->exec(QStringLiteral("UPDATE gim SET Barra = NULL, Total = NULL"));
+        setting("Actualitzar", QString::fromLatin1(c.refresh));
+        setting("Terminal", QStringLiteral("1"));
+        ASSERT_NO_FATAL_FAILURE(openOrganizer());
+        callGymnast(QStringLiteral("11"));
+        typeText(QStringLiteral("4,5"));
+        enter();
+        typeText(QStringLiteral("1"));
+        ASSERT_TRUE(panel->desk().notaModificada());
+        ASSERT_EQ(QApplication::focusWidget(), panel->TxJutges[0]);
+
+        ASSERT_NO_FATAL_FAILURE(reactivateWindow(w));
+        EXPECT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE OrdrePas = 2")).toInt(), c.control);
+        EXPECT_EQ(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE OrdrePas = 2")), QStringLiteral("04.500"));
+        // The first E judge's deduction of 1 is stored as her mark.
+        EXPECT_EQ(valOf(text(QStringLiteral("SELECT J1EXE FROM Rot WHERE OrdrePas = 2"))), 9.0);
+        EXPECT_EQ(value(QStringLiteral("SELECT Barra FROM gim WHERE Dorsal = 11")).isNull(), c.control == 0)
+            << "the gymnast's results follow a validation only";
+        EXPECT_FALSE(panel->desk().notaModificada());
+        EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
+        EXPECT_EQ(panel->TxExp[0]->text(), QStringLiteral("04.500"));
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
+}
+
 // With a clone beside the competition, a validated score ranks its category again at once: the
 // hourglass shows while the ranks are worked out, and the normal pointer is back afterwards.
 TEST_F(OrganizerNetworkTest, TheRankingAfterAValidationShowsTheHourglass)

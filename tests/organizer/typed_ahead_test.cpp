@@ -26,6 +26,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 using namespace kta;
@@ -909,11 +910,12 @@ TEST_F(TypedAheadTest, KeysTypedAfterTheQuestionScoreTheCallWhenTheDesktopFallsB
     }
 }
 
-// F8 in the main window, and keys typed at once after it, before the desktop makes the organizer
-// active: each acts in the organizer as if typed after it opened. A number and Enter call that
-// gymnast, not the next performance the opening calls; F7 opens the selection, whose Enter marks
-// the first category.
-TEST_F(TypedAheadTest, KeysTypedRightAfterF8ActInTheOpenedOrganizer)
+// The organizer's command in the main window (F8, or its menu entry chosen by the keys, the
+// menu closing as it opens the organizer), and keys typed at once after it, before the desktop
+// makes the organizer active: each acts in the organizer as if typed after it opened. A number
+// and Enter call that gymnast, not the next performance the opening calls; F7 opens the
+// selection, whose Enter marks the first category.
+TEST_F(TypedAheadTest, KeysTypedRightAfterTheOrganizersCommandActInTheOpenedOrganizer)
 {
     copyProgramFiles(QStringLiteral(QUORIX_SHIPPED_DIR));
     Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
@@ -948,18 +950,37 @@ TEST_F(TypedAheadTest, KeysTypedRightAfterF8ActInTheOpenedOrganizer)
              EXPECT_EQ(state().SeleccioNombreFiles, 4);
          }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(shownActive(&main));
-        DesktopKeys keys(main.windowHandle());
-        keys.key(Qt::Key_F8);
-        c.typed(keys);
-        ASSERT_TRUE(DesktopKeys::arrive());
-        w_ = Form2::instance();
-        ASSERT_NE(w_, nullptr);
-        EXPECT_EQ(QApplication::activeWindow(), w_);
-        panel_ = w_->findChild<EntryPanel*>();
-        c.check();
-        closeOrganizer();
+    // The command: F8; or the Competition menu dropped by Alt+M and its entry chosen by its access
+    // key or by Enter, typed into the menu (the desktop gives it the keyboard), the keys after it
+    // into the main window again (the menu has closed).
+    const struct {
+        const char* how;
+        std::optional<Qt::Key> inMenu;
+    } commands[] = {{"F8", std::nullopt}, {"the menu's O", Qt::Key_O}, {"the menu's Enter", Qt::Key_Return}};
+    for (const auto& command : commands) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(command.how) + ", " + c.what);
+            ASSERT_TRUE(shownActive(&main));
+            DesktopKeys keys(main.windowHandle());
+            if (command.inMenu) {
+                keys.key(Qt::Key_M, Qt::AltModifier);
+                ASSERT_TRUE(DesktopKeys::arrive());
+                QWidget* menu = QApplication::activePopupWidget();
+                ASSERT_NE(menu, nullptr);
+                keys.typeInto(menu->windowHandle());
+                keys.key(*command.inMenu);
+                keys.typeInto(main.windowHandle());
+            } else {
+                keys.key(Qt::Key_F8);
+            }
+            c.typed(keys);
+            ASSERT_TRUE(DesktopKeys::arrive());
+            w_ = Form2::instance();
+            ASSERT_NE(w_, nullptr);
+            EXPECT_EQ(QApplication::activeWindow(), w_);
+            panel_ = w_->findChild<EntryPanel*>();
+            c.check();
+            closeOrganizer();
+        }
     }
 }
