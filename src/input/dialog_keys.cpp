@@ -435,6 +435,20 @@ bool strayAltKey(QObject* receiver, const QKeyEvent* key)
 #endif
 }
 
+// A plain letter reaching a menu bar that nobody is walking by keys: the menus were left (the bar
+// kept the focus because no other control of its window took it back), and Qt would open the menu
+// of that access key, and the next letter one of its entries. Typed there, a letter is no command.
+bool letterToIdleMenuBar(QObject* receiver, const QKeyEvent* key)
+{
+    const auto* bar = qobject_cast<QMenuBar*>(receiver);
+    if (!bar || bar->activeAction())
+        return false;
+    if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
+        return false;
+    const QString text = key->text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
 // The drop-down list whose open list a key's shortcut check reached (a widget of its popup).
 QComboBox* openListOf(QObject* watched)
 {
@@ -472,6 +486,8 @@ protected:
         if (event->type() == QEvent::FocusIn)
             return tabToTickedOption(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event));
         if (event->type() == QEvent::KeyPress && answerByLetter(watched, static_cast<QKeyEvent*>(event)))
+            return true;
+        if (event->type() == QEvent::KeyPress && letterToIdleMenuBar(watched, static_cast<QKeyEvent*>(event)))
             return true;
         if (event->type() == QEvent::KeyPress && strayAltKey(watched, static_cast<QKeyEvent*>(event))) {
             QApplication::beep();

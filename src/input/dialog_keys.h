@@ -25,7 +25,9 @@
 // them after the focus in the order of the fields (a page tab turns its page, a label or a frame
 // gives the focus to its field, a button gets the focus). A page that is hidden has no access
 // key: its letter acts as if the page's tab did not show it (Qt keeps it, and turned to the
-// hidden page alone or every other time).
+// hidden page alone or every other time). A plain letter opens a menu only while the menus are
+// walked by keys (after Alt): a menu bar left with the focus once its menus were closed takes no
+// letter as a command.
 
 #include <initializer_list>
 

@@ -43,6 +43,7 @@
 #include <QTest>
 #include <QTimer>
 #include <qpa/qwindowsysteminterface.h>
+#include <functional>
 
 using namespace kta;
 
@@ -422,6 +423,51 @@ TEST_F(ShellWindowTest, TheCategoryChosenStaysUnlessTheUserComesBackFromAWindowO
         const QString expected = c.refreshed ? Texts::get(9) : QStringLiteral("Aleví");
         EXPECT_EQ(chooser->currentText(), expected);
         EXPECT_EQ(state().CategoriaSeleccionada, expected);
+// Once the menus are left, a plain letter typed in the main window opens none of them: the menu
+// bar keeps the focus when no other control takes it, and Qt would open the menu of that access
+// key ("m" the competition menu, then "d" its data dialog, where the next letters and Enter stored
+// a new title). Alt and the letter still open it.
+TEST_F(ShellWindowTest, APlainLetterOpensNoMenuOnceTheMenusAreLeft)
+{
+    MDIForm1 w;
+    openOneGymnastWithFakeRankings(w);
+    ASSERT_TRUE(test::shownActive(&w));
+    QMenu* competition = nullptr;
+    for (QAction* a : w.menuBar()->actions())
+        if (a->menu() && a->menu()->actions().contains(w.menuItem("MnuEditarTitol")))
+            competition = a->menu();
+    ASSERT_NE(competition, nullptr);
+    const QKeySequence letter = QKeySequence::mnemonic(competition->title());
+    ASSERT_FALSE(letter.isEmpty());
+    const auto key = static_cast<Qt::Key>(letter[0].key());
+
+    const struct {
+        const char* name;
+        std::function<void(test::TypedAhead&)> before;
+        bool withAlt;
+        bool opens;
+    } cases[] = {
+        {"the File menu opened and left with Escape", [](test::TypedAhead& k) {
+             k.key(Qt::Key_F, Qt::AltModifier);
+             k.key(Qt::Key_Escape);
+             k.key(Qt::Key_Escape);
+         }, false, false},
+        {"Alt and the letter", [](test::TypedAhead&) {}, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // No control of the main window has the focus (no file open yet, or none chosen).
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();
+        test::TypedAhead keys;
+        c.before(keys);
+        keys.key(key, c.withAlt ? Qt::AltModifier : Qt::NoModifier);
+        keys.arrive();
+        EXPECT_EQ(competition->isVisible(), c.opens);
+        // The next case starts with every menu closed (the case that opens one comes last).
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        w.menuBar()->setActiveAction(nullptr);
     }
 }
 
