@@ -398,6 +398,39 @@ void dropOnShownText(QObject* watched)
     highlight->setCurrentIndex(box->model()->index(equal, box->modelColumn(), box->rootModelIndex()), shown);
 }
 
+// The grid whose current cell `box` edits (the box is the cell's editor or a list inside it); none
+// for a box anywhere else (a card's, a dialog's).
+QAbstractItemView* gridEditedBy(const QComboBox* box)
+{
+    for (QWidget* w = box->parentWidget(); w; w = w->parentWidget())
+        if (auto* grid = qobject_cast<QAbstractItemView*>(w)) {
+            const QModelIndex at = grid->currentIndex();
+            return at.isValid() && listOf(grid->indexWidget(at)) == box ? grid : nullptr;
+        }
+    return nullptr;
+}
+
+// Up or Down in the closed list of a grid cell: a grid walks its rows with the arrows, and the
+// box, which opens as the cursor lands on its cell, would step its value instead, the value
+// stepped to being stored as the row is left. The arrow goes to the grid: the cell keeps what its
+// box shows (an entry picked or found by a letter) as leaving it keeps it, and the cursor moves
+// on as from a cell not open.
+bool arrowInClosedCellList(QObject* watched, const QKeyEvent* key)
+{
+    if ((key->key() != Qt::Key_Down && key->key() != Qt::Key_Up) ||
+        (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    auto* box = qobject_cast<QComboBox*>(watched);
+    if (!box || box->view()->isVisible())
+        return false;
+    QAbstractItemView* grid = gridEditedBy(box);
+    if (!grid)
+        return false;
+    QKeyEvent again(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+    QCoreApplication::sendEvent(grid, &again);
+    return true;
+}
+
 class DropKeys : public QObject {
 public:
     using QObject::QObject;
@@ -427,7 +460,8 @@ protected:
             return true;
         }
         closedByEnter_ = nullptr;
-        return dropKeyOnGrid(watched, key) || downOnNothingHighlighted(watched, key);
+        return dropKeyOnGrid(watched, key) || downOnNothingHighlighted(watched, key) ||
+               arrowInClosedCellList(watched, key);
     }
 
 private:

@@ -379,6 +379,43 @@ TEST_F(CategoryWindowsTest, ACompletedRowIsStoredAsItIsLeftAndEscapeGivesItUp)
     }
 }
 
+// The completion grid opens the category cell's list as the cursor lands on a row: the arrows
+// still walk the rows, never stepping the list to another category on the way, and a category
+// found by its letter is the one kept as the row is left.
+TEST_F(CategoryWindowsTest, ArrowsWalkTheRowsPastAnOpenCategoryList)
+{
+    for (const char* name : {"PUIG, Anna", "ROCA, Berta", "SALA, Carla"})
+        master(QStringLiteral("Gimnasta"), {{"Gimnasta", name}, {"Fem", 1}});
+    struct Case {
+        const char* name;
+        const char* keys; // typed (TypedAhead::spelled), then the window closed by Tancar
+        int row;          // the row current after the keys
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"Down twice", "\u2193\u2193", 2, "-|-|-"},
+        {"Down, then Up", "\u2193\u2191", 0, "-|-|-"},
+        {"a letter, then Down", "I\u2193", 1, "Infantil|-|-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            CateControl window(*general, CategoryField::First, {});
+            ASSERT_TRUE(shownActive(&window));
+            ASSERT_EQ(window.shownRows(), 3);
+            TypedAhead keys;
+            keys.spelled(QString::fromUtf8(c.keys));
+            keys.arrive();
+            EXPECT_EQ(window.SgAuto->currentIndex().row(), c.row);
+            window.BtSortir->click();
+        }
+        EXPECT_EQ(column(*general, QStringLiteral("SELECT coalesce(Categoria, '-') FROM Gimnasta ORDER BY Gimnasta"))
+                      .join(QLatin1Char('|')),
+                  QString::fromLatin1(c.stored));
+        general->exec(QStringLiteral("UPDATE Gimnasta SET Categoria = NULL"));
+    }
+}
+
 // A paste into an age or a date cell goes in as its keys would, whole or not at all: an age of
 // letters or of four digits is never stored as some other number.
 TEST_F(CategoryWindowsTest, PastesIntoAgeAndDateCellsAreJudgedAsTheirKeys)

@@ -62,7 +62,7 @@ public:
             key(keyOf(c), Qt::NoModifier, QString(c));
     }
     // Keys spelled in one text, for tables of cases: "\r" Enter, "\x1b" Escape, "\t" Tab, "↓"
-    // Down; any other character is typed.
+    // Down, "↑" Up; any other character is typed.
     void spelled(const QString& keys)
     {
         for (QChar c : keys) {
@@ -70,6 +70,7 @@ public:
             case 0x1b: key(Qt::Key_Escape); break;
             case '\t': key(Qt::Key_Tab); break;
             case 0x2193: key(Qt::Key_Down); break;
+            case 0x2191: key(Qt::Key_Up); break;
             default: type(QString(c)); break;
             }
         }
