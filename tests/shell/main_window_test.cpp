@@ -423,6 +423,9 @@ TEST_F(ShellWindowTest, TheCategoryChosenStaysUnlessTheUserComesBackFromAWindowO
         const QString expected = c.refreshed ? Texts::get(9) : QStringLiteral("Aleví");
         EXPECT_EQ(chooser->currentText(), expected);
         EXPECT_EQ(state().CategoriaSeleccionada, expected);
+    }
+}
+
 // Once the menus are left, a plain letter typed in the main window opens none of them: the menu
 // bar keeps the focus when no other control takes it, and Qt would open the menu of that access
 // key ("m" the competition menu, then "d" its data dialog, where the next letters and Enter stored
