@@ -87,10 +87,13 @@ protected:
 
     // The main window loaded over a competition of one gymnast with a vault score, with ranking
     // windows that count their openings.
-    std::shared_ptr<int> openOneGymnastWithFakeRankings(MDIForm1& w)
+    // Anna (Aleví, vault and total 09.500), and whoever `more` adds, open in `w`.
+    std::shared_ptr<int> openOneGymnastWithFakeRankings(MDIForm1& w, const std::function<void(Database&)>& more = {})
     {
         auto db = test::makeCompetition(path("compe.mdb"));
         test::addGymnast(*db, 10, "Anna", "Aleví", "Club A", "09.500", QVariant(), QVariant(), QVariant(), "09.500");
+        if (more)
+            more(*db);
         db.reset();
         auto opened = std::make_shared<int>(0);
         shellWindows().createRankingWindow = [opened](RankingKind, int, QWidget*) {
@@ -1083,14 +1086,8 @@ TEST(MainWindowTest, IsAMultipleDocumentFrame)
 
 TEST_F(ShellWindowTest, TheRankingWindowsCloseWhenTheOpenCompetitionMoves)
 {
-    auto db = test::makeCompetition(path("compe.mdb"));
-    test::addGymnast(*db, 10, "Anna", "Aleví", "Club A", "09.500", QVariant(), QVariant(), QVariant(), "09.500");
-    db.reset();
-    shellWindows().createRankingWindow = [](RankingKind, int, QWidget*) { return new FakeRanking; };
     MDIForm1 w;
-    w.load();
-    state().FitxerCompeticio = path("compe.mdb");
-    w.ControlRegistresBtnMnuInsert();
+    openOneGymnastWithFakeRankings(w);
     w.menuItem("MnuClassificacioSalt")->trigger();
     w.menuItem("MnuClassificacioRanquin")->trigger();
     ASSERT_TRUE(w.rankingWindowOpen(FieldVault));
@@ -1110,16 +1107,11 @@ TEST_F(ShellWindowTest, TheRankingWindowsCloseWhenTheOpenCompetitionMoves)
 // choice once the file is back counts again.
 TEST_F(ShellWindowTest, ACategoryChosenWhileTheCompetitionCannotBeReadKeepsTheRankingCommands)
 {
-    auto db = test::makeCompetition(path("compe.mdb"));
-    test::addGymnast(*db, 10, "Anna", "Aleví", "Club A", "09.500", QVariant(), QVariant(), QVariant(), "09.500");
-    test::addGymnast(*db, 11, "Berta", "Aleví", "Club A", "09.000", QVariant(), QVariant(), QVariant(), "09.000");
-    test::addGymnast(*db, 12, "Carla", "Infantil", "Club B");
-    db.reset();
-    shellWindows().createRankingWindow = [](RankingKind, int, QWidget*) { return new FakeRanking; };
     MDIForm1 w;
-    w.load();
-    state().FitxerCompeticio = path("compe.mdb");
-    w.ControlRegistresBtnMnuInsert();
+    openOneGymnastWithFakeRankings(w, [](Database& db) {
+        test::addGymnast(db, 11, "Berta", "Aleví", "Club A", "09.000", QVariant(), QVariant(), QVariant(), "09.000");
+        test::addGymnast(db, 12, "Carla", "Infantil", "Club B");
+    });
     QComboBox* chooser = w.categoryChooser();
     const int alevi = chooser->findText("Aleví");
     const int infantil = chooser->findText("Infantil");
