@@ -139,9 +139,10 @@ RecordCardWindow::RecordCardWindow(Database& general, CardKind kind, QWidget* pa
 
 RecordCardWindow::~RecordCardWindow()
 {
-    // A list that had the focus still sends its last change as its line goes, after the card is
-    // gone: nothing listens then.
-    ++loading_;
+    // A list that had the focus still sends its last change as the dialog hides, after this card
+    // is gone: its boxes are cut off from it first.
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
 }
 
 void RecordCardWindow::build()
