@@ -898,12 +898,12 @@ bool Form2::event(QEvent* e)
     }
     if (e->type() == QEvent::WindowActivate)
         everActive_ = true;
-    // Back from another program with a score being typed: the desktop's activation is no change of
-    // window (the old platform raised none there), and the activation's number box would validate
-    // the score half typed. The typing goes on where it stood.
-    const bool backToTyping = e->type() == QEvent::WindowActivate && std::exchange(awayFromProgram_, false) &&
-                              entry_ && entry_->hasPendingScore();
-    if (e->type() == QEvent::WindowActivate && loaded_ && !closing_ && (backFromMessageBox_ || keptOpen_ || backToTyping)) {
+    // Back from another program: the desktop's activation is no change of window (the old
+    // platform raised none there). The activation would put the focus in the number box, whose
+    // focus validates a score half typed, and take the list back to its name column: the work
+    // goes on where it stood, with the timers the deactivation stopped.
+    const bool backFromProgram = e->type() == QEvent::WindowActivate && std::exchange(awayFromProgram_, false);
+    if (e->type() == QEvent::WindowActivate && loaded_ && !closing_ && (backFromMessageBox_ || keptOpen_ || backFromProgram)) {
         keptOpen_ = false;
         // Qt activates a window again whenever a message box over it closes; that is no change
         // of window. The activation would put the focus in the number box, whose focus

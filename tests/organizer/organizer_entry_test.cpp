@@ -838,6 +838,59 @@ TEST_F(OrganizerEntryTest, ComingBackFromAnotherProgramLeavesTheScoreBeingTyped)
     }
 }
 
+// Coming back from another program with nothing typed is no activation either: the focus stays
+// in the list on the cell it stood on. Back from another window of the program the activation
+// puts the focus in the number box, or, with no entry panel, on the list's name column.
+TEST_F(OrganizerEntryTest, ComingBackFromAnotherProgramLeavesTheListWhereItStood)
+{
+    struct Case {
+        const char* name;
+        bool withEntry;
+        Away away;
+    };
+    const Case cases[] = {
+        {"entry panel, another program", true, Away::OtherProgram},
+        {"entry panel, another window", true, Away::OtherWindow},
+        {"list alone, another program", false, Away::OtherProgram},
+        {"list alone, another window", false, Away::OtherWindow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form2* w = c.withEntry ? Form2::open(nullptr) : Form2::open(nullptr, OrganizerPanels{});
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        settle();
+        EntryPanel* panel = w->findChild<EntryPanel*>();
+        ASSERT_EQ(panel != nullptr, c.withEntry);
+        QTableView* list = w->SgGim();
+        // On the row it stands on: another row would call that gymnast.
+        const int row = std::max(0, list->currentIndex().row());
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(row, 3));
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), list);
+
+        awayAndBack(w, c.away);
+        settle();
+
+        if (c.away == Away::OtherProgram) {
+            EXPECT_EQ(QApplication::focusWidget(), list) << "the focus stays where it stood";
+            EXPECT_EQ(list->currentIndex().column(), 3);
+        } else if (c.withEntry) {
+            EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
+        } else {
+            EXPECT_EQ(QApplication::focusWidget(), list);
+            EXPECT_EQ(list->currentIndex().column(), 0) << "the name column";
+        }
+        EXPECT_EQ(list->currentIndex().row(), row);
+        EXPECT_TRUE(prompter.asked().isEmpty());
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+        prompter.clear();
+    }
+}
+
 // --- The focus rules of the organizer and its hand-overs ---
 
 // A choice of the display's start-list rotation sends the focus back into the entry: into the
