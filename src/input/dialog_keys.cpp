@@ -1,4 +1,5 @@
 #include "input/dialog_keys.h"
+#include "input/letter_commands.h"
 #include "input/program_wide.h"
 
 #include "input/cell_keys.h"
@@ -674,6 +675,7 @@ void installDialogKeys()
     installCellKeys();
     cellLists::installDropKeys();
     installProgramWide<DialogKeys>();
+    installNoTypingWithCommandKeys();
     // Last, so that it sees each key before the rules above take some of them for themselves.
     installOwnKeys();
 }

@@ -20,4 +20,11 @@ QChar commandCharacter(const QKeyEvent* key);
 // other key.
 char commandLetter(const QKeyEvent* key);
 
+// A character key held with Meta, or with Ctrl and Alt together, types nothing into a box or a
+// list of the program: a text box would put the character in as typed (past the box's own rule
+// of what it takes) and a list would jump to an entry starting with it. The box does not claim
+// the key ahead of the window's shortcuts either. Installs the rule on the application, once
+// (installDialogKeys() does it with the other key rules).
+void installNoTypingWithCommandKeys();
+
 } // namespace kta

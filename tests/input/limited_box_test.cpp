@@ -219,3 +219,28 @@ TEST_F(LimitedBoxTest, ABoxSelectingOnFocusSelectsBeforeTheNextKey)
 }
 
 } // namespace
+
+// A letter or digit typed with Meta or with Ctrl and Alt together is no typing: the box keeps its
+// text, whatever character the platform hands over with the key (a text box would put it in).
+TEST_F(LimitedBoxTest, AKeyWithMetaOrCtrlAltTypesNothing)
+{
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {"Meta+A", Qt::Key_A, Qt::MetaModifier},
+        {"Meta+Shift+A", Qt::Key_A, Qt::MetaModifier | Qt::ShiftModifier},
+        {"Meta+7", Qt::Key_7, Qt::MetaModifier},
+        {"Ctrl+Alt+A", Qt::Key_A, Qt::ControlModifier | Qt::AltModifier},
+        {"Ctrl+Alt+7", Qt::Key_7, Qt::ControlModifier | Qt::AltModifier},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        box->setText(QStringLiteral("12.5"));
+        box->end(false);
+        QTest::keyClick(box, c.key, c.modifiers);
+        settle();
+        EXPECT_EQ(box->text(), QStringLiteral("12.5"));
+    }
+}

@@ -891,6 +891,51 @@ TEST_F(OrganizerEntryTest, ComingBackFromAnotherProgramLeavesTheListWhereItStood
     }
 }
 
+// A digit or letter held with Meta, or with Ctrl and Alt, is no typing: the score boxes keep
+// what was typed (no letter gets past their rule) and the rotation list keeps its choice.
+TEST_F(OrganizerEntryTest, KeysWithMetaOrCtrlAltTypeNothing)
+{
+    db->exec(QStringLiteral("UPDATE Rot SET Rotacio = '2' WHERE Aparell = 4"));
+    setting("Monitor", QStringLiteral("True"));
+    setting("PnClasTab", QStringLiteral("2"));
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    callByNumber(panel, QStringLiteral("11"));
+    typeText(QStringLiteral("4,5"));
+    ASSERT_EQ(QApplication::focusWidget(), panel->TxExp[0]);
+    PassageFilterBar* bar = w->passageFilters();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->CbRota->count(), 2);
+    const int rotation = bar->CbRota->currentIndex();
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {"Meta+7", Qt::Key_7, Qt::MetaModifier},
+        {"Meta+A", Qt::Key_A, Qt::MetaModifier},
+        {"Ctrl+Alt+7", Qt::Key_7, Qt::ControlModifier | Qt::AltModifier},
+        {"Ctrl+Alt+E", Qt::Key_E, Qt::ControlModifier | Qt::AltModifier},
+        {"Meta+1", Qt::Key_1, Qt::MetaModifier},
+        {"Meta+2", Qt::Key_2, Qt::MetaModifier},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        QTest::keyClick(panel->TxExp[0], k.key, k.modifiers);
+        settle();
+        EXPECT_EQ(panel->TxExp[0]->text(), QStringLiteral("4.5"));
+        QTest::keyClick(bar->CbRota, k.key, k.modifiers);
+        settle();
+        EXPECT_EQ(bar->CbRota->currentIndex(), rotation);
+    }
+    panel->TxExp[0]->setFocus();
+    QTest::keyClick(panel->TxExp[0], Qt::Key_Escape);
+    settle();
+    w->close();
+    settle();
+}
+
 // --- The focus rules of the organizer and its hand-overs ---
 
 // A choice of the display's start-list rotation sends the focus back into the entry: into the
