@@ -84,6 +84,14 @@ protected:
         enter();
     }
     static void reactivate(Form2* w) { reactivateWindow(w); }
+    // The organizer with the display's start lists shown, offering two rotations.
+    void openWithTwoStartListRotations(Form2*& w, EntryPanel*& panel)
+    {
+        db->exec(QStringLiteral("UPDATE Rot SET Rotacio = '2' WHERE Aparell = 4"));
+        setting("Monitor", QStringLiteral("True"));
+        setting("PnClasTab", QStringLiteral("2"));
+        openOrganizer(w, panel);
+    }
     // Enter up to the total box, then Enter there: validated, the verification (when asked)
     // answered OK. The prompter's record starts with it.
     void validateByEnter(TypedAhead& keys, EntryPanel* panel)
@@ -895,12 +903,9 @@ TEST_F(OrganizerEntryTest, ComingBackFromAnotherProgramLeavesTheListWhereItStood
 // what was typed (no letter gets past their rule) and the rotation list keeps its choice.
 TEST_F(OrganizerEntryTest, KeysWithMetaOrCtrlAltTypeNothing)
 {
-    db->exec(QStringLiteral("UPDATE Rot SET Rotacio = '2' WHERE Aparell = 4"));
-    setting("Monitor", QStringLiteral("True"));
-    setting("PnClasTab", QStringLiteral("2"));
     Form2* w = nullptr;
     EntryPanel* panel = nullptr;
-    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    ASSERT_NO_FATAL_FAILURE(openWithTwoStartListRotations(w, panel));
     callByNumber(panel, QStringLiteral("11"));
     typeText(QStringLiteral("4,5"));
     ASSERT_EQ(QApplication::focusWidget(), panel->TxExp[0]);
@@ -943,12 +948,9 @@ TEST_F(OrganizerEntryTest, KeysWithMetaOrCtrlAltTypeNothing)
 // focus), to the D box while no result is shown, to the number box once one is.
 TEST_F(OrganizerEntryTest, AChoiceOfTheStartListsGivesTheFocusBackToTheTyping)
 {
-    db->exec(QStringLiteral("UPDATE Rot SET Rotacio = '2' WHERE Aparell = 4"));
-    setting("Monitor", QStringLiteral("True"));
-    setting("PnClasTab", QStringLiteral("2"));
     Form2* w = nullptr;
     EntryPanel* panel = nullptr;
-    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    ASSERT_NO_FATAL_FAILURE(openWithTwoStartListRotations(w, panel));
     PassageFilterBar* bar = w->passageFilters();
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->CbRota->count(), 2);
