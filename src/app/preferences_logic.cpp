@@ -235,14 +235,11 @@ void translateMasterLists(Database& general, int language)
 
 LanguageSwitchFiles programLanguageFiles(const ProgramState& state)
 {
-    auto existing = [](const QString& name) {
-        const QString path = Paths::inProgram(name);
-        return QFileInfo::exists(path) ? path : QString();
-    };
+    // The master lists, the competition template and the print formats are translated with every
+    // change: a missing file is an error of the change, named to the user, and nothing is written.
     LanguageSwitchFiles files;
-    files.general = existing(QStringLiteral("General.mdb"));
-    files.templ = existing(competitionTemplateName());
-    // The print formats are translated with every change: a missing file is an error of the change.
+    files.general = Paths::inProgram(QStringLiteral("General.mdb"));
+    files.templ = Paths::inProgram(competitionTemplateName());
     files.formats = Paths::inProgram(QStringLiteral("format.mdb"));
     if (!state.FitxerCompeticio.isEmpty() && state.EsFitxerConsulta == 0)
         files.competition = state.FitxerCompeticio;

@@ -420,34 +420,45 @@ TEST_F(LanguageUnitTest, AFailureAfterSomeFilesChangedPutsThemBackAndSaysSo)
 
 // The print formats are part of every change of language: a "format.mdb" that is missing or is no
 // database stops the change before any file or the setting changes, and the file is named.
-TEST_F(LanguageUnitTest, AFormatsFileMissingOrBrokenStopsTheChangeAndIsNamed)
+TEST_F(LanguageUnitTest, AProgramFileMissingOrBrokenStopsTheChangeAndIsNamed)
 {
     const auto others = [&] {
-        return (column("General.mdb", "SELECT Categoria FROM Categoria ORDER BY rowid") +
-                column("Gim~¬.mdb", "SELECT Grup FROM Grups ORDER BY rowid") +
-                column("compe.mdb", "SELECT Grup FROM Grups ORDER BY rowid") + QStringList{Settings::get("Preferencies", "Idioma")})
-            .join(", ")
-            .toStdString();
+        QStringList rows = {Settings::get("Preferencies", "Idioma")};
+        for (const auto& [file, query] : {std::pair{"General.mdb", "SELECT Categoria FROM Categoria ORDER BY rowid"},
+                                          std::pair{"Gim~¬.mdb", "SELECT Grup FROM Grups ORDER BY rowid"},
+                                          std::pair{"compe.mdb", "SELECT Grup FROM Grups ORDER BY rowid"}})
+            try {
+                rows += column(file, query);
+            } catch (const DbError&) {
+                rows += QStringLiteral("(%1 unreadable)").arg(QString::fromUtf8(file));
+            }
+        return rows.join(", ").toStdString();
     };
-    const std::string before = others();
-    for (const char* content : {"", "not a database"}) {
-        SCOPED_TRACE(*content ? "no database" : "missing");
-        QFile::remove(path("format.mdb"));
-        if (*content) {
-            ASSERT_TRUE(test::writeFile(path("format.mdb"), content));
+    for (const char* file : {"format.mdb", "General.mdb", "Gim~¬.mdb"}) {
+        const QString kept = path(file) + QStringLiteral(".kept");
+        ASSERT_TRUE(QFile::copy(path(file), kept));
+        for (const char* content : {"", "not a database"}) {
+            SCOPED_TRACE(std::string(file) + (*content ? ", no database" : ", missing"));
+            QFile::remove(path(file));
+            if (*content) {
+                ASSERT_TRUE(test::writeFile(path(file), content));
+            }
+            const std::string before = others();
+            try {
+                switchLanguage(quick(), 1, 3, translateFormats);
+                ADD_FAILURE() << "the change went through without one of its files";
+            } catch (const LanguageFileUnusable& e) {
+                EXPECT_EQ(e.file(), path(file));
+            } catch (const DbError& e) {
+                ADD_FAILURE() << "the file is not named: " << e.message().toStdString();
+            }
+            EXPECT_EQ(others(), before);
+            EXPECT_EQ(leftovers(), QStringList());
         }
-        try {
-            switchLanguage(quick(), 1, 3, translateFormats);
-            ADD_FAILURE() << "the change went through without its print formats";
-        } catch (const LanguageFileUnusable& e) {
-            EXPECT_EQ(e.file(), path("format.mdb"));
-        } catch (const DbError& e) {
-            ADD_FAILURE() << "the file is not named: " << e.message().toStdString();
-        }
-        EXPECT_EQ(others(), before);
-        EXPECT_EQ(leftovers(), QStringList());
+        // The program's own files of a change name it whether or not it is there.
+        QFile::remove(path(file));
+        const LanguageSwitchFiles named = programLanguageFiles(state());
+        EXPECT_TRUE(QStringList({named.formats, named.general, named.templ}).contains(programFolder() + "/" + file));
+        ASSERT_TRUE(QFile::rename(kept, path(file)));
     }
-    // The program's own files of a change name the print formats whether or not they are there.
-    ASSERT_FALSE(QFileInfo::exists(programFolder() + "/format.mdb"));
-    EXPECT_EQ(programLanguageFiles(state()).formats, programFolder() + "/format.mdb");
 }

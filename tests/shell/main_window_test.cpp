@@ -798,39 +798,45 @@ TEST_F(ShellWindowTest, PreferencesApplyReCaptionsTheWindowAndKeepsLanguageOnFai
 // The print formats are translated with every change of language: a "format.mdb" missing or broken
 // keeps the language everywhere (the settings, the captions, the other files), and the user is
 // told in the language in force which file stands in the way.
-TEST_F(ShellWindowTest, PreferencesApplyTellsAFormatsFileMissingOrBrokenAndKeepsTheLanguage)
+TEST_F(ShellWindowTest, PreferencesApplyTellsAProgramFileMissingOrBrokenAndKeepsTheLanguage)
 {
     state().setLanguage(1);
     int translations = 0;
     shellHooks().ModificarIdiomaFormats = [&](Database&, int, int) { ++translations; };
     MDIForm1 w;
     w.load();
-    const QString formats = programFolder() + "/format.mdb";
     const QString fileMenu = w.menu("MnuFitxer")->title();
-    for (const char* content : {"", "not a database"}) {
-        SCOPED_TRACE(*content ? "no database" : "missing");
-        QFile::remove(formats);
-        if (*content) {
-            ASSERT_TRUE(test::writeFile(formats, content));
+    for (const char* name : {"format.mdb", "General.mdb", "Gim~¬.mdb"}) {
+        const QString file = programFolder() + "/" + QString::fromUtf8(name);
+        const QString kept = file + ".kept";
+        ASSERT_TRUE(QFile::copy(file, kept));
+        for (const char* content : {"", "not a database"}) {
+            SCOPED_TRACE(std::string(name) + (*content ? ", no database" : ", missing"));
+            QFile::remove(file);
+            if (*content) {
+                ASSERT_TRUE(test::writeFile(file, content));
+            }
+            prompter.clear();
+            Preferencies p(&w);
+            p.chooseLanguage(3);
+            EXPECT_FALSE(p.BtAplica_Click());
+            EXPECT_EQ(translations, 0);
+            EXPECT_EQ(state().IdiomaActual, 1);
+            EXPECT_EQ(Settings::get("Preferencies", "Idioma"), "1");
+            EXPECT_EQ(w.menu("MnuFitxer")->title(), fileMenu);
+            EXPECT_EQ(p.language(), 1);
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+            EXPECT_EQ(prompter.asked()[0].text,
+                      Texts::join({QString::fromUtf8("No s'ha pogut canviar l'idioma. Es manté l'idioma anterior."),
+                                   "El fitxer " + file + QString::fromUtf8(" està fet malbé o no existeix.")}));
         }
-        prompter.clear();
-        Preferencies p(&w);
-        p.chooseLanguage(3);
-        EXPECT_FALSE(p.BtAplica_Click());
-        EXPECT_EQ(translations, 0);
-        EXPECT_EQ(state().IdiomaActual, 1);
-        EXPECT_EQ(Settings::get("Preferencies", "Idioma"), "1");
-        EXPECT_EQ(w.menu("MnuFitxer")->title(), fileMenu);
-        EXPECT_EQ(p.language(), 1);
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::rename(kept, file));
         EXPECT_EQ(Database::open(programFolder() + "/General.mdb")
                       ->scalar("SELECT COUNT(*) FROM Categoria WHERE Categoria = '(None)'")
                       .toInt(),
                   0);
-        ASSERT_EQ(prompter.asked().size(), 1);
-        EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
-        EXPECT_EQ(prompter.asked()[0].text,
-                  Texts::join({QString::fromUtf8("No s'ha pogut canviar l'idioma. Es manté l'idioma anterior."),
-                               "El fitxer " + formats + QString::fromUtf8(" està fet malbé o no existeix.")}));
     }
 }
 
