@@ -441,6 +441,7 @@ CateControl::CateControl(Database& general, CategoryField field, const QList<qin
 
     SgAuto = new QTableView(this);
     SgAuto->setObjectName(QStringLiteral("SgAuto"));
+    SgAuto->setVerticalHeader(new ShownRowNumbers(SgAuto));
     frameCurrentCell(SgAuto);
     SgAuto->setEditTriggers(QAbstractItemView::AllEditTriggers);
     typingAfterClickOpensCell(SgAuto);
@@ -520,10 +521,33 @@ void CateControl::done(int result)
     QDialog::done(result);
 }
 
+ShownRowNumbers::ShownRowNumbers(QTableView* grid) : QHeaderView(Qt::Vertical, grid), grid_(grid)
+{
+    // As the grid's own row header behaves.
+    setSectionsClickable(true);
+    setHighlightSections(true);
+}
+
+QString ShownRowNumbers::label(int logicalIndex) const
+{
+    int shown = 0;
+    for (int r = 0; r <= logicalIndex; ++r)
+        if (!grid_->isRowHidden(r))
+            ++shown;
+    return QString::number(shown);
+}
+
+void ShownRowNumbers::initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const
+{
+    QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+    option->text = label(logicalIndex);
+}
+
 void CateControl::showSetApart()
 {
     for (int r = 0; r < model_->rowCount(); ++r)
         SgAuto->setRowHidden(r, !setApart_.contains(model_->rowKey(r)));
+    SgAuto->verticalHeader()->viewport()->update();
 }
 
 int CateControl::rowShown(int shownRow) const

@@ -7,6 +7,7 @@
 #include "inscription/master_substitution.h"
 
 #include <QDialog>
+#include <QHeaderView>
 #include <QList>
 #include <QSet>
 #include <array>
@@ -62,6 +63,20 @@ private:
     std::unique_ptr<RowTableModel> model_;
     std::unique_ptr<RowCursor> cursor_;
     bool clearing_ = false;
+};
+
+// The row labels of a grid that hides some of its rows: the shown rows are numbered 1 to n in
+// the order shown, not by their place among all the rows read.
+class ShownRowNumbers : public QHeaderView {
+public:
+    explicit ShownRowNumbers(QTableView* grid);
+    QString label(int logicalIndex) const;
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override;
+
+private:
+    QTableView* grid_;
 };
 
 // CateControl: the gymnasts without the category or the birth date (completion), or those the

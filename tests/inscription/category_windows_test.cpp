@@ -321,6 +321,14 @@ TEST_F(CategoryWindowsTest, CompletionAndCorrectionGrids)
     CateControl correction(*general, CategoryField::Second, {c});
     EXPECT_EQ(correction.windowTitle(), QStringLiteral("Corretgir Dades"));
     EXPECT_EQ(correction.shownRows(), 1);
+    // The row shown is labelled 1, whatever its place among the rows read.
+    const auto* labels = dynamic_cast<ShownRowNumbers*>(correction.SgAuto->verticalHeader());
+    ASSERT_NE(labels, nullptr);
+    for (int r = 0; r < correction.model()->rowCount(); ++r)
+        if (!correction.SgAuto->isRowHidden(r)) {
+            EXPECT_GT(r, 0) << "the gymnast set apart is not the first row read";
+            EXPECT_EQ(labels->label(r), QStringLiteral("1"));
+        }
     EXPECT_FALSE(correction.SgAuto->isColumnHidden(3));
     EXPECT_TRUE(correction.edit(0, QStringLiteral("Categoria2"), QStringLiteral("Aleví")));
     correction.accept(); // the closing stores the row
