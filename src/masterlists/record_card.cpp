@@ -510,6 +510,10 @@ RecordCard::SaveResult RecordCard::save()
             continue;
         if (!newRow_ && v == rows_.original(current_, rows_.column(f.field)).toString().trimmed())
             continue;
+        // The club a deleted club's gymnasts are given has no row of its own: a new person takes
+        // it over from the one on screen as she takes any other club.
+        if (same(f.field, QStringLiteral("Club")) && v.compare(t(mltext::Independent), Qt::CaseInsensitive) == 0)
+            continue;
         const QList<CardChoice> listed = choices(f.field);
         if (std::none_of(listed.cbegin(), listed.cend(),
                          [&](const CardChoice& c) { return c.name.compare(v, Qt::CaseInsensitive) == 0; })) {

@@ -564,6 +564,30 @@ TEST_F(RecordCardTest, DeletingAClubMakesEveryOneOfItsGymnastsIndependent)
     EXPECT_EQ(column(QStringLiteral("SELECT Equip FROM Equips")), QStringList{QStringLiteral("Sabadell A")});
 }
 
+// A new gymnast started on an Independent one takes her club over and is saved with it.
+TEST_F(RecordCardTest, ANewGymnastTakesOverTheIndependentClubOfTheOneOnScreen)
+{
+    addClub(5, QStringLiteral("Egara"));
+    addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"), QStringLiteral("Egara"));
+    prompter.script({Answer::Yes, Answer::Yes});
+    cardOn(CardKind::Club, 5)->remove();
+    ASSERT_EQ(column(QStringLiteral("SELECT club FROM Gimnasta")), QStringList{QStringLiteral("Independent")});
+    prompter.clear();
+    auto card = newCard(CardKind::Gymnast, 3);
+    EXPECT_EQ(card->text(QStringLiteral("club")), QStringLiteral("Independent"));
+    card->setValue(QStringLiteral("Nom"), QStringLiteral("Berta"));
+    card->setValue(QStringLiteral("Cognom1"), QStringLiteral("Puig"));
+    EXPECT_TRUE(card->save().written) << lastText().toStdString();
+    EXPECT_EQ(column(QStringLiteral("SELECT club FROM Gimnasta ORDER BY licencia")),
+              (QStringList{QStringLiteral("Independent"), QStringLiteral("Independent")}));
+    // Any other name that is no entry of the list is still refused.
+    auto other = newCard(CardKind::Gymnast, 3);
+    other->setValue(QStringLiteral("Nom"), QStringLiteral("Clara"));
+    other->setValue(QStringLiteral("Cognom1"), QStringLiteral("Mas"));
+    other->setValue(QStringLiteral("club"), QStringLiteral("Egara"));
+    EXPECT_FALSE(other->save().written);
+}
+
 // A club given another code takes its sub-teams with it, in the same write.
 TEST_F(RecordCardTest, AClubGivenAnotherCodeKeepsItsSubTeams)
 {
