@@ -49,6 +49,7 @@ constexpr int ExtendToTheRight = 1020; // set the computer's monitor as main, ex
 constexpr int CentreTheScreen = 1021;  // "Centre the Screen"
 constexpr int ChangeScreenLayout = 1022; // "Are you sure you want to change the Screen configuration?"
 constexpr int RestartAfterChange = 1025; // close and reopen the program after a change
+constexpr int SecondNotOnTheRight = 68100; // "The secondary monitor is not to the right of the main one."
 
 // The resources windows and the import of a display database.
 constexpr int FileWord = 4;            // "&File"

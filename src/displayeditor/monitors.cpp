@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <functional>
 #include <utility>
 
 namespace kta {
@@ -64,23 +65,34 @@ void clsMonitors::Refresh()
     }
 }
 
+namespace {
+
+// True when some monitor other than the main one (the first of the screen list that counted)
+// stands as `stands` says against the main one; false without monitors.
+bool anotherMonitor(const QMap<QString, clsMonitor>& monitors,
+                    const std::function<bool(const clsMonitor& main, const clsMonitor& other)>& stands)
+{
+    int main = -1;
+    for (auto it = monitors.cbegin(); it != monitors.cend(); ++it)
+        if (main < 0 || it.key().toInt() < main)
+            main = it.key().toInt();
+    const clsMonitor first = monitors.value(QString::number(main));
+    for (auto it = monitors.cbegin(); it != monitors.cend(); ++it)
+        if (it.key().toInt() != main && stands(first, it.value()))
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool clsMonitors::secondToTheRight() const
 {
-    if (monitors_.isEmpty())
-        return true;
-    // The main monitor is the first of the screen list that counted.
-    auto it = monitors_.cbegin();
-    qint32 mainRight = 0;
-    qint32 firstKey = -1;
-    for (; it != monitors_.cend(); ++it)
-        if (firstKey < 0 || it.key().toInt() < firstKey) {
-            firstKey = it.key().toInt();
-            mainRight = it.value().Right;
-        }
-    for (it = monitors_.cbegin(); it != monitors_.cend(); ++it)
-        if (it.key().toInt() != firstKey && it.value().Left < mainRight)
-            return false;
-    return true;
+    return !anotherMonitor(monitors_, [](const clsMonitor& main, const clsMonitor& other) { return other.Left < main.Right; });
+}
+
+bool clsMonitors::anotherToTheLeft() const
+{
+    return anotherMonitor(monitors_, [](const clsMonitor& main, const clsMonitor& other) { return other.Right <= main.Left; });
 }
 
 QColor verdictGreen() { return QColor(0, 192, 0); }
@@ -101,7 +113,8 @@ MonitorVerdict monitorVerdict(const clsMonitors& monitors)
         } else {
             v.arrangementVerdict = detext::NotCorrect;
             v.arrangementColour = verdictRed();
-            v.arrangement = detext::SecondOnTheLeft;
+            // A monitor above, below or overlapping the main one is not on its left either.
+            v.arrangement = monitors.anotherToTheLeft() ? detext::SecondOnTheLeft : detext::SecondNotOnTheRight;
         }
     } else {
         v.countVerdict = detext::NotCorrect;

@@ -47,6 +47,9 @@ public:
     // or beyond the main monitor's right edge. A monitor above, below or overlapping the main
     // one is not to its right. True when there is no other monitor.
     bool secondToTheRight() const;
+    // Some monitor other than the main one lies wholly to the left of it: its right edge at or
+    // before the main monitor's left edge.
+    bool anotherToTheLeft() const;
 
     // The rectangles of the application's screens, the primary screen first.
     static QList<QRect> applicationScreens();

@@ -46,18 +46,25 @@ const Arrangement Arrangements[] = {
      false, detext::Correct, detext::NotCorrect, detext::SecondOnTheLeft, true},
     {"secondRightOfAMainAwayFromTheOrigin", {QRect(0, 280, 1280, 800), QRect(1280, 0, 1920, 1080)},
      2, true, detext::Correct, detext::Correct, detext::SecondOnTheRight, false},
+    {"secondLeftWithAGap", {Main, QRect(-2000, 0, 1920, 1080)}, 2, false, detext::Correct,
+     detext::NotCorrect, detext::SecondOnTheLeft, true},
+    // Above, below or overlapping the main one, the second is not to its right, nor to its left.
     {"secondAbove", {Main, QRect(0, -1080, 1920, 1080)}, 2, false, detext::Correct,
-     detext::NotCorrect, detext::SecondOnTheLeft, true},
+     detext::NotCorrect, detext::SecondNotOnTheRight, true},
     {"secondBelowShiftedRight", {Main, QRect(640, 800, 1920, 1080)}, 2, false, detext::Correct,
-     detext::NotCorrect, detext::SecondOnTheLeft, true},
+     detext::NotCorrect, detext::SecondNotOnTheRight, true},
     {"overlapping", {Main, QRect(1000, 0, 1920, 1080)}, 2, false, detext::Correct,
-     detext::NotCorrect, detext::SecondOnTheLeft, true},
+     detext::NotCorrect, detext::SecondNotOnTheRight, true},
+    {"overlappingFromTheLeft", {Main, QRect(-1000, 0, 1920, 1080)}, 2, false, detext::Correct,
+     detext::NotCorrect, detext::SecondNotOnTheRight, true},
     // A mirrored output repeats the main monitor's rectangle: one monitor.
     {"mirrored", {Main, Main}, 1, true, detext::NotCorrect, 0, 0, true},
     {"emptyScreenIgnored", {Main, QRect(1280, 0, 0, 0)}, 1, true, detext::NotCorrect, 0, 0, true},
     {"threeAllRight", {Main, QRect(1280, 0, 1920, 1080), QRect(3200, 0, 1024, 768)}, 3, true,
      detext::Correct, detext::Correct, detext::SecondOnTheRight, false},
     {"threeOneLeft", {Main, QRect(1280, 0, 1920, 1080), QRect(-1024, 0, 1024, 768)}, 3, false,
+     detext::Correct, detext::NotCorrect, detext::SecondOnTheLeft, true},
+    {"threeOneAboveOneLeft", {Main, QRect(0, -768, 1024, 768), QRect(-1024, 0, 1024, 768)}, 3, false,
      detext::Correct, detext::NotCorrect, detext::SecondOnTheLeft, true},
 };
 
