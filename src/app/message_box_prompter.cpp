@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -76,6 +78,17 @@ Answer ask(QMessageBox::Icon icon, const QString& title, const QString& text, QM
         if (QAbstractButton* b = box.button(which))
             b->setText(Texts::get(caption));
     box.setDefaultButton(buttonOf(defaultAnswer));
+    // The desktop's frame draws the title in its own, bolder font beside its icon and buttons: a
+    // short message left the box too narrow to read its title there ("Co...ol"). The box is made
+    // wide enough for the title and that frame.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        const int width = metrics.horizontalAdvance(title) * 5 / 4 + 8 * metrics.height();
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
     return answerOf(box.exec());
 }
 

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -156,4 +157,29 @@ TEST(MessageBoxes, AbortRetryIgnoreAnswerTheirLetter)
         EXPECT_EQ(real.abortRetryIgnore(QStringLiteral("Control"), QStringLiteral("Error 3022")), c.expected);
     }
     Texts::setLanguage(before);
+}
+
+// A short message keeps its box wide enough for the desktop's frame to show the whole title
+// beside its buttons, whatever the language's title.
+TEST(MessageBoxes, AShortMessageLeavesRoomForItsWholeTitle)
+{
+    MessageBoxPrompter real;
+    for (const char* title : {"Control", "Control de l'ordre de pas", "Dades de la competició"}) {
+        SCOPED_TRACE(title);
+        int width = 0;
+        QTimer::singleShot(0, [&] {
+            if (!QTest::qWaitFor([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+                                 2000))
+                return;
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            width = box->width();
+            box->accept();
+        });
+        real.information(QString::fromUtf8(title), QStringLiteral("Fet."));
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const QFontMetrics metrics(bold);
+        // The frame's icon and its three buttons take about as much as five lines of text are high.
+        EXPECT_GE(width, metrics.horizontalAdvance(QString::fromUtf8(title)) + 5 * metrics.height());
+    }
 }
