@@ -880,7 +880,8 @@ void Panel::keyPressEvent(QKeyEvent* event)
     // character (Insert, Caps Lock, the arrows) type nothing.
     if (ctrl && key == Qt::Key_T) {
         controller_.character(vk::CtrlT);
-    } else if (!ctrl && !event->modifiers().testFlag(Qt::AltModifier) && !event->text().isEmpty()) {
+    } else if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+               !event->text().isEmpty()) {
         const ushort c = event->text().at(0).unicode();
         if (QChar(c).isLetter() && QChar(c).toUpper() >= QLatin1Char('A') && QChar(c).toUpper() <= QLatin1Char('Z'))
             ; // letters show their resources when released
@@ -910,7 +911,7 @@ void Panel::keyReleaseEvent(QKeyEvent* event)
     // character alone, once.
     int code = 0;
     const int key = event->key();
-    const bool plain = !event->modifiers().testFlag(Qt::ControlModifier) && !event->modifiers().testFlag(Qt::AltModifier);
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (plain && key >= Qt::Key_A && key <= Qt::Key_Z)
         code = key; // the letter keys' codes
     else if (key == Qt::Key_Escape)

@@ -237,6 +237,9 @@ TEST_F(DisplayWindowTest, KeysOnTheDisplayActOnceEach)
     QTest::keyClick(display, Qt::Key_1, Qt::KeypadModifier);
     QTest::keyClick(display, Qt::Key_1, Qt::KeypadModifier);
     EXPECT_EQ(display->controller().txNum(), QStringLiteral("11"));
+    // A digit held with Meta types nothing, as with Ctrl or Alt.
+    QTest::keyClick(display, Qt::Key_2, Qt::MetaModifier);
+    EXPECT_EQ(display->controller().txNum(), QStringLiteral("11"));
     QTest::keyClick(display, Qt::Key_Insert);
     QTest::keyClick(display, Qt::Key_CapsLock);
     EXPECT_EQ(display->controller().currentRow()->ordrepas, 3);
@@ -654,6 +657,11 @@ TEST_F(DisplayWindowTest, ThePictureButtonAndTheLetterKeysShowTheResources)
     EXPECT_TRUE(display->PcImatge->isVisible());
     EXPECT_EQ(display->PcImatge->size(), QSize(60, 40));
 
+    // A letter held with Meta, Ctrl or Alt is no letter of the display: nothing is shown.
+    for (const Qt::KeyboardModifier held : {Qt::MetaModifier, Qt::ControlModifier, Qt::AltModifier}) {
+        QTest::keyClick(display, Qt::Key_W, held);
+        EXPECT_FALSE(display->ImImatge->isVisible()) << held;
+    }
     // A letter typed on the display shows its resource once; another key takes it away.
     QTest::keyClick(display, Qt::Key_W);
     EXPECT_TRUE(display->ImImatge->isVisible());
