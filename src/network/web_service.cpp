@@ -179,6 +179,10 @@ bool valueField(QStringView s)
 ScoreRecords parseScoreRecords(const QString& result)
 {
     ScoreRecords out;
+    // A request that failed holds no values, whatever its text: a fault's own words, which the
+    // failure text carries, may hold "|".
+    if (XMLRequestVesk::isFailure(result))
+        return out;
     // The text after the last "|" is no record.
     const qsizetype end = result.lastIndexOf(QLatin1Char('|'));
     if (end < 0)

@@ -100,8 +100,9 @@ struct ScoreRecords {
 
 // Reads a GetNotas result: records ended by "|", six tab-separated fields (identifier,
 // number, apparatus 1 to 4 and vault whole numbers; a function; the value "-1" or a decimal
-// with "."). A text without "|" holds none; a bad record comes back with its reason and the
-// others are read. A function other than "D1", "E1" to "E6", "P" and "Elem" is read as Other.
+// with "."). A text without "|", and the failure text of a request, hold none; a bad record
+// comes back with its reason and the others are read. A function other than "D1", "E1" to
+// "E6", "P" and "Elem" is read as Other.
 ScoreRecords parseScoreRecords(const QString& result);
 
 // The organizer's client of the web service.

@@ -235,11 +235,13 @@ OpConsul::OpConsul(QueryOptionsForm& form, int competitions, QWidget* parent)
     connect(BtAnular_, &QPushButton::clicked, this, &OpConsul::BtAnular_Click);
     connect(BtPercent_, &QPushButton::clicked, this, &OpConsul::BtPercent_Click);
 
-    // Activation.
-    form_.activate(competitions_);
+    // Activation: the count is chosen as a choice in the list is, and its focus rule holds, so
+    // that the first key goes to the kind of result rather than to the points box.
+    const QueryOptionsForm::Focus focus = form_.activate(competitions_);
     sync();
     fixDialogSize(this);
     placeDialog(this);
+    focusAfterChoice(focus);
 }
 
 QCheckBox* OpConsul::check(const QString& name) const { return findChild<QCheckBox*>(name); }
@@ -299,8 +301,12 @@ void OpConsul::chooseInList(int entry, bool moveOn)
 {
     const QueryOptionsForm::Focus focus = form_.choose(entry, competitions_);
     sync();
-    if (!moveOn)
-        return;
+    if (moveOn)
+        focusAfterChoice(focus);
+}
+
+void OpConsul::focusAfterChoice(QueryOptionsForm::Focus focus)
+{
     if (focus == QueryOptionsForm::Focus::ChValor)
         ChValor_->setFocus();
     else if (focus == QueryOptionsForm::Focus::Kind && form_.values.OpNotesPunts >= 0)

@@ -46,6 +46,8 @@ protected:
 private:
     void sync();
     void captions();
+    // The focus where a choice in the list sends it.
+    void focusAfterChoice(QueryOptionsForm::Focus focus);
 
     QueryOptionsForm& form_;
     int competitions_;

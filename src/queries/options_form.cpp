@@ -29,14 +29,15 @@ void QueryOptionsForm::setTxNum(const QString& txNum, int competitions)
     applyBestCount(values, txNum, competitions);
 }
 
-void QueryOptionsForm::activate(int competitions)
+QueryOptionsForm::Focus QueryOptionsForm::activate(int competitions)
 {
     listEntries.clear();
     listSelection = -1;
     listEnabled = competitions > 0;
+    Focus focus = Focus::None;
     if (listEnabled) {
         listEntries = bestCountEntries(competitions);
-        choose(bestCountSelection(values, competitions), competitions);
+        focus = choose(bestCountSelection(values, competitions), competitions);
     }
     kept_.ChPunts = values.ChPunts;
     kept_.ChPuntsCate = values.ChPuntsCate;
@@ -52,6 +53,7 @@ void QueryOptionsForm::activate(int competitions)
     kept_.ChPerMillor = values.ChPerMillor;
     kept_.perMin = QueryOptions::bandNumber(values.TxPerMin);
     kept_.perMax = QueryOptions::bandNumber(values.TxPerMax);
+    return focus;
 }
 
 QueryOptionsForm::Focus QueryOptionsForm::choose(int entry, int competitions)

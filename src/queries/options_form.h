@@ -29,8 +29,9 @@ public:
     // TxNum changed (the list, the query window, a reopened query): the kinds that may be
     // chosen follow; the selected kind stays.
     void setTxNum(const QString& txNum, int competitions);
-    // Every showing: the list filled and its entry chosen, the values kept, the captions.
-    void activate(int competitions);
+    // Every showing: the list filled and its entry chosen, the values kept, the captions. The
+    // entry is chosen as a choice in the list is: what it asks to be focused comes back.
+    Focus activate(int competitions);
     // An entry (from 0) chosen in the list.
     Focus choose(int entry, int competitions);
     // The points and the percentages boxes; the boxes under them follow.

@@ -219,6 +219,12 @@ void FakeTabletService::setMode(Mode mode)
     mode_ = mode;
 }
 
+void FakeTabletService::setFaultText(const QString& text)
+{
+    QMutexLocker lock(&mutex_);
+    faultText_ = text;
+}
+
 void FakeTabletService::setGarbage(const QString& result)
 {
     QMutexLocker lock(&mutex_);
@@ -314,7 +320,7 @@ bool FakeTabletService::handle(const QByteArray& path, const QList<QPair<QByteAr
         responder.write(QHttpServerResponder::StatusCode::InternalServerError);
         return false;
     case Mode::Fault:
-        responder.write(faultEnvelope(QStringLiteral("Server was unable to process request.")),
+        responder.write(faultEnvelope(faultText_),
                         "text/xml; charset=utf-8", QHttpServerResponder::StatusCode::InternalServerError);
         return false;
     case Mode::One:

@@ -88,6 +88,8 @@ public:
     int lateAnswers() const;
     // The next GetNotas answers this text as its result, whatever it holds.
     void setGarbage(const QString& result);
+    // The text of the faults of the Fault mode.
+    void setFaultText(const QString& text);
     // A value a judge typed: appended to the competition's values, not yet delivered.
     void addValue(const QString& competition, const QString& record);
 
@@ -116,6 +118,7 @@ private:
     int lateMs_ = 1000;
     int lateAnswers_ = 0;
     QString garbage_;
+    QString faultText_ = QStringLiteral("Server was unable to process request.");
     QList<Request> requests_;
     QMap<QString, Competition> competitions_;
     QList<Value> values_;

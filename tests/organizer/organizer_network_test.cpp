@@ -931,6 +931,50 @@ TEST_F(OrganizerTabletsTest, ImportingAllValuesSaysWhenTheServiceGaveNoResult)
     EXPECT_EQ(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")), QStringLiteral("05.200"));
 }
 
+// A request for the values that failed holds no values, whatever the text of its failure: a SOAP
+// fault whose own text carries what reads as a record ("|" and six fields) stores nothing, by the
+// tablets' tick as by the import of every value, and the tick leaves no skipped record behind.
+TEST_F(OrganizerTabletsTest, AFailedRequestForTheValuesStoresNothingWhateverItsTextHolds)
+{
+    ASSERT_NO_FATAL_FAILURE(openWithTablets());
+    peer.addValue(QStringLiteral("C-9"), QStringLiteral("1\t10\t4\tD1\t5.2\t0"));
+    peer.setFaultText(QStringLiteral("Busy|2\t10\t4\tD1\t5.6\t0|"));
+    peer.setMode(FakeTabletService::Mode::Fault);
+    QStringList logged;
+    const QtMessageHandler before = qInstallMessageHandler(nullptr);
+    static QStringList* sink = nullptr;
+    sink = &logged;
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) { *sink << message; });
+    const struct {
+        const char* how;
+        std::function<void()> ask;
+    } ways[] = {
+        {"the tablets' tick", [this] {
+             link->tabletsTick();
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !link->fetching(); }, 5000));
+         }},
+        {"the import of every value", [this] { link->importAll(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        logged.clear();
+        way.ask();
+        settle();
+        EXPECT_TRUE(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")).isEmpty());
+        EXPECT_FALSE(logged.join(QLatin1Char('\n')).contains(Texts::get(netText::RecordSkipped)))
+            << logged.join(QLatin1Char('\n')).toStdString();
+    }
+    qInstallMessageHandler(before);
+    sink = nullptr;
+
+    // The service answering again, its values are stored.
+    peer.setMode(FakeTabletService::Mode::Normal);
+    link->tabletsTick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !link->fetching(); }, 5000));
+    settle();
+    EXPECT_EQ(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")), QStringLiteral("05.200"));
+}
+
 // A value the checks refuse (a penalty of 50) is stored nowhere and told to the operator in one
 // warning that names it and says why; the good value of the same answer is stored.
 TEST_F(OrganizerTabletsTest, RefusedTabletValuesAreToldToTheOperator)

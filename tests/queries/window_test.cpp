@@ -969,6 +969,71 @@ TEST_F(QueryWindowTest, TheArrowsStepThroughTheCountsAndEnterMovesOn)
     dialog.BtAnular_Click();
 }
 
+// The options dialog opens on the count of best results chosen as a choice in its list is, and
+// the focus goes where that choice sends it: to the kind of result selected, or to the first kind
+// when every competition counts and a kind per apparatus was selected. The Space typed as the
+// dialog comes up acts on that kind, never on the points box at the top.
+TEST_F(QueryWindowTest, TheOptionsDialogOpensWithTheFocusOnTheKindOfResult)
+{
+    const struct {
+        const char* txNum; // the count of best results when the dialog opens
+        int kind;          // the kind of result selected then
+        int focused;       // the kind that has the focus (and stays selected)
+    } cases[] = {
+        {"3", 0, 0},
+        {"3", 2, 2},
+        {"3", 1, 0}, // a kind per apparatus becomes the same kind over the all-around
+        {"3", 3, 2},
+        {"2", 1, 1},
+        {"1", 3, 3},
+        {"", 1, 0}, // no count yet: every competition is chosen
+    };
+    const QStringList files = {competition(QStringLiteral("A.mdb"), QStringLiteral("Trofeu A")),
+                               competition(QStringLiteral("B.mdb"), QStringLiteral("Trofeu B")),
+                               competition(QStringLiteral("C.mdb"), QStringLiteral("Trofeu C"))};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.txNum) + " kind " + std::to_string(c.kind));
+        QStringList toAdd = files;
+        Consulta::FileChoosers choosers;
+        choosers.add = [&toAdd](QWidget*, const QString&) { return toAdd.isEmpty() ? QString() : toAdd.takeFirst(); };
+        Consulta window(state(), nullptr, choosers, services());
+        ASSERT_TRUE(test::shownActive(&window));
+        for (int i = 0; i < files.size(); ++i)
+            window.BtAfegir_Click();
+        QueryOptionsForm& form = window.session().options;
+        form.setTxNum(QString::fromLatin1(c.txNum), 3);
+        form.values.OpNotesPunts = c.kind;
+
+        QString focused = QStringLiteral("nothing");
+        bool typed = false;
+        test::TypedAhead keys;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &window, [&] {
+            auto* dialog = qobject_cast<OpConsul*>(QApplication::activeModalWidget());
+            if (typed || !dialog || !dialog->isActiveWindow())
+                return;
+            typed = true;
+            if (QWidget* w = QApplication::focusWidget())
+                focused = w->objectName();
+            keys.key(Qt::Key_Space);
+            keys.queue([dialog] { dialog->BtAcord_Click(); });
+        });
+        watch.start(10);
+        // A dialog never shown active is closed, so that the case ends.
+        QTimer::singleShot(5000, &window, [] {
+            if (auto* dialog = qobject_cast<OpConsul*>(QApplication::activeModalWidget()))
+                dialog->BtAnular_Click();
+        });
+        QTest::mouseClick(window.button(QStringLiteral("BtOpcions")), Qt::LeftButton);
+        watch.stop();
+        keys.arrive();
+        ASSERT_TRUE(typed) << "the dialog came up";
+        EXPECT_EQ(focused, QStringLiteral("OpNotesPunts%1").arg(c.focused));
+        EXPECT_TRUE(form.values.ChPunts) << "the Space went to the kind, not to the points box";
+        EXPECT_EQ(form.values.OpNotesPunts, c.focused);
+    }
+}
+
 // A saved query added to the list as an entry of its own (Cancel to the question, which is asked
 // with the information icon) gives its gymnasts' results to the query built from the list, as a
 // competition does.
