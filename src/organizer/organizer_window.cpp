@@ -1321,7 +1321,10 @@ void Form2::orderButtonClicked(int key, bool pressed)
     ProgramState& s = state();
     if (pressed) {
         if (!pressOrderKey(s.OrdreLlistat, key)) {
+            // Refused: the button and the menu item (which its own press marked) show the
+            // order as it stays.
             manten_.value(15 + key)->setChecked(false);
+            markOrderMenu();
             return;
         }
     } else {

@@ -266,8 +266,10 @@ void ScoreLogView::callBack(int row)
 
 void ScoreLogView::restoreHeight()
 {
-    if (!dragging_)
+    if (!dragging_) {
         view_->setFixedHeight(twipsToPixels(LogTwips));
+        heightDragged_ = false;
+    }
 }
 
 bool ScoreLogView::barMouse(QEvent* event)
@@ -292,8 +294,10 @@ bool ScoreLogView::barMouse(QEvent* event)
         const int listTop = window_.SgGim()->mapTo(&window_, QPoint(0, 0)).y();
         const int logBottom = grabbedBarTop_ + bar_->height() + grabbedLogHeight_;
         if (const auto h = draggedLogHeight(y, grabbedBarTop_, grabbedLogHeight_, listTop, logBottom,
-                                            twipsToPixels(DragMarginTwips)))
+                                            twipsToPixels(DragMarginTwips))) {
             view_->setFixedHeight(*h);
+            heightDragged_ = true;
+        }
         return true;
     }
     case QEvent::MouseButtonRelease:

@@ -33,6 +33,8 @@ public:
     QDockWidget* dock() const { return dock_; }
     RowListModel& model() { return *model_; }
     bool isShown() const { return shown_; }
+    // The log has the height a drag of its bar gave it, until the list's next layout.
+    bool heightDragged() const { return heightDragged_; }
 
     // The view menu's item: shows (numbering the performances validated meanwhile) or hides
     // the log, remembered in the settings.
@@ -80,6 +82,7 @@ private:
     // While the bar is dragged: where it was grabbed (the pointer's height on the screen), and
     // its top and the log's height then.
     bool dragging_ = false;
+    bool heightDragged_ = false;
     int grabbedAt_ = 0;
     int grabbedBarTop_ = 0;
     int grabbedLogHeight_ = 0;

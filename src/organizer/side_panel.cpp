@@ -15,6 +15,7 @@
 #include "common/row_table_model.h"
 #include "common/settings.h"
 #include "common/texts.h"
+#include "common/units.h"
 #include "scoring/organizer_captions.h"
 #include "organizer/entry_texts.h"
 #include "organizer/organizer_session.h"
@@ -40,6 +41,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -50,6 +52,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace kta {
 
@@ -69,6 +72,47 @@ std::unique_ptr<Database> masterListsIfAny()
         return nullptr; // without master lists no category groups
     }
 }
+
+// The tasks list over its help panel: the panel is 1185 twips high, 100 twips under the list,
+// and the list takes the rest of the tab. Once the border of the score log is dragged, and until
+// the list's next layout, the list keeps its height and the panel takes what is left under it,
+// down to nothing.
+class TasksArea : public QWidget {
+public:
+    // dragged: the log has a height of its own drag.
+    TasksArea(std::function<bool()> dragged, QWidget* parent) : QWidget(parent), dragged_(std::move(dragged)) {}
+    void setParts(QWidget* list, QWidget* help)
+    {
+        list_ = list;
+        help_ = help;
+        place();
+    }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        place();
+    }
+
+private:
+    void place()
+    {
+        if (!list_ || !help_)
+            return;
+        const int gap = twipsToPixels(100);
+        if (listHeight_ < 0 || !dragged_())
+            listHeight_ = std::max(0, height() - gap - twipsToPixels(1185));
+        list_->setGeometry(0, 0, width(), std::min(listHeight_, height()));
+        const int helpTop = listHeight_ + gap;
+        help_->setGeometry(0, helpTop, width(), std::max(0, height() - helpTop));
+    }
+    std::function<bool()> dragged_;
+    QWidget* list_ = nullptr;
+    QWidget* help_ = nullptr;
+    int listHeight_ = -1;
+};
 
 // A setting read as "True" when it is missing.
 bool settingOn(const QString& key, bool missing)
@@ -469,7 +513,9 @@ void OrganizerSide::buildTasks(QWidget* tab)
 {
     auto* v = new QVBoxLayout(tab);
     v->setContentsMargins(2, 2, 2, 2);
-    LsTareas = new QListWidget(tab);
+    auto* area = new TasksArea([this] { return log_ && log_->heightDragged(); }, tab);
+    v->addWidget(area);
+    LsTareas = new QListWidget(area);
     LsTareas->setObjectName(QStringLiteral("LsTareas"));
     QFont f(QStringLiteral("Verdana"), 9);
     LsTareas->setFont(f);
@@ -485,14 +531,19 @@ void OrganizerSide::buildTasks(QWidget* tab)
     // Over the strip of the check boxes, which tick, the pointer shows the hand.
     LsTareas->viewport()->setMouseTracking(true);
     LsTareas->viewport()->installEventFilter(this);
-    v->addWidget(LsTareas, 3);
-    SpTareas = new QLabel(tab);
+    // The help of the entry chosen, in its sunken panel; a help longer than the panel scrolls.
+    auto* helpPanel = new QScrollArea(area);
+    helpPanel->setObjectName(QStringLiteral("SpTareasPanel"));
+    helpPanel->setFrameShape(QFrame::Panel);
+    helpPanel->setFrameShadow(QFrame::Sunken);
+    helpPanel->setWidgetResizable(true);
+    helpPanel->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SpTareas = new QLabel(helpPanel);
     SpTareas->setObjectName(QStringLiteral("SpTareas"));
     SpTareas->setWordWrap(true);
     SpTareas->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    SpTareas->setFrameShape(QFrame::Panel);
-    SpTareas->setFrameShadow(QFrame::Sunken);
-    v->addWidget(SpTareas, 2);
+    helpPanel->setWidget(SpTareas);
+    area->setParts(LsTareas, helpPanel);
 }
 
 void OrganizerSide::OMPLIRLLISTATTASQUES()

@@ -74,6 +74,12 @@ protected:
         }
         return QValidator::Acceptable;
     }
+    // A box emptied (Backspace, Delete) stands for one gymnast.
+    void fixup(QString& input) const override
+    {
+        if (input.trimmed().isEmpty())
+            input = QStringLiteral("1");
+    }
 };
 
 } // namespace
@@ -311,6 +317,8 @@ DrawOptions Form25::options() const
     o.wholeGroups = ChExacte->isChecked() && !o.field().isEmpty();
     o.subgroups = CbGrup->currentData().toInt();
     o.automaticTeamOrder = ChAuto->isChecked();
+    // An emptied box counts as 1 also for a command reached without leaving it (an access key).
+    TxNum->interpretText();
     o.perTeam = TxNum->value();
     return o;
 }

@@ -125,6 +125,15 @@ TEST_F(GymnastListTest, TheListFollowsTheOrderButtons)
     w->pressOrderButton(QStringLiteral("Categoria"), true); // refused after the name
     EXPECT_EQ(state().OrdreLlistat, QStringLiteral("1"));
     EXPECT_FALSE(w->mantenButton(18)->isChecked());
+    // Refused by the menu item's key too: the item gets no check mark, the name's keeps its own.
+    ASSERT_TRUE(shownActive(w));
+    TypedAhead keys;
+    keys.key(Qt::Key_G, Qt::ControlModifier);
+    keys.arrive();
+    EXPECT_EQ(state().OrdreLlistat, QStringLiteral("1"));
+    EXPECT_FALSE(w->mantenButton(18)->isChecked());
+    EXPECT_FALSE(w->menuItem(QStringLiteral("MnuOpcionsOrdre3"))->isChecked());
+    EXPECT_TRUE(w->menuItem(QStringLiteral("MnuOpcionsOrdre1"))->isChecked());
     w->pressOrderButton(QStringLiteral("Nom"), false);
     w->pressOrderButton(QStringLiteral("Categoria"), true);
     w->pressOrderButton(QStringLiteral("Nom"), true);

@@ -25,6 +25,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <QTableWidget>
@@ -50,6 +53,30 @@ protected:
         typeText(number);
         panel->apparatusButton(aparell)->trigger();
         settle();
+    }
+    // The bar between the list and the score log dragged by dy pixels as the window receives it:
+    // pressed on the bar, moved in small steps, released; the bar looks sunken while it is held.
+    void dragLogBar(QFrame* bar, int dy)
+    {
+        QWindow* window = w->windowHandle();
+        ASSERT_NE(window, nullptr);
+        const QPoint grab = bar->mapTo(w, QPoint(bar->width() / 2, bar->height() / 2));
+        const auto mouse = [window](QPoint at, Qt::MouseButtons held, Qt::MouseButton button, QEvent::Type type) {
+            qt_handleMouseEvent(window, at, window->mapToGlobal(at), held, button, type, Qt::NoModifier,
+                                ++QTest::lastMouseTimestamp);
+        };
+        QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+        mouse(grab, Qt::NoButton, Qt::NoButton, QEvent::MouseMove);
+        mouse(grab, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        settle();
+        EXPECT_EQ(bar->frameShadow(), QFrame::Sunken);
+        const int step = dy < 0 ? -3 : 3;
+        for (int moved = step; std::abs(moved) < std::abs(dy); moved += step)
+            mouse(grab + QPoint(0, moved), Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+        mouse(grab + QPoint(0, dy), Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
+        mouse(grab + QPoint(0, dy), Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+        settle();
+        EXPECT_EQ(bar->frameShadow(), QFrame::Raised);
     }
     // Empties the box with the focus and leaves it with Enter.
     static void emptyBox()
@@ -660,27 +687,7 @@ TEST_F(OrganizerFollowTest, TheBorderBetweenTheListAndTheLogIsDraggedWithinItsLi
     const int usual = log->height();
     const int listHeight = list->height();
 
-    auto drag = [&](int dy) {
-        QWindow* window = w->windowHandle();
-        ASSERT_NE(window, nullptr);
-        const QPoint grab = bar->mapTo(w, QPoint(bar->width() / 2, bar->height() / 2));
-        const auto mouse = [window](QPoint at, Qt::MouseButtons held, Qt::MouseButton button, QEvent::Type type) {
-            qt_handleMouseEvent(window, at, window->mapToGlobal(at), held, button, type, Qt::NoModifier,
-                                ++QTest::lastMouseTimestamp);
-        };
-        QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
-        mouse(grab, Qt::NoButton, Qt::NoButton, QEvent::MouseMove);
-        mouse(grab, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
-        settle();
-        EXPECT_EQ(bar->frameShadow(), QFrame::Sunken);
-        const int step = dy < 0 ? -3 : 3;
-        for (int moved = step; std::abs(moved) < std::abs(dy); moved += step)
-            mouse(grab + QPoint(0, moved), Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
-        mouse(grab + QPoint(0, dy), Qt::LeftButton, Qt::NoButton, QEvent::MouseMove);
-        mouse(grab + QPoint(0, dy), Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
-        settle();
-        EXPECT_EQ(bar->frameShadow(), QFrame::Raised);
-    };
+    auto drag = [&](int dy) { dragLogBar(bar, dy); };
     drag(-40);
     EXPECT_EQ(log->height(), usual + 40);
     EXPECT_EQ(list->height(), listHeight - 40);
@@ -708,4 +715,65 @@ TEST_F(OrganizerFollowTest, TheBorderBetweenTheListAndTheLogIsDraggedWithinItsLi
     w->MinimitzarLlistat();
     settle();
     EXPECT_EQ(log->height(), usual);
+}
+
+// The tasks tab keeps its help panel 1185 twips high and 100 twips under the list of tasks, which
+// takes the rest of the tab, in the normal and in the maximised layout; a help longer than the
+// panel scrolls in it. Once the border of the score log is dragged the list of tasks keeps its
+// height and the help panel gives or takes the room, until the list's next layout puts the
+// panel back.
+TEST_F(OrganizerFollowTest, TheTasksHelpStandsUnderTheTasksAndTakesTheLogsDrag)
+{
+    setting("RegistreNotes", QStringLiteral("True"));
+    setting("ControlTareas", QStringLiteral("True"));
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+    w->resize(w->width(), std::max(w->height(), 900));
+    settle();
+    auto* side = w->findChild<OrganizerSide*>();
+    auto* tasks = w->findChild<QListWidget*>(QStringLiteral("LsTareas"));
+    auto* help = w->findChild<QScrollArea*>(QStringLiteral("SpTareasPanel"));
+    ASSERT_TRUE(side && tasks && help);
+    ASSERT_TRUE(tasks->isVisible() && help->isVisible());
+    const auto expectLaidOut = [&](const char* layout) {
+        SCOPED_TRACE(layout);
+        EXPECT_EQ(help->height(), twipsToPixels(1185));
+        EXPECT_EQ(help->y() - (tasks->y() + tasks->height()), twipsToPixels(100));
+        EXPECT_EQ(help->y() + help->height(), help->parentWidget()->height()) << "the list takes the rest";
+    };
+    expectLaidOut("normal");
+    w->MaximitzarLlistat();
+    settle();
+    expectLaidOut("maximised");
+    w->MinimitzarLlistat();
+    settle();
+    expectLaidOut("normal again");
+    // The help of an entry is never cut: the panel scrolls over a help longer than it is.
+    tasks->setCurrentRow(7);
+    settle();
+    QLabel* text = side->SpTareas;
+    const QString orderHelp = text->text();
+    ASSERT_FALSE(orderHelp.isEmpty());
+    for (const QString& shown : {orderHelp, orderHelp + QLatin1Char(' ') + orderHelp + QLatin1Char(' ') + orderHelp}) {
+        text->setText(shown);
+        settle();
+        EXPECT_EQ(text->width(), help->viewport()->width()) << "wrapped within the panel";
+        EXPECT_GE(text->height(), text->heightForWidth(text->width())) << "the whole help";
+        EXPECT_EQ(help->verticalScrollBar()->maximum(), std::max(0, text->height() - help->viewport()->height()));
+    }
+    EXPECT_GT(help->verticalScrollBar()->maximum(), 0) << "the longer help scrolls";
+    text->setText(orderHelp);
+    settle();
+
+    const int listHeight = tasks->height();
+    const int helpHeight = help->height();
+    dragLogBar(side->log()->PnRot(), -40);
+    EXPECT_EQ(tasks->height(), listHeight);
+    EXPECT_EQ(help->height(), helpHeight - 40);
+    dragLogBar(side->log()->PnRot(), 60);
+    EXPECT_EQ(tasks->height(), listHeight);
+    EXPECT_EQ(help->height(), helpHeight + 20);
+    w->MinimitzarLlistat();
+    settle();
+    expectLaidOut("laid out after the drag");
+    EXPECT_EQ(tasks->height(), listHeight);
 }

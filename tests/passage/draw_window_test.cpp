@@ -130,7 +130,9 @@ TEST_F(DrawWindowTest, AChoiceThePlanCannotKeepGoesBackAtOnce)
 
 // In a team competition the number of gymnasts per team takes only digits: 0 becomes 1 and a
 // number above the team size becomes that size as it is typed; any other key beeps and changes
-// nothing; the arrows step within 1 and the team size.
+// nothing; a box emptied by Backspace or Delete stands for 1, taken as such by the draw while
+// the box is still empty and shown as 1 once the box is left; the arrows step within 1 and the
+// team size.
 TEST_F(DrawWindowTest, TheGymnastsPerTeamTakeDigitsWithinTheTeamSize)
 {
     addGymnasts(12);
@@ -144,11 +146,15 @@ TEST_F(DrawWindowTest, TheGymnastsPerTeamTakeDigitsWithinTheTeamSize)
     QSpinBox* box = window->TxNum;
     ASSERT_TRUE(box);
     ASSERT_TRUE(box->isEnabled());
+    // "\b" is Backspace and "\x7f" Delete, each on the whole number selected.
     const struct {
         const char* typed;
-        const char* shown;
+        const char* shown; // as typed
+        const char* left;  // once the box is left
         int beeps;
-    } cases[] = {{"0", "1", 0}, {"9", "4", 0}, {"3", "3", 0}, {"x", "2", 1}, {"25", "4", 0}};
+    } cases[] = {{"0", "1", "1", 0},   {"9", "4", "4", 0},  {"3", "3", "3", 0},
+                 {"x", "2", "2", 1},   {"25", "4", "4", 0}, {"\b", "", "1", 0},
+                 {"\x7f", "", "1", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         box->setFocus();
@@ -156,14 +162,21 @@ TEST_F(DrawWindowTest, TheGymnastsPerTeamTakeDigitsWithinTheTeamSize)
         box->selectAll();
         BeepCount beeps;
         test::TypedAhead keys;
-        keys.type(QString::fromLatin1(c.typed));
+        const QString typed = QString::fromLatin1(c.typed);
+        if (typed == QLatin1String("\b"))
+            keys.key(Qt::Key_Backspace);
+        else if (typed == QLatin1String("\x7f"))
+            keys.key(Qt::Key_Delete);
+        else
+            keys.type(typed);
         keys.arrive();
         EXPECT_EQ(box->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(beeps.heard(), c.beeps);
+        EXPECT_EQ(window->options().perTeam, QString::fromLatin1(c.left).toInt()) << "taken before the box is left";
         keys.key(Qt::Key_Tab);
         keys.arrive();
-        EXPECT_EQ(box->text(), QString::fromLatin1(c.shown)) << "kept on leaving";
-        EXPECT_EQ(window->options().perTeam, QString::fromLatin1(c.shown).toInt());
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.left)) << "shown on leaving";
+        EXPECT_EQ(window->options().perTeam, QString::fromLatin1(c.left).toInt());
     }
     box->setFocus();
     box->setValue(4);
