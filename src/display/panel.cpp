@@ -94,10 +94,14 @@ QString backgroundFile(const QString& stored)
 } // namespace
 
 Panel::Panel(DisplayRemote& remote, QWidget* organizer)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), organizer_(organizer), remote_(remote),
+    // A tool window: the audience's screen has no entry of its own in the task bar (nor among
+    // the windows that the platform's window switch offers), and stays on show while the
+    // operator works in another program.
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), organizer_(organizer), remote_(remote),
       controller_(*this, remote)
 {
     setObjectName(QStringLiteral("Panel"));
+    setAttribute(Qt::WA_MacAlwaysShowToolWindow);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);

@@ -267,6 +267,8 @@ QWidget* Form19::buildRankings()
     });
     ChCate = new QCheckBox(kinds);
     ChCate->setObjectName(QStringLiteral("ChCate"));
+    // The two boxes that narrow a printout by a list of their own show the hand pointer.
+    ChCate->setCursor(Qt::PointingHandCursor);
     connect(ChCate, &QCheckBox::toggled, this, [this](bool on) {
         if (updating_)
             return;
@@ -456,6 +458,7 @@ QWidget* Form19::buildCompetition()
     });
     ChGrup = new QCheckBox(opts);
     ChGrup->setObjectName(QStringLiteral("ChGrup"));
+    ChGrup->setCursor(Qt::PointingHandCursor);
     connect(ChGrup, &QCheckBox::toggled, this, [this](bool on) {
         if (updating_)
             return;

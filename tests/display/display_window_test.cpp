@@ -259,6 +259,30 @@ TEST_F(DisplayWindowTest, KeysOnTheDisplayActOnceEach)
     EXPECT_FALSE(display->isVisible());
 }
 
+// The audience's screen is a tool window, beside the organizer on its own monitor as over the
+// operator's screen: the window system gives it no entry of its own in the task bar, and it
+// still takes the keys typed on it.
+TEST_F(DisplayWindowTest, TheDisplayHasNoTaskBarEntryOfItsOwn)
+{
+    for (const char* monitor : {"True", "False"}) {
+        SCOPED_TRACE(monitor);
+        setting("Monitor", QString::fromLatin1(monitor));
+        Form2* w = nullptr;
+        DisplayLink* link = organizerShowingTheDisplay(w);
+        ASSERT_NE(link, nullptr);
+        Panel* display = link->panel();
+        ASSERT_NE(display->windowHandle(), nullptr);
+        EXPECT_EQ(display->windowHandle()->type(), Qt::Tool);
+        EXPECT_TRUE(display->windowHandle()->flags() & Qt::FramelessWindowHint);
+        display->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(display));
+        QTest::keyClick(display, Qt::Key_F3);
+        EXPECT_EQ(display->controller().view().screen, Screen::Lists);
+        w->close();
+        settle();
+    }
+}
+
 // Closed by its own keys over the operator's screen, the display hands the focus back as the
 // computer's role says: an apparatus computer goes on in its empty D box, as when the display
 // hands back of its own accord, without the organizer's whole activation.

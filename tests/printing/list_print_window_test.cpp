@@ -622,6 +622,39 @@ TEST_F(ListPrintWindow, TheLabelsOfTheRankingOptionsAreDisabledWithTheirBoxes)
     }
 }
 
+// The boxes that narrow a printout by a list of their own, per category on the rankings and page
+// break on the competition lists, show the hand pointer; the window's other boxes keep the arrow.
+TEST_F(ListPrintWindow, TheCategoryAndPageBreakBoxesShowTheHandPointer)
+{
+    auto rankings = shownFromMainWindow();
+    ASSERT_NE(rankings, nullptr);
+    Form19 lists(fromOrganizer({}, 0));
+    ASSERT_TRUE(test::shownActive(&lists));
+    lists.TbClas->setCurrentIndex(2);
+    rankings->PnClas->setCurrentIndex(2);
+    const struct {
+        Form19* window;
+        QWidget* box;
+        Qt::CursorShape shape;
+    } cases[] = {
+        {rankings.get(), rankings->ChCate, Qt::PointingHandCursor},
+        {&lists, lists.ChGrup, Qt::PointingHandCursor},
+        {rankings.get(), rankings->ChTop, Qt::ArrowCursor},
+    };
+    rankings->PnClas->setCurrentIndex(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString());
+        if (c.box == rankings->ChTop)
+            rankings->PnClas->setCurrentIndex(2);
+        ASSERT_TRUE(c.box->isVisible());
+        // What the pointer shows over the middle of the box's caption.
+        const QPoint over = c.box->mapTo(c.window, QPoint(c.box->width() / 2, c.box->height() / 2));
+        QWidget* under = c.window->childAt(over);
+        ASSERT_NE(under, nullptr);
+        EXPECT_EQ(under->cursor().shape(), c.shape);
+    }
+}
+
 // The window's lists of gymnasts, clubs, categories and page-break values are in alphabetical
 // order whatever the letter case and the accents: a name in lower case or with an accented
 // capital stands among the others, not after "Z".
