@@ -804,6 +804,56 @@ TEST_F(QueryWindowTest, TheDataCheckMessageStandsOverTheRowItSpeaksOf)
     window.BtSortir_Click();
 }
 
+// A gymnast without a licence yet (none, or 0) who took part in two competitions is one gymnast
+// under one name: the check pressed on screen compares her two rows as one group, and neither
+// passes her by as one name under two licences nor stops on a licence she does not have.
+TEST_F(QueryWindowTest, TheDataCheckTakesOneNameWithoutLicenceForOneGymnast)
+{
+    struct Gymnast {
+        const char* name;
+        QVariant licence;
+        const char* born;
+        const char* club;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Gymnast> rows; // in name order, one competition each
+        bool finished;
+        int row, column; // where the step stops when it does not finish
+    };
+    const Case cases[] = {
+        {"one name without licence in both", {{"Dina", 0, "2010-02-02", "Z"}, {"Dina", QVariant(), "2010-02-02", "Z"}, {"Eva", 0, "2009-01-01", "Z"}}, true, 0, 0},
+        {"born on two days", {{"Dina", 0, "2010-02-02", "Z"}, {"Dina", 0, "2010-02-03", "Z"}}, false, 1, QueryDataCheck::BirthDate},
+        {"in two clubs", {{"Dina", QVariant(), "2010-02-02", "Z"}, {"Dina", 0, "2010-02-02", "Q"}}, false, 1, QueryDataCheck::Club},
+        {"a licence in one of them only", {{"Dina", 0, "2010-02-02", "Z"}, {"Dina", 7, "2010-02-02", "Z"}}, false, 1, QueryDataCheck::Licence},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(queryFiles::createWorkFile());
+        auto work = Database::open(queryFiles::workPath());
+        work->exec(QStringLiteral("DELETE FROM Notes"));
+        int competition = 0;
+        for (const Gymnast& g : c.rows)
+            test::insertRow(*work, QStringLiteral("Notes"),
+                            {{"cognoms", QString::fromLatin1(g.name)}, {"Licencia", g.licence}, {"Dataneix", QString::fromLatin1(g.born)},
+                             {"Club", QString::fromLatin1(g.club)}, {"Id_Compe", ++competition}, {"Competicio", QStringLiteral("C%1").arg(competition)}});
+        prompter.clear();
+        ConsulControl window(*work, {path(QStringLiteral("A.mdb")), path(QStringLiteral("B.mdb")), path(QStringLiteral("C.mdb"))}, true);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QTest::mouseClick(window.BtControl(), Qt::LeftButton);
+        if (c.finished) {
+            EXPECT_EQ(prompter.asked().size(), 1);
+            EXPECT_TRUE(!prompter.asked().isEmpty() && prompter.asked()[0].kind == PromptKind::Information);
+        } else {
+            EXPECT_TRUE(prompter.asked().isEmpty());
+            EXPECT_EQ(window.SgGim()->currentIndex().row(), c.row);
+            EXPECT_EQ(window.SgGim()->currentIndex().column(), c.column);
+        }
+        window.BtSortir_Click();
+    }
+}
+
 TEST_F(QueryWindowTest, ABuildNotSavedKeepsTheWindowOnCancelAndOnASaveThatDidNotHappen)
 {
     Consulta::FileChoosers choosers;
