@@ -311,7 +311,8 @@ void QueryDataCheck::GravarBaseDades(int row, int column, const QString& value, 
         return;
     try {
         auto db = openCompetitionAt(file, {});
-        if (column == Licence) {
+        // A licence taken away (emptied or 0) is no licence another gymnast can already have.
+        if (column == Licence && valWhole<qint64>(value) != 0) {
             const qint64 wanted = valWhole<qint64>(value);
             if (db->scalar(QStringLiteral("SELECT count(*) FROM \"gim\" WHERE \"Licencia\" = ?"), {wanted}).toInt() > 0) {
                 Prompter::current().error(Texts::get(queryText::CodesControl),

@@ -1283,3 +1283,40 @@ TEST_F(QueryWindowTest, ADataCheckCorrectionIsStoredAsTheRowIsLeftAndEscapeGives
     }
     window.BtSortir_Click();
 }
+
+// A licence taken away in the check (emptied, or typed as 0) is no licence another gymnast of the
+// competition already has, even where gymnasts without one are listed: the competition's gymnast
+// loses hers as the query's row does, and nothing is refused.
+TEST_F(QueryWindowTest, ALicenceTakenAwayIsWrittenBackWithoutARefusal)
+{
+    const QString a = competition(QStringLiteral("A.mdb"), QStringLiteral("A"), {QStringLiteral(" 30.000"), QStringLiteral(" 31.000")});
+    Database::open(a)->exec(QStringLiteral("UPDATE gim SET Licencia = 0 WHERE Dorsal = 2"));
+    const struct {
+        const char* typed;
+        const char* stored; // the licence of the competition's gymnast afterwards ("<null>": none)
+    } cases[] = {{"", "<null>"}, {"0", "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Database::open(a)->exec(QStringLiteral("UPDATE gim SET Licencia = 100 WHERE Dorsal = 1"));
+        workFile();
+        auto work = Database::open(queryFiles::workPath());
+        work->exec(QStringLiteral("DELETE FROM Notes"));
+        for (int i = 0; i < 2; ++i)
+            test::insertRow(*work, QStringLiteral("Notes"), {{"cognoms", QStringLiteral("Gymnast %1").arg(i + 1)},
+                                                             {"Licencia", i == 0 ? 100 : 0}, {"Id_Compe", 1}});
+        ConsulControl window(*work, {a}, true);
+        ASSERT_TRUE(test::shownActive(&window));
+        window.ChDades()->setChecked(true);
+        prompter.clear();
+        prompter.script({Answer::Ok});
+        QAbstractItemModel* m = window.SgGim()->model();
+        window.SgGim()->setCurrentIndex(m->index(0, QueryDataCheck::Licence));
+        ASSERT_TRUE(m->setData(m->index(0, QueryDataCheck::Licence), QString::fromLatin1(c.typed)));
+        window.SgGim()->setCurrentIndex(m->index(1, QueryDataCheck::Name)); // the row is left: stored
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].kind, PromptKind::OkCancel) << "only the warning on modifying the competitions";
+        const QVariant licence = Database::open(a)->scalar(QStringLiteral("SELECT Licencia FROM gim WHERE Dorsal = 1"));
+        EXPECT_EQ(licence.isNull() ? QStringLiteral("<null>") : licence.toString(), QString::fromLatin1(c.stored));
+        window.BtSortir_Click();
+    }
+}
