@@ -2695,6 +2695,46 @@ TEST_F(PassageWindowsTest, HerOwnOrTheLastAcceptedLicenceLooksNothingUp)
     }
 }
 
+// A code of 0 typed in the code box is no licence: it is not refused because other gymnasts of
+// the competition have none either, and it fills nothing from a master gymnast who has none.
+TEST_F(PassageWindowsTest, ACodeOfZeroIsNoLicenceToRefuseOrLookUp)
+{
+    const QString general = Paths::inProgram(QStringLiteral("General.mdb"));
+    createDatabase(DatabaseKind::MasterLists, general);
+    Database::open(general)->exec("INSERT INTO gimnasta (gimnasta, licencia, Categoria, Dataneix, Club, Fed, fem) VALUES "
+                                  "('MASTER NONE, Ona', 0, 'Infantil', '01/01/2010', 'Club None', 'FCG', 1)");
+    db->exec("UPDATE gim SET Licencia = 5000 WHERE Dorsal = 11");
+    const qint64 key = db->scalar("SELECT rowid FROM gim WHERE Dorsal = 11").toLongLong();
+    struct Case {
+        const char* what;
+        int others; // the licence of the other gymnasts of the competition
+    };
+    const Case cases[] = {{"other gymnasts without a licence", 0}, {"other gymnasts with a licence", 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("UPDATE gim SET Licencia = ? WHERE Dorsal <> 11"), {c.others});
+        prompter.clear();
+        Dades dialog(key, true);
+        ASSERT_NO_FATAL_FAILURE(showActive(&dialog));
+        auto* licence = dialog.findChild<QLineEdit*>("TxDades4");
+        auto* name = dialog.findChild<QLineEdit*>("TxDades0");
+        auto* club = dialog.findChild<QLineEdit*>("TxDades3");
+        ASSERT_TRUE(licence && name && club);
+        club->setText("Mine"); // a lookup would write the master's club over it
+        licence->setFocus();
+        licence->selectAll();
+        test::TypedAhead keys;
+        keys.type(QStringLiteral("0"));
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
+        EXPECT_EQ(licence->text(), "0");
+        EXPECT_EQ(QApplication::focusWidget(), name);
+        EXPECT_EQ(club->text(), "Mine");
+        dialog.reject();
+    }
+}
+
 // Each entry of the position list is her number, a tab, her name fitted to the name column, a tab
 // and her club: a short name is padded and a long one cut, so every club starts on the same tab
 // stop. The placement still reads the number from the entry.
