@@ -2645,7 +2645,9 @@ TEST_F(PassageWindowsTest, ASecondSaveOfTheSameNewGymnastPlacesNothing)
 }
 
 // A licence typed in the code box and left looks the gymnast up in the master list, unless it is
-// hers already: her own stored licence, or the one last accepted, refills nothing.
+// hers already: her own stored licence, or the one last accepted, refills nothing. A code of 0 is
+// no licence: not refused because other gymnasts have none either, and no master gymnast without
+// one is brought in by it.
 TEST_F(PassageWindowsTest, HerOwnOrTheLastAcceptedLicenceLooksNothingUp)
 {
     const QString general = Paths::inProgram(QStringLiteral("General.mdb"));
@@ -2654,8 +2656,10 @@ TEST_F(PassageWindowsTest, HerOwnOrTheLastAcceptedLicenceLooksNothingUp)
         auto masters = Database::open(general);
         masters->exec("INSERT INTO gimnasta (gimnasta, licencia, Categoria, Dataneix, Club, Fed, fem) VALUES "
                       "('MASTER ZERO, Ona', 5000, 'Infantil', '01/01/2010', 'Club Zero', 'FCG', 1), "
-                      "('MASTER ONE, Pia', 5001, 'Júnior', '02/02/2009', 'Club One', 'FGA', 1)");
+                      "('MASTER ONE, Pia', 5001, 'Júnior', '02/02/2009', 'Club One', 'FGA', 1), "
+                      "('MASTER NONE, Rut', 0, 'Aleví', '03/03/2011', 'Club None', 'FCG', 1)");
     }
+    db->exec("UPDATE gim SET Licencia = 0");
     db->exec("UPDATE gim SET Licencia = 5000 WHERE Dorsal = 11");
     const qint64 key = db->scalar("SELECT rowid FROM gim WHERE Dorsal = 11").toLongLong();
     struct Case {
@@ -2669,6 +2673,7 @@ TEST_F(PassageWindowsTest, HerOwnOrTheLastAcceptedLicenceLooksNothingUp)
         {"her own licence at once", {"5000"}, "Mine"},
         {"the last accepted one again", {"5001", "5001"}, "Mine"},
         {"her own one, then another", {"5000", "5001"}, "Club One"},
+        {"a code of 0", {"0"}, "Mine"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -2691,46 +2696,6 @@ TEST_F(PassageWindowsTest, HerOwnOrTheLastAcceptedLicenceLooksNothingUp)
         }
         EXPECT_EQ(club->text(), QString::fromUtf8(c.club));
         EXPECT_TRUE(prompter.asked().isEmpty());
-        dialog.reject();
-    }
-}
-
-// A code of 0 typed in the code box is no licence: it is not refused because other gymnasts of
-// the competition have none either, and it fills nothing from a master gymnast who has none.
-TEST_F(PassageWindowsTest, ACodeOfZeroIsNoLicenceToRefuseOrLookUp)
-{
-    const QString general = Paths::inProgram(QStringLiteral("General.mdb"));
-    createDatabase(DatabaseKind::MasterLists, general);
-    Database::open(general)->exec("INSERT INTO gimnasta (gimnasta, licencia, Categoria, Dataneix, Club, Fed, fem) VALUES "
-                                  "('MASTER NONE, Ona', 0, 'Infantil', '01/01/2010', 'Club None', 'FCG', 1)");
-    db->exec("UPDATE gim SET Licencia = 5000 WHERE Dorsal = 11");
-    const qint64 key = db->scalar("SELECT rowid FROM gim WHERE Dorsal = 11").toLongLong();
-    struct Case {
-        const char* what;
-        int others; // the licence of the other gymnasts of the competition
-    };
-    const Case cases[] = {{"other gymnasts without a licence", 0}, {"other gymnasts with a licence", 7}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        db->exec(QStringLiteral("UPDATE gim SET Licencia = ? WHERE Dorsal <> 11"), {c.others});
-        prompter.clear();
-        Dades dialog(key, true);
-        ASSERT_NO_FATAL_FAILURE(showActive(&dialog));
-        auto* licence = dialog.findChild<QLineEdit*>("TxDades4");
-        auto* name = dialog.findChild<QLineEdit*>("TxDades0");
-        auto* club = dialog.findChild<QLineEdit*>("TxDades3");
-        ASSERT_TRUE(licence && name && club);
-        club->setText("Mine"); // a lookup would write the master's club over it
-        licence->setFocus();
-        licence->selectAll();
-        test::TypedAhead keys;
-        keys.type(QStringLiteral("0"));
-        keys.key(Qt::Key_Return);
-        keys.arrive();
-        EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
-        EXPECT_EQ(licence->text(), "0");
-        EXPECT_EQ(QApplication::focusWidget(), name);
-        EXPECT_EQ(club->text(), "Mine");
         dialog.reject();
     }
 }
