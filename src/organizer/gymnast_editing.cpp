@@ -276,6 +276,9 @@ CellScore normaliseCellScore(const QString& typed)
 LicenceLookup lookUpLicence(Database& general, Database& competition, qint64 licence, qint64 rowLicence,
                             MasterGymnast* found)
 {
+    // A code of 0 (or below) is no licence: a master gymnast without one is not the one sought.
+    if (licence <= 0)
+        return LicenceLookup::NotInMasterLists;
     const auto rows = general.select(QStringLiteral("SELECT \"Gimnasta\", \"categoria\", \"Dataneix\", \"club\", \"fed\", "
                                                     "\"licencia\" FROM Gimnasta WHERE \"licencia\" = ? AND \"fem\" <> 0"),
                                      {licence});

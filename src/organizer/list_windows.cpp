@@ -463,7 +463,8 @@ bool Entrena::lookUpLicence(int row, const QString& typed)
                 moveCursor(grid_, model_->index(row, nameColumn_));
             return false;
         };
-        if (rows.empty()) {
+        // A code of 0 (or below) is no licence: a master coach without one is not the one sought.
+        if (rows.empty() || licence <= 0) {
             Prompter::current().warning(t(ControlCodes), t(NoTrainerWithCode));
             return abandon();
         }

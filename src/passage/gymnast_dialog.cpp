@@ -436,7 +436,9 @@ void Dades::licenceLeft()
         const qint64 value = other.trimmed().toLongLong(&number);
         return number && value == licence;
     };
-    if (!ok || same(acceptedLicence_) || same(storedLicence_)) {
+    // A code of 0 (or none) is no licence: no other gymnast can have it already, and a master
+    // gymnast without one is not her.
+    if (!ok || licence <= 0 || same(acceptedLicence_) || same(storedLicence_)) {
         acceptedLicence_ = typed;
         return;
     }

@@ -56,6 +56,9 @@ bool sameBirthDate(const QString& a, const QString& b)
 
 bool sameValue(int column, const QString& a, const QString& b)
 {
+    // A licence is its number: none and 0 are alike, as the closing counts them.
+    if (column == QueryDataCheck::Licence)
+        return valWhole<qint64>(a) == valWhole<qint64>(b);
     return column == QueryDataCheck::BirthDate ? sameBirthDate(a, b) : a == b;
 }
 
@@ -139,10 +142,14 @@ QueryDataCheck::Step QueryDataCheck::BuscarErrors(const Follower& follower)
             follower.visiting(r);
         position_ = r;
         step.row = r;
-        // Rows without a licence (none, or 0, as the closing counts them) belong to no group of
-        // another row: two gymnasts without one are not one gymnast under two names.
+        // Rows without a licence (none, or 0, as the closing counts them) are one gymnast only
+        // under one name, as the closing numbers them: two gymnasts without one are not one
+        // gymnast under two names, and one name without one in two competitions is one gymnast,
+        // whose rows are compared, not one name under two licences.
         const qint64 rowLicence = licenceOf(r);
-        if (hasReference && rowLicence != 0 && rowLicence == valWhole<qint64>(reference[Licence])) {
+        const QString name = rows_.text(r, Name);
+        if (hasReference && rowLicence == valWhole<qint64>(reference[Licence]) &&
+            (rowLicence != 0 || name == reference[Name])) {
             bool any = false;
             for (int c : kCompared)
                 if (!sameValue(c, rows_.text(r, c), reference[static_cast<size_t>(c)])) {
@@ -160,7 +167,6 @@ QueryDataCheck::Step QueryDataCheck::BuscarErrors(const Follower& follower)
             }
             continue;
         }
-        const QString name = rows_.text(r, Name);
         const QString licence = rows_.text(r, Licence);
         if (hasReference && name == reference[Name]) {
             step.column = Licence; // one name under two licences
@@ -305,7 +311,8 @@ void QueryDataCheck::GravarBaseDades(int row, int column, const QString& value, 
         return;
     try {
         auto db = openCompetitionAt(file, {});
-        if (column == Licence) {
+        // A licence taken away (emptied or 0) is no licence another gymnast can already have.
+        if (column == Licence && valWhole<qint64>(value) != 0) {
             const qint64 wanted = valWhole<qint64>(value);
             if (db->scalar(QStringLiteral("SELECT count(*) FROM \"gim\" WHERE \"Licencia\" = ?"), {wanted}).toInt() > 0) {
                 Prompter::current().error(Texts::get(queryText::CodesControl),

@@ -57,9 +57,11 @@ protected:
         createDatabase(DatabaseKind::MasterLists, general);
         auto lists = Database::open(general);
         lists->exec(QStringLiteral("INSERT INTO Gimnasta (Gimnasta, categoria, licencia, fem) VALUES "
-                                   "('MASTER UNA', 'Aleví', 9001, 1), ('MASTER DUES', 'Aleví', 9002, 1)"));
+                                   "('MASTER UNA', 'Aleví', 9001, 1), ('MASTER DUES', 'Aleví', 9002, 1), "
+                                   "('MASTER SENSE', 'Aleví', 0, 1)"));
         lists->exec(QStringLiteral("INSERT INTO Entrenador (Entrenador, club, fed, licencia, fem) VALUES "
-                                   "('COACH X', 'CG Vic', 'FCG', 8001, 1), ('COACH Y', 'CG Vic', 'FCG', 8002, 1)"));
+                                   "('COACH X', 'CG Vic', 'FCG', 8001, 1), ('COACH Y', 'CG Vic', 'FCG', 8002, 1), "
+                                   "('COACH SENSE', 'CG Vic', 'FCG', 0, 1)"));
         lists->exec(QStringLiteral("INSERT INTO Federacio (Federacio, abre, selec) VALUES ('Catalana', 'FCG', 1)"));
     }
     // The competition's windows over a grid of people that the keys of these tests reach: the
@@ -896,6 +898,9 @@ TEST_F(GymnastEditingTest, ARefusedLicenceLeavesTheCursorOnTheNewLine)
         {"gymnasts, a licence already in the competition", 0, "9001", otext::CodeAlreadyHere, "9002", "MASTER DUES",
          "VALLS TORRES, Xènia"},
         {"coaches, a licence the master lists lack", 1, "9999", otext::NoTrainerWithCode, "8002", "COACH Y", "TOMÀS, Clara"},
+        // A code of 0 is no licence: the master person without one is not brought in by it.
+        {"gymnasts, a code of 0", 0, "0", otext::NoGymnastWithCode, "9002", "MASTER DUES", "VALLS TORRES, Xènia"},
+        {"coaches, a code of 0", 1, "0", otext::NoTrainerWithCode, "8002", "COACH Y", "TOMÀS, Clara"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

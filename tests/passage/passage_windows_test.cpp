@@ -2645,7 +2645,9 @@ TEST_F(PassageWindowsTest, ASecondSaveOfTheSameNewGymnastPlacesNothing)
 }
 
 // A licence typed in the code box and left looks the gymnast up in the master list, unless it is
-// hers already: her own stored licence, or the one last accepted, refills nothing.
+// hers already: her own stored licence, or the one last accepted, refills nothing. A code of 0 is
+// no licence: not refused because other gymnasts have none either, and no master gymnast without
+// one is brought in by it.
 TEST_F(PassageWindowsTest, HerOwnOrTheLastAcceptedLicenceLooksNothingUp)
 {
     const QString general = Paths::inProgram(QStringLiteral("General.mdb"));
@@ -2654,8 +2656,10 @@ TEST_F(PassageWindowsTest, HerOwnOrTheLastAcceptedLicenceLooksNothingUp)
         auto masters = Database::open(general);
         masters->exec("INSERT INTO gimnasta (gimnasta, licencia, Categoria, Dataneix, Club, Fed, fem) VALUES "
                       "('MASTER ZERO, Ona', 5000, 'Infantil', '01/01/2010', 'Club Zero', 'FCG', 1), "
-                      "('MASTER ONE, Pia', 5001, 'Júnior', '02/02/2009', 'Club One', 'FGA', 1)");
+                      "('MASTER ONE, Pia', 5001, 'Júnior', '02/02/2009', 'Club One', 'FGA', 1), "
+                      "('MASTER NONE, Rut', 0, 'Aleví', '03/03/2011', 'Club None', 'FCG', 1)");
     }
+    db->exec("UPDATE gim SET Licencia = 0");
     db->exec("UPDATE gim SET Licencia = 5000 WHERE Dorsal = 11");
     const qint64 key = db->scalar("SELECT rowid FROM gim WHERE Dorsal = 11").toLongLong();
     struct Case {
@@ -2669,6 +2673,7 @@ TEST_F(PassageWindowsTest, HerOwnOrTheLastAcceptedLicenceLooksNothingUp)
         {"her own licence at once", {"5000"}, "Mine"},
         {"the last accepted one again", {"5001", "5001"}, "Mine"},
         {"her own one, then another", {"5000", "5001"}, "Club One"},
+        {"a code of 0", {"0"}, "Mine"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

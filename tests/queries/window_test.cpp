@@ -804,6 +804,56 @@ TEST_F(QueryWindowTest, TheDataCheckMessageStandsOverTheRowItSpeaksOf)
     window.BtSortir_Click();
 }
 
+// A gymnast without a licence yet (none, or 0) who took part in two competitions is one gymnast
+// under one name: the check pressed on screen compares her two rows as one group, and neither
+// passes her by as one name under two licences nor stops on a licence she does not have.
+TEST_F(QueryWindowTest, TheDataCheckTakesOneNameWithoutLicenceForOneGymnast)
+{
+    struct Gymnast {
+        const char* name;
+        QVariant licence;
+        const char* born;
+        const char* club;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Gymnast> rows; // in name order, one competition each
+        bool finished;
+        int row, column; // where the step stops when it does not finish
+    };
+    const Case cases[] = {
+        {"one name without licence in both", {{"Dina", 0, "2010-02-02", "Z"}, {"Dina", QVariant(), "2010-02-02", "Z"}, {"Eva", 0, "2009-01-01", "Z"}}, true, 0, 0},
+        {"born on two days", {{"Dina", 0, "2010-02-02", "Z"}, {"Dina", 0, "2010-02-03", "Z"}}, false, 1, QueryDataCheck::BirthDate},
+        {"in two clubs", {{"Dina", QVariant(), "2010-02-02", "Z"}, {"Dina", 0, "2010-02-02", "Q"}}, false, 1, QueryDataCheck::Club},
+        {"a licence in one of them only", {{"Dina", 0, "2010-02-02", "Z"}, {"Dina", 7, "2010-02-02", "Z"}}, false, 1, QueryDataCheck::Licence},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(queryFiles::createWorkFile());
+        auto work = Database::open(queryFiles::workPath());
+        work->exec(QStringLiteral("DELETE FROM Notes"));
+        int competition = 0;
+        for (const Gymnast& g : c.rows)
+            test::insertRow(*work, QStringLiteral("Notes"),
+                            {{"cognoms", QString::fromLatin1(g.name)}, {"Licencia", g.licence}, {"Dataneix", QString::fromLatin1(g.born)},
+                             {"Club", QString::fromLatin1(g.club)}, {"Id_Compe", ++competition}, {"Competicio", QStringLiteral("C%1").arg(competition)}});
+        prompter.clear();
+        ConsulControl window(*work, {path(QStringLiteral("A.mdb")), path(QStringLiteral("B.mdb")), path(QStringLiteral("C.mdb"))}, true);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QTest::mouseClick(window.BtControl(), Qt::LeftButton);
+        if (c.finished) {
+            EXPECT_EQ(prompter.asked().size(), 1);
+            EXPECT_TRUE(!prompter.asked().isEmpty() && prompter.asked()[0].kind == PromptKind::Information);
+        } else {
+            EXPECT_TRUE(prompter.asked().isEmpty());
+            EXPECT_EQ(window.SgGim()->currentIndex().row(), c.row);
+            EXPECT_EQ(window.SgGim()->currentIndex().column(), c.column);
+        }
+        window.BtSortir_Click();
+    }
+}
+
 TEST_F(QueryWindowTest, ABuildNotSavedKeepsTheWindowOnCancelAndOnASaveThatDidNotHappen)
 {
     Consulta::FileChoosers choosers;
@@ -1297,4 +1347,41 @@ TEST_F(QueryWindowTest, ADataCheckCorrectionIsStoredAsTheRowIsLeftAndEscapeGives
         EXPECT_TRUE(window.isVisible());
     }
     window.BtSortir_Click();
+}
+
+// A licence taken away in the check (emptied, or typed as 0) is no licence another gymnast of the
+// competition already has, even where gymnasts without one are listed: the competition's gymnast
+// loses hers as the query's row does, and nothing is refused.
+TEST_F(QueryWindowTest, ALicenceTakenAwayIsWrittenBackWithoutARefusal)
+{
+    const QString a = competition(QStringLiteral("A.mdb"), QStringLiteral("A"), {QStringLiteral(" 30.000"), QStringLiteral(" 31.000")});
+    Database::open(a)->exec(QStringLiteral("UPDATE gim SET Licencia = 0 WHERE Dorsal = 2"));
+    const struct {
+        const char* typed;
+        const char* stored; // the licence of the competition's gymnast afterwards ("<null>": none)
+    } cases[] = {{"", "<null>"}, {"0", "0"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Database::open(a)->exec(QStringLiteral("UPDATE gim SET Licencia = 100 WHERE Dorsal = 1"));
+        workFile();
+        auto work = Database::open(queryFiles::workPath());
+        work->exec(QStringLiteral("DELETE FROM Notes"));
+        for (int i = 0; i < 2; ++i)
+            test::insertRow(*work, QStringLiteral("Notes"), {{"cognoms", QStringLiteral("Gymnast %1").arg(i + 1)},
+                                                             {"Licencia", i == 0 ? 100 : 0}, {"Id_Compe", 1}});
+        ConsulControl window(*work, {a}, true);
+        ASSERT_TRUE(test::shownActive(&window));
+        window.ChDades()->setChecked(true);
+        prompter.clear();
+        prompter.script({Answer::Ok});
+        QAbstractItemModel* m = window.SgGim()->model();
+        window.SgGim()->setCurrentIndex(m->index(0, QueryDataCheck::Licence));
+        ASSERT_TRUE(m->setData(m->index(0, QueryDataCheck::Licence), QString::fromLatin1(c.typed)));
+        window.SgGim()->setCurrentIndex(m->index(1, QueryDataCheck::Name)); // the row is left: stored
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].kind, PromptKind::OkCancel) << "only the warning on modifying the competitions";
+        const QVariant licence = Database::open(a)->scalar(QStringLiteral("SELECT Licencia FROM gim WHERE Dorsal = 1"));
+        EXPECT_EQ(licence.isNull() ? QStringLiteral("<null>") : licence.toString(), QString::fromLatin1(c.stored));
+        window.BtSortir_Click();
+    }
 }
