@@ -1,4 +1,5 @@
 #include "app/own_club.h"
+#include "app/upgrade.h"
 
 #include "input/activation_step.h"
 #include "input/dialog_keys.h"
@@ -128,6 +129,9 @@ void saveOwnClub(Database& db, const OwnClubRecord& record)
                          marks.join(QStringLiteral(", "))),
                 values);
     }
+    // The row also holds the structure version of the master lists: a new row takes it, and a
+    // row that lost it gets it back.
+    restoreMasterListsVersion(db);
     t.commit();
 }
 

@@ -3,6 +3,7 @@
 #include "app/competition_data.h"
 #include "app/image_picker.h"
 #include "app/own_club.h"
+#include "app/upgrade.h"
 #include "input/typed_ahead.h"
 #include "common/database.h"
 #include "common/databases.h"
@@ -211,6 +212,57 @@ TEST_F(OwnClubTest, TheWindowStoresWhatIsTypedWhenItCloses)
     // The structure version kept in the same row stays.
     EXPECT_EQ(Database::open(general)->scalar(QStringLiteral("SELECT Versio FROM \"El Meu Equip\"")).toInt(),
               currentVersion(DatabaseKind::MasterLists));
+}
+
+// The own-club row also holds the structure version of the master lists. A club typed into the
+// window over an empty table, or a row that lost its version that way in an earlier build, keeps
+// the master lists at their version: the next start neither refuses nor climbs them again. A
+// file that does not hold the whole current structure is given no version it may not have.
+TEST_F(OwnClubTest, TheRowOfAnEmptyTableKeepsTheVersionOfTheMasterLists)
+{
+    struct Case {
+        const char* name;
+        int built;          // the structure version of the file
+        const char* before; // what the own-club table held before
+        bool current;       // the version is known afterwards
+    };
+    const Case cases[] = {
+        {"emptied table", currentVersion(DatabaseKind::MasterLists), "DELETE FROM \"El Meu Equip\"", true},
+        {"row left without its version", currentVersion(DatabaseKind::MasterLists),
+         "UPDATE \"El Meu Equip\" SET Versio = NULL", true},
+        {"oldest file emptied", 1, "DELETE FROM \"El Meu Equip\"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(general);
+        createDatabase(DatabaseKind::MasterLists, general, c.built);
+        Database::open(general)->exec(QString::fromUtf8(c.before));
+        {
+            MeuEquip w;
+            ASSERT_TRUE(test::shownActive(&w));
+            test::TypedAhead keys;
+            keys.type(QStringLiteral("77"));
+            keys.key(Qt::Key_Return);
+            keys.type(QStringLiteral("Club d'Or"));
+            keys.arrive();
+            EXPECT_EQ(w.TxFitxa[1]->text(), QStringLiteral("Club d´Or"));
+            w.BtDire->click();
+        }
+        auto db = Database::open(general);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM \"El Meu Equip\"")).toInt(), 1);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT club FROM \"El Meu Equip\"")).toString(), QStringLiteral("Club d´Or"));
+        const QVariant version = db->scalar(QStringLiteral("SELECT Versio FROM \"El Meu Equip\""));
+        db->close();
+        const UpgradeResult started = upgradeDatabase(DatabaseKind::MasterLists, general, UpgradeOptions{});
+        if (c.current) {
+            EXPECT_EQ(version.toInt(), currentVersion(DatabaseKind::MasterLists));
+            EXPECT_TRUE(started.ok) << started.error.toStdString();
+            EXPECT_EQ(started.fromVersion, currentVersion(DatabaseKind::MasterLists));
+        } else {
+            EXPECT_TRUE(version.isNull());
+            EXPECT_TRUE(started.refused);
+        }
+    }
 }
 
 TEST_F(OwnClubTest, ARecordThatCannotBeStoredIsReported)
