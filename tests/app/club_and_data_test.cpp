@@ -485,6 +485,72 @@ TEST_F(CompetitionDataTest, ASaveThatFailsKeepsTheDialogOpenAndSaysSo)
     EXPECT_EQ(w.TxTitol->text(), QStringLiteral("Copa"));
 }
 
+// The row of a shared file that cannot be read when the dialog opens (the folder away for a
+// moment) shows empty boxes. OK then writes what was typed and keeps the rest as stored, never
+// empties the place, the dates and the logo the user was not shown; while the row still cannot be
+// read OK says so and writes nothing, and the dialog stays open.
+TEST_F(CompetitionDataTest, ARowUnreadAtOpeningIsNeverEmptiedByOk)
+{
+    struct Case {
+        const char* name;
+        const char* model;
+        const char* place; // typed into the place box
+        bool back;         // the file can be read again before OK
+        const char* storedPlace;
+    };
+    const Case cases[] = {
+        {"title typed", "AFEM", "", true, "Girona"},
+        {"title and place typed", "AFEM", "Reus", true, "Reus"},
+        {"query, title typed", "CFEM", "", true, "Girona"},
+        {"still unreadable", "AFEM", "Reus", false, "Girona"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        const QString p = open(QString::fromLatin1(c.model));
+        {
+            auto db = Database::open(p);
+            db->exec(QStringLiteral("UPDATE Dades SET Lloc = 'Girona', Data = 'maig', \"1LogoNom\" = ?"),
+                     {pictureBytes(smallPicture(Qt::green))});
+        }
+        const QString away = p + QStringLiteral(".away");
+        ASSERT_TRUE(QFile::rename(p, away));
+        Form15 w(state());
+        ASSERT_TRUE(test::shownActive(&w));
+        EXPECT_TRUE(w.TxPave->text().isEmpty());
+        test::TypedAhead keys;
+        keys.type(QStringLiteral("Copa d'Or"));
+        if (*c.place) {
+            keys.key(Qt::Key_L, Qt::AltModifier);
+            keys.type(QString::fromUtf8(c.place));
+        }
+        keys.arrive();
+        if (c.back) {
+            ASSERT_TRUE(QFile::rename(away, p));
+        }
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        if (!c.back) {
+            EXPECT_TRUE(w.isVisible());
+            ASSERT_EQ(prompter.asked().size(), 1u);
+            EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+            EXPECT_TRUE(prompter.asked()[0].text.contains(Texts::get(67000)));
+            ASSERT_TRUE(QFile::rename(away, p));
+            EXPECT_EQ(dades(p).text(QStringLiteral("Titol")), QStringLiteral("Trofeu de Primavera"));
+            EXPECT_EQ(dades(p).text(QStringLiteral("Lloc")), QString::fromUtf8(c.storedPlace));
+            w.close();
+            continue;
+        }
+        EXPECT_FALSE(w.isVisible());
+        const Row r = dades(p);
+        EXPECT_EQ(r.text(QStringLiteral("Titol")), QStringLiteral("Copa d´Or"));
+        EXPECT_EQ(r.text(QStringLiteral("Lloc")), QString::fromUtf8(c.storedPlace));
+        EXPECT_EQ(r.text(QStringLiteral("Data")), QStringLiteral("maig"));
+        EXPECT_EQ(pictureFromBytes(r.value(QStringLiteral("1LogoNom")).toByteArray()).pixelColor(0, 0),
+                  QColor(Qt::green));
+    }
+}
+
 class ImagePickerTest : public IsolatedTest {
 protected:
     void SetUp() override
