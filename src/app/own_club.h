@@ -85,6 +85,8 @@ private:
     OwnClubRecord record_;
     int activeLabel_ = 100;
     bool saved_ = false;
+    bool read_ = false;       // the record was read when the window opened
+    bool logoChosen_ = false; // a logo (or none) was chosen in the picker
 };
 
 } // namespace kta

@@ -265,6 +265,54 @@ TEST_F(OwnClubTest, TheRowOfAnEmptyTableKeepsTheVersionOfTheMasterLists)
     }
 }
 
+// The master lists that cannot be read when the window opens (their folder away for a moment)
+// show empty boxes and no logo. Closing then stores what was typed and keeps the rest of the
+// own club as stored, never empties its name, town and logo; while they still cannot be read
+// closing says so and writes nothing.
+TEST_F(OwnClubTest, ARecordUnreadAtOpeningIsNeverEmptiedByClosing)
+{
+    for (const bool back : {true, false}) {
+        SCOPED_TRACE(back ? "readable again" : "still unreadable");
+        prompter.clear();
+        QFile::remove(general);
+        createDatabase(DatabaseKind::MasterLists, general);
+        {
+            auto db = Database::open(general);
+            OwnClubRecord r = loadOwnClub(*db);
+            r.values[1] = QStringLiteral("GEiEG");
+            r.values[4] = QStringLiteral("Girona");
+            r.logo = pictureBytes(smallPicture(Qt::red));
+            saveOwnClub(*db, r);
+        }
+        const QString away = general + QStringLiteral(".away");
+        ASSERT_TRUE(QFile::rename(general, away));
+        {
+            MeuEquip w;
+            ASSERT_TRUE(test::shownActive(&w));
+            EXPECT_TRUE(w.TxFitxa[1]->text().isEmpty());
+            if (back) {
+                ASSERT_TRUE(QFile::rename(away, general));
+            }
+            test::TypedAhead keys;
+            keys.type(QStringLiteral("77"));
+            keys.key(Qt::Key_Escape);
+            keys.arrive();
+            EXPECT_FALSE(w.isVisible());
+        }
+        if (!back) {
+            ASSERT_EQ(prompter.asked().size(), 1u);
+            EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+            ASSERT_TRUE(QFile::rename(away, general));
+        }
+        auto db = Database::open(general);
+        const OwnClubRecord stored = loadOwnClub(*db);
+        EXPECT_EQ(stored.values[0], back ? QStringLiteral("77") : QString());
+        EXPECT_EQ(stored.values[1], QStringLiteral("GEiEG"));
+        EXPECT_EQ(stored.values[4], QStringLiteral("Girona"));
+        EXPECT_EQ(pictureFromBytes(stored.logo).pixelColor(0, 0), QColor(Qt::red));
+    }
+}
+
 TEST_F(OwnClubTest, ARecordThatCannotBeStoredIsReported)
 {
     MeuEquip w;
