@@ -179,6 +179,7 @@ constexpr int Repaired = 9404;                     // "The file has been repaire
 constexpr int RepairQuestion = 9405;               // "La Competición puede esta deñada ¿Quieres que Quorix intente ..."
 constexpr int TitleRepair = 9406;                  // "Control Competición"
 constexpr int DataNotSaved = 9407;                 // "The data could not be saved."
+constexpr int CompetitionDataUnread = 67000;       // "The competition data could not be read when the window opened."
 constexpr int NotWhole = 9408;                     // "These tables could not be recovered whole:"
 constexpr int Damaged = 9420;                      // "This file is damaged."
 constexpr int NothingReadable = 9421;              // "No table of the file could be read."

@@ -170,8 +170,10 @@ Form15::Form15(ProgramState& st, QWidget* parent) : QDialog(parent), st_(st)
             box->setPalette(pal);
         }
     }
-    if (const auto d = loadCompetitionData(st_))
+    if (const auto d = loadCompetitionData(st_)) {
         data_ = *d;
+        read_ = true;
+    }
     TxTitol->setText(data_.titol);
     TxPave->setText(data_.lloc);
     TxDate->setText(data_.data);
@@ -210,17 +212,42 @@ void Form15::setLogo(const QByteArray& picture)
 
 void Form15::chooseLogo()
 {
-    Form23::pickPicture(PickerCaller::CompetitionData, st_.EsFitxerConsulta == 1, this,
-                        [this](const PickerChoice& choice) { setLogo(choice.bytes()); });
+    Form23::pickPicture(PickerCaller::CompetitionData, st_.EsFitxerConsulta == 1, this, [this](const PickerChoice& choice) {
+        setLogo(choice.bytes());
+        logoChosen_ = true;
+    });
     TxTitol->setFocus();
 }
 
 void Form15::BtSortir_Click()
 {
+    if (TxTitol->text().isEmpty()) {
+        TxTitol->setFocus();
+        return;
+    }
     CompetitionData d = data_;
+    if (!read_) {
+        // The row could not be read when the dialog opened: the boxes showed nothing of it, so
+        // what was not typed or chosen here keeps its stored value instead of being emptied.
+        const std::optional<CompetitionData> stored = loadCompetitionData(st_);
+        if (!stored) {
+            Prompter::current().error(Texts::get(appText::ControlData),
+                                      Texts::join({Texts::get(appText::DataNotSaved),
+                                                   Texts::get(appText::CompetitionDataUnread)}));
+            return;
+        }
+        d = *stored;
+        if (logoChosen_)
+            d.logo = data_.logo;
+        if (!TxPave->text().isEmpty())
+            d.lloc = TxPave->text();
+        if (!TxDate->text().isEmpty())
+            d.data = TxDate->text();
+    } else {
+        d.lloc = TxPave->text();
+        d.data = TxDate->text();
+    }
     d.titol = TxTitol->text();
-    d.lloc = TxPave->text();
-    d.data = TxDate->text();
     const CompetitionDataSave saved = saveCompetitionData(d, st_);
     switch (saved.status) {
     case SaveStatus::TitleMissing:

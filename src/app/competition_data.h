@@ -77,6 +77,8 @@ private:
 
     ProgramState& st_;
     CompetitionData data_;
+    bool read_ = false;       // the row was read when the dialog opened
+    bool logoChosen_ = false; // a logo (or none) was chosen in the picker
 };
 
 } // namespace kta

@@ -1,4 +1,5 @@
 #include "app/own_club.h"
+#include "app/upgrade.h"
 
 #include "input/activation_step.h"
 #include "input/dialog_keys.h"
@@ -128,6 +129,9 @@ void saveOwnClub(Database& db, const OwnClubRecord& record)
                          marks.join(QStringLiteral(", "))),
                 values);
     }
+    // The row also holds the structure version of the master lists: a new row takes it, and a
+    // row that lost it gets it back.
+    restoreMasterListsVersion(db);
     t.commit();
 }
 
@@ -198,8 +202,10 @@ MeuEquip::MeuEquip(QWidget* parent) : QDialog(parent)
 void MeuEquip::CrearCampsMeuEquip()
 {
     const BusyCursor busy;
-    if (const auto stored = readOwnClub())
+    if (const auto stored = readOwnClub()) {
         record_ = *stored;
+        read_ = true;
+    }
     QWidget* previous = nullptr;
     for (int i = 0; i < OwnClubFieldCount; ++i) {
         const Place& p = places[static_cast<size_t>(i)];
@@ -263,7 +269,10 @@ void MeuEquip::refreshWarning()
 
 void MeuEquip::chooseLogo()
 {
-    Form23::pickPicture(PickerCaller::OwnClub, false, this, [this](const PickerChoice& choice) { setLogo(choice.bytes()); });
+    Form23::pickPicture(PickerCaller::OwnClub, false, this, [this](const PickerChoice& choice) {
+        setLogo(choice.bytes());
+        logoChosen_ = true;
+    });
     refreshWarning();
     TxFitxa[0]->setFocus();
 }
@@ -272,7 +281,19 @@ bool MeuEquip::save()
 {
     try {
         auto db = openMasterLists(state());
-        saveOwnClub(*db, record());
+        OwnClubRecord r = record();
+        if (!read_) {
+            // The record could not be read when the window opened: the boxes showed nothing of
+            // it, so what was not typed or chosen here keeps its stored value instead of being
+            // emptied.
+            const OwnClubRecord stored = loadOwnClub(*db);
+            for (size_t i = 0; i < OwnClubFieldCount; ++i)
+                if (r.values[i].isEmpty())
+                    r.values[i] = stored.values[i];
+            if (!logoChosen_)
+                r.logo = stored.logo;
+        }
+        saveOwnClub(*db, r);
         record_.stored = true;
         return true;
     } catch (const DbError& e) {

@@ -39,8 +39,8 @@ QString withoutApostrophes(const QString& text);
 
 // The first row of `El Meu Equip`, or an empty record when the table has none.
 OwnClubRecord loadOwnClub(Database& db);
-// Writes the record into the first row, or adds the row when the table has none; one
-// transaction. Texts longer than their field's length are cut; apostrophes become "´".
+// Writes the record into the first row, or adds the row when the table has none (the row then
+// takes the structure version of the master lists, which it keeps); one transaction. Texts longer than their field's length are cut; apostrophes become "´".
 void saveOwnClub(Database& db, const OwnClubRecord& record);
 
 // The own club as the program finds it in "General.mdb"; nothing when the file cannot be read.
@@ -85,6 +85,8 @@ private:
     OwnClubRecord record_;
     int activeLabel_ = 100;
     bool saved_ = false;
+    bool read_ = false;       // the record was read when the window opened
+    bool logoChosen_ = false; // a logo (or none) was chosen in the picker
 };
 
 } // namespace kta

@@ -818,6 +818,10 @@ const std::map<int, Step>& ladderOf(DatabaseKind kind)
 // the print formats) the table with one row. A table without a row is left as it is.
 int inferredVersion(Database& db, DatabaseKind kind);
 
+// The master lists keep their version in the own-club row: a table left without it, or with a
+// row without a version, gets it back when the file holds the whole current structure.
+void mendMasterListsVersionRow(Database& db);
+
 // Gives a file without its version holder one: a competition or query file the version its
 // tables and columns show (returned; 0 when none), any other the version 1.
 int ensureVersionHolder(Database& db, DatabaseKind kind)
@@ -832,6 +836,8 @@ int ensureVersionHolder(Database& db, DatabaseKind kind)
         t.commit();
         return 0;
     }
+    if (kind == DatabaseKind::MasterLists)
+        mendMasterListsVersionRow(db);
     if (db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(q(h.table))).toInt() == 0)
         throw DbError(DbErrorKind::Other, QStringLiteral("Table %1 has no row [%2]").arg(h.table, db.path()));
     if (db.hasColumn(h.table, h.field))
@@ -904,6 +910,24 @@ Structure structureOf(Database& db)
 // Competition and query files keep their version in Dades; theirs are the structures known here.
 bool knowsStructures(DatabaseKind kind) { return kind == DatabaseKind::Competition || kind == DatabaseKind::Query; }
 
+// The current structure of the kind, from its built-in schema. Made once.
+const Structure& currentStructureOf(DatabaseKind kind)
+{
+    static std::map<DatabaseKind, Structure> made;
+    const auto found = made.find(kind);
+    if (found != made.end())
+        return found->second;
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        throw DbError(DbErrorKind::Other, QStringLiteral("No temporary folder for the structures"));
+    const QString path = folder.filePath(QStringLiteral("current.mdb"));
+    createDatabase(kind, path);
+    auto db = Database::open(path);
+    Structure current = structureOf(*db);
+    db->close();
+    return made.emplace(kind, std::move(current)).first->second;
+}
+
 // The structure of each version of the kind, indexed by version: the oldest and the current one
 // from the built-in schemas, those between them as the upgrade ladder makes them. Made once.
 const std::vector<Structure>& structuresOf(DatabaseKind kind)
@@ -938,13 +962,7 @@ const std::vector<Structure>& structuresOf(DatabaseKind kind)
         }
         db->close();
     }
-    {
-        const QString path = folder.filePath(QStringLiteral("current.mdb"));
-        createDatabase(kind, path);
-        auto db = Database::open(path);
-        out[static_cast<size_t>(currentVersion(kind))] = structureOf(*db);
-        db->close();
-    }
+    out[static_cast<size_t>(currentVersion(kind))] = currentStructureOf(kind);
     return made.emplace(kind, std::move(out)).first->second;
 }
 
@@ -964,6 +982,27 @@ QStringList lacking(const Structure& file, const Structure& wanted)
     return out;
 }
 
+void mendMasterListsVersionRow(Database& db)
+{
+    const DatabaseKind kind = DatabaseKind::MasterLists;
+    const VersionHolder h = holderOf(kind);
+    if (!db.hasTable(h.table) || !db.hasColumn(h.table, h.field))
+        return; // a file without the version field climbs the whole ladder
+    const std::optional<Row> first = db.firstRow(h.table, {h.field});
+    if (first && !(*first)[0].isNull())
+        return;
+    // Only a file that holds every table and column of the current structure is known to be
+    // current; any other keeps its missing version and is refused as before.
+    if (!lacking(structureOf(db), currentStructureOf(kind)).isEmpty())
+        return;
+    Transaction t(db);
+    if (first)
+        db.updateFirstRow(h.table, {h.field}, {currentVersion(kind)});
+    else
+        db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(q(h.table), q(h.field)), {currentVersion(kind)});
+    t.commit();
+}
+
 // The version of a file whose version field is missing: see structureVersionOf.
 int inferredVersion(Database& db, DatabaseKind kind)
 {
@@ -979,6 +1018,8 @@ int inferredVersion(Database& db, DatabaseKind kind)
 }
 
 } // namespace
+
+void restoreMasterListsVersion(Database& db) { mendMasterListsVersionRow(db); }
 
 int structureVersionOf(Database& db, DatabaseKind kind)
 {

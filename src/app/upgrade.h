@@ -37,6 +37,12 @@ struct UpgradeResult {
 // version of that step and the error in the result.
 UpgradeResult upgradeDatabase(DatabaseKind kind, const QString& path, const UpgradeOptions& options);
 
+// The structure version of "General.mdb" lives in the own-club row of `El Meu Equip`. A table
+// left without that row, or with a row that holds no version (one stored into an empty table),
+// gets the row or the version back as the current version when the file holds the whole current
+// structure; any other file is left as it is. Throws kta::DbError.
+void restoreMasterListsVersion(Database& db);
+
 // The version of a competition or query file read from its structure: the newest version
 // whose every table and column the file holds (0 when it does not hold even the oldest).
 // Other kinds give their oldest version. Throws kta::DbError.

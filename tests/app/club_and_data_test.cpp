@@ -3,6 +3,7 @@
 #include "app/competition_data.h"
 #include "app/image_picker.h"
 #include "app/own_club.h"
+#include "app/upgrade.h"
 #include "input/typed_ahead.h"
 #include "common/database.h"
 #include "common/databases.h"
@@ -211,6 +212,105 @@ TEST_F(OwnClubTest, TheWindowStoresWhatIsTypedWhenItCloses)
     // The structure version kept in the same row stays.
     EXPECT_EQ(Database::open(general)->scalar(QStringLiteral("SELECT Versio FROM \"El Meu Equip\"")).toInt(),
               currentVersion(DatabaseKind::MasterLists));
+}
+
+// The own-club row also holds the structure version of the master lists. A club typed into the
+// window over an empty table, or a row that lost its version that way in an earlier build, keeps
+// the master lists at their version: the next start neither refuses nor climbs them again. A
+// file that does not hold the whole current structure is given no version it may not have.
+TEST_F(OwnClubTest, TheRowOfAnEmptyTableKeepsTheVersionOfTheMasterLists)
+{
+    struct Case {
+        const char* name;
+        int built;          // the structure version of the file
+        const char* before; // what the own-club table held before
+        bool current;       // the version is known afterwards
+    };
+    const Case cases[] = {
+        {"emptied table", currentVersion(DatabaseKind::MasterLists), "DELETE FROM \"El Meu Equip\"", true},
+        {"row left without its version", currentVersion(DatabaseKind::MasterLists),
+         "UPDATE \"El Meu Equip\" SET Versio = NULL", true},
+        {"oldest file emptied", 1, "DELETE FROM \"El Meu Equip\"", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(general);
+        createDatabase(DatabaseKind::MasterLists, general, c.built);
+        Database::open(general)->exec(QString::fromUtf8(c.before));
+        {
+            MeuEquip w;
+            ASSERT_TRUE(test::shownActive(&w));
+            test::TypedAhead keys;
+            keys.type(QStringLiteral("77"));
+            keys.key(Qt::Key_Return);
+            keys.type(QStringLiteral("Club d'Or"));
+            keys.arrive();
+            EXPECT_EQ(w.TxFitxa[1]->text(), QStringLiteral("Club d´Or"));
+            w.BtDire->click();
+        }
+        auto db = Database::open(general);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM \"El Meu Equip\"")).toInt(), 1);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT club FROM \"El Meu Equip\"")).toString(), QStringLiteral("Club d´Or"));
+        const QVariant version = db->scalar(QStringLiteral("SELECT Versio FROM \"El Meu Equip\""));
+        db->close();
+        const UpgradeResult started = upgradeDatabase(DatabaseKind::MasterLists, general, UpgradeOptions{});
+        if (c.current) {
+            EXPECT_EQ(version.toInt(), currentVersion(DatabaseKind::MasterLists));
+            EXPECT_TRUE(started.ok) << started.error.toStdString();
+            EXPECT_EQ(started.fromVersion, currentVersion(DatabaseKind::MasterLists));
+        } else {
+            EXPECT_TRUE(version.isNull());
+            EXPECT_TRUE(started.refused);
+        }
+    }
+}
+
+// The master lists that cannot be read when the window opens (their folder away for a moment)
+// show empty boxes and no logo. Closing then stores what was typed and keeps the rest of the
+// own club as stored, never empties its name, town and logo; while they still cannot be read
+// closing says so and writes nothing.
+TEST_F(OwnClubTest, ARecordUnreadAtOpeningIsNeverEmptiedByClosing)
+{
+    for (const bool back : {true, false}) {
+        SCOPED_TRACE(back ? "readable again" : "still unreadable");
+        prompter.clear();
+        QFile::remove(general);
+        createDatabase(DatabaseKind::MasterLists, general);
+        {
+            auto db = Database::open(general);
+            OwnClubRecord r = loadOwnClub(*db);
+            r.values[1] = QStringLiteral("GEiEG");
+            r.values[4] = QStringLiteral("Girona");
+            r.logo = pictureBytes(smallPicture(Qt::red));
+            saveOwnClub(*db, r);
+        }
+        const QString away = general + QStringLiteral(".away");
+        ASSERT_TRUE(QFile::rename(general, away));
+        {
+            MeuEquip w;
+            ASSERT_TRUE(test::shownActive(&w));
+            EXPECT_TRUE(w.TxFitxa[1]->text().isEmpty());
+            if (back) {
+                ASSERT_TRUE(QFile::rename(away, general));
+            }
+            test::TypedAhead keys;
+            keys.type(QStringLiteral("77"));
+            keys.key(Qt::Key_Escape);
+            keys.arrive();
+            EXPECT_FALSE(w.isVisible());
+        }
+        if (!back) {
+            ASSERT_EQ(prompter.asked().size(), 1u);
+            EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+            ASSERT_TRUE(QFile::rename(away, general));
+        }
+        auto db = Database::open(general);
+        const OwnClubRecord stored = loadOwnClub(*db);
+        EXPECT_EQ(stored.values[0], back ? QStringLiteral("77") : QString());
+        EXPECT_EQ(stored.values[1], QStringLiteral("GEiEG"));
+        EXPECT_EQ(stored.values[4], QStringLiteral("Girona"));
+        EXPECT_EQ(pictureFromBytes(stored.logo).pixelColor(0, 0), QColor(Qt::red));
+    }
 }
 
 TEST_F(OwnClubTest, ARecordThatCannotBeStoredIsReported)
@@ -431,6 +531,72 @@ TEST_F(CompetitionDataTest, ASaveThatFailsKeepsTheDialogOpenAndSaysSo)
     EXPECT_TRUE(prompter.asked()[0].text.startsWith(Texts::get(9407)));
     EXPECT_EQ(state().TitolCompeticio, QString());
     EXPECT_EQ(w.TxTitol->text(), QStringLiteral("Copa"));
+}
+
+// The row of a shared file that cannot be read when the dialog opens (the folder away for a
+// moment) shows empty boxes. OK then writes what was typed and keeps the rest as stored, never
+// empties the place, the dates and the logo the user was not shown; while the row still cannot be
+// read OK says so and writes nothing, and the dialog stays open.
+TEST_F(CompetitionDataTest, ARowUnreadAtOpeningIsNeverEmptiedByOk)
+{
+    struct Case {
+        const char* name;
+        const char* model;
+        const char* place; // typed into the place box
+        bool back;         // the file can be read again before OK
+        const char* storedPlace;
+    };
+    const Case cases[] = {
+        {"title typed", "AFEM", "", true, "Girona"},
+        {"title and place typed", "AFEM", "Reus", true, "Reus"},
+        {"query, title typed", "CFEM", "", true, "Girona"},
+        {"still unreadable", "AFEM", "Reus", false, "Girona"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        const QString p = open(QString::fromLatin1(c.model));
+        {
+            auto db = Database::open(p);
+            db->exec(QStringLiteral("UPDATE Dades SET Lloc = 'Girona', Data = 'maig', \"1LogoNom\" = ?"),
+                     {pictureBytes(smallPicture(Qt::green))});
+        }
+        const QString away = p + QStringLiteral(".away");
+        ASSERT_TRUE(QFile::rename(p, away));
+        Form15 w(state());
+        ASSERT_TRUE(test::shownActive(&w));
+        EXPECT_TRUE(w.TxPave->text().isEmpty());
+        test::TypedAhead keys;
+        keys.type(QStringLiteral("Copa d'Or"));
+        if (*c.place) {
+            keys.key(Qt::Key_L, Qt::AltModifier);
+            keys.type(QString::fromUtf8(c.place));
+        }
+        keys.arrive();
+        if (c.back) {
+            ASSERT_TRUE(QFile::rename(away, p));
+        }
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        if (!c.back) {
+            EXPECT_TRUE(w.isVisible());
+            ASSERT_EQ(prompter.asked().size(), 1u);
+            EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+            EXPECT_TRUE(prompter.asked()[0].text.contains(Texts::get(67000)));
+            ASSERT_TRUE(QFile::rename(away, p));
+            EXPECT_EQ(dades(p).text(QStringLiteral("Titol")), QStringLiteral("Trofeu de Primavera"));
+            EXPECT_EQ(dades(p).text(QStringLiteral("Lloc")), QString::fromUtf8(c.storedPlace));
+            w.close();
+            continue;
+        }
+        EXPECT_FALSE(w.isVisible());
+        const Row r = dades(p);
+        EXPECT_EQ(r.text(QStringLiteral("Titol")), QStringLiteral("Copa d´Or"));
+        EXPECT_EQ(r.text(QStringLiteral("Lloc")), QString::fromUtf8(c.storedPlace));
+        EXPECT_EQ(r.text(QStringLiteral("Data")), QStringLiteral("maig"));
+        EXPECT_EQ(pictureFromBytes(r.value(QStringLiteral("1LogoNom")).toByteArray()).pixelColor(0, 0),
+                  QColor(Qt::green));
+    }
 }
 
 class ImagePickerTest : public IsolatedTest {

@@ -547,6 +547,44 @@ TEST_F(UpgradeTest, StartUpStopsAtTheMasterListsWhenTheirStepFails)
     EXPECT_EQ(storedVersion(DatabaseKind::PrintFormats, programFolder() + QStringLiteral("/format.mdb")), 1);
 }
 
+// The master lists keep their version in the own-club row. A current file whose own-club table
+// was emptied, or whose row lost its version, gets it back at start-up (the own-club window then
+// edits that row); an older one, whose version cannot be told, is refused untouched as before.
+TEST_F(UpgradeTest, StartUpGivesTheMasterListsTheirVersionRowBackOnlyWhenTheyAreCurrent)
+{
+    struct Case {
+        const char* name;
+        int built;
+        const char* change;
+        bool mended;
+    };
+    const Case cases[] = {
+        {"emptied", 13, "DELETE FROM \"El Meu Equip\"", true},
+        {"version lost", 13, "UPDATE \"El Meu Equip\" SET Versio = NULL, club = 'GEiEG'", true},
+        {"oldest emptied", 1, "DELETE FROM \"El Meu Equip\"", false},
+    };
+    const QString general = programFolder() + QStringLiteral("/General.mdb");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(general);
+        createDatabase(DatabaseKind::MasterLists, general, c.built);
+        Database::open(general)->exec(QString::fromUtf8(c.change));
+        const QByteArray before = digestOf(general);
+        const UpgradeResult r = upgradeProgramDatabases(programFolder(), {}, 1);
+        if (!c.mended) {
+            EXPECT_FALSE(r.ok);
+            EXPECT_EQ(digestOf(general), before);
+            continue;
+        }
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(storedVersion(DatabaseKind::MasterLists, general), 13);
+        auto db = Database::open(general);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM \"El Meu Equip\"")).toInt(), 1);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT club FROM \"El Meu Equip\"")).toString(),
+                  QString::fromUtf8(c.name) == QLatin1String("version lost") ? QStringLiteral("GEiEG") : QString());
+    }
+}
+
 TEST_F(UpgradeTest, StartUpBringsTheProgramDatabasesToTheCurrentVersion)
 {
     QFile::remove(programFolder() + QStringLiteral("/General.mdb"));
