@@ -31,7 +31,9 @@ QString knownField(const QString& field)
 
 int countOf(Database& db, const QString& field, const QString& value)
 {
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM gim WHERE %1 = ?").arg(Database::quoted(field)), {value}).toInt();
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM gim WHERE %1 = ? COLLATE UNOCASE").arg(Database::quoted(field)),
+                     {value})
+        .toInt();
 }
 
 QString kindWord(const DrawOptions& o)
@@ -273,7 +275,10 @@ DrawPlan SortejarOrdreDePas(Database& db, const DrawOptions& o, RandomSource& ra
         switch (o.order) {
         case GroupOrder::Random: {
             QStringList values;
-            for (const Row& r : db.select(QStringLiteral("SELECT %1 FROM gim WHERE %1 <> '' GROUP BY %1 ORDER BY %1").arg(q)))
+            // A club, category or group is one however its letters are cased, as everywhere else.
+            for (const Row& r : db.select(QStringLiteral("SELECT %1 FROM gim WHERE %1 <> '' GROUP BY %1 COLLATE UNOCASE "
+                                                         "ORDER BY %1 COLLATE UNOCASE")
+                                              .arg(q)))
                 values << r[0].toString();
             for (int v : drawOrder(static_cast<int>(values.size()), random))
                 groups.push_back({values[v - 1], counted(countOf(db, field, values[v - 1]))});
@@ -284,9 +289,9 @@ DrawPlan SortejarOrdreDePas(Database& db, const DrawOptions& o, RandomSource& ra
             const QString dir = o.order == GroupOrder::Ascending ? QStringLiteral("ASC") : QStringLiteral("DESC");
             QString previous;
             bool first = true;
-            for (const Row& r : db.select(QStringLiteral("SELECT %1 FROM gim ORDER BY %1 %2").arg(q, dir))) {
+            for (const Row& r : db.select(QStringLiteral("SELECT %1 FROM gim ORDER BY %1 COLLATE UNOCASE %2").arg(q, dir))) {
                 const QString v = r[0].toString();
-                if (first || v != previous)
+                if (first || v.compare(previous, Qt::CaseInsensitive) != 0)
                     groups.push_back({v, 0});
                 ++groups.back().size;
                 previous = v;
@@ -436,7 +441,7 @@ void SortejarPerGrups(OrderEditor& editor, Database& db, const DrawOptions& o, D
     for (int gi = 0; gi < groupCount; ++gi) {
         const DrawGroup& g = plan.groups[static_cast<size_t>(gi)];
         const RowTable rows = RowTable::read(db, QStringLiteral("gim"), {QStringLiteral("Dorsal")},
-                                             {QStringLiteral("%1 = ?").arg(Database::quoted(field)), {g.value}});
+                                             {QStringLiteral("%1 = ? COLLATE UNOCASE").arg(Database::quoted(field)), {g.value}});
         const int M = rows.size();
         const int share = o.capsTeams() ? std::min(M, std::max(o.perTeam, 1)) : M;
         const std::vector<int> order = drawOrder(M, random);

@@ -318,6 +318,41 @@ TEST_F(OrderDrawTest, DrawByClubKeepsEachClubTogether)
     EXPECT_EQ(clubs[0], plan.groups[0].value);
 }
 
+// A club written in other letters by some of its gymnasts is still one club: one group of the
+// plan, drawn together, in every order of the groups.
+TEST_F(OrderDrawTest, AClubIsOneGroupHoweverItsLettersAreCased)
+{
+    addClubs({3, 4});
+    db->exec(QStringLiteral("UPDATE gim SET Club = 'c1' WHERE Dorsal = 11"));
+    for (const GroupOrder order : {GroupOrder::Random, GroupOrder::Ascending, GroupOrder::Descending}) {
+        SCOPED_TRACE(static_cast<int>(order));
+        OrderEditor e = opened();
+        DrawOptions o;
+        o.groupingField = "Club";
+        o.order = order;
+        SeededRandom random(5);
+        const DrawPlan plan = SortejarOrdreDePas(*db, o, random);
+        ASSERT_FALSE(plan.refused);
+        ASSERT_EQ(plan.groups.size(), 2u);
+        QList<int> groupSizes;
+        for (const DrawGroup& g : plan.groups)
+            groupSizes << g.size;
+        std::sort(groupSizes.begin(), groupSizes.end());
+        EXPECT_EQ(groupSizes, (QList<int>{3, 4}));
+        runDraw(e, *db, o, plan, random);
+        QStringList clubs;
+        int drawn = 0;
+        for (const OrderRow& r : e.rows())
+            if (r.isGymnast()) {
+                ++drawn;
+                if (clubs.isEmpty() || clubs.back().compare(r.club, Qt::CaseInsensitive) != 0)
+                    clubs << r.club;
+            }
+        EXPECT_EQ(drawn, 7) << "every gymnast drawn";
+        EXPECT_EQ(clubs.size(), 2) << clubs.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
 // Whole groups: one club per list. With the rests interleaved the rest list is the third of
 // each rotation; the rest blocks used up, the later lists need none.
 TEST_F(OrderDrawTest, WholeGroupsGiveOneClubPerList)
