@@ -296,8 +296,25 @@ QString Form7::filter() const
 
 void Form7::command(const std::function<void()>& run)
 {
-    if (endTyping(this))
+    if (endTyping(this)) {
         run();
+        return;
+    }
+    // Refused by the cell being typed: a list's menu entry or button the press marked goes back
+    // to the list shown.
+    markShownList();
+}
+
+void Form7::markShownList()
+{
+    const int shown = list();
+    if (shown < ListGymnasts || shown > ListCoachCategories)
+        return;
+    for (int other = ListGymnasts; other <= ListCoachCategories; ++other)
+        if (QAction* a = menuEntries.value(listDefinition(other).menuEntry))
+            a->setChecked(other == shown);
+    if (QAction* b = buttons.value(listDefinition(shown).toolbarButton))
+        b->setChecked(true);
 }
 
 void Form7::deletion(bool fromToolbar)

@@ -124,6 +124,8 @@ private:
     // A command of the menus, their keys or the toolbar: what is typed in the focused box (a
     // cell, the search) counts first, as leaving it would; a cell that refused it stops it.
     void command(const std::function<void()>& run);
+    // The list entries and buttons marked as the list shown says.
+    void markShownList();
     // The delete command from the menu, its keys or the toolbar: a cell being typed is given up,
     // never stored by the command that abandons it; what is typed in another box counts first.
     void deletion(bool fromToolbar);

@@ -1348,6 +1348,44 @@ TEST_F(MasterListsWindowTest, ANewCategoryWithATakenNameIsToldAtEnterAndLeavesNo
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM Categoria WHERE Categoria = 'Juvenil' AND Fem <> 0")).toInt(), 1);
 }
 
+// A list chosen while a cell holds a refused value stays unchosen: the list shown keeps its
+// menu entry and button marked, the other list's are not marked.
+TEST_F(MasterListsWindowTest, AListRefusedByTheCellBeingTypedKeepsTheShownListMarked)
+{
+    addCategory(QStringLiteral("Junior"));
+    auto w = open();
+    QApplication::setActiveWindow(w.get());
+    w->showList(ListCategories);
+    w->buttons.value(10)->trigger(); // a new row, on its name
+    QApplication::processEvents();
+    w->SgLlistat->setFocus();
+    pressKey(w->SgLlistat, Qt::Key_J, QStringLiteral("J"));
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    for (const QChar c : QStringLiteral("UNIOR"))
+        pressKey(editor, c.unicode(), QString(c));
+    QApplication::processEvents();
+    QAction* shown = w->menuEntries.value(listDefinition(ListCategories).menuEntry);
+    QAction* gymnasts = w->menuEntries.value(listDefinition(ListGymnasts).menuEntry);
+    ASSERT_TRUE(shown && gymnasts);
+    for (QAction* press : {gymnasts, w->buttons.value(listDefinition(ListGymnasts).toolbarButton)}) {
+        SCOPED_TRACE(press->objectName().toStdString());
+        prompter.clear();
+        press->trigger(); // the taken name is told (once) and the list stays
+        QApplication::processEvents();
+        EXPECT_LE(prompter.asked().size(), 1);
+        EXPECT_EQ(w->list(), ListCategories);
+        EXPECT_TRUE(shown->isChecked());
+        EXPECT_FALSE(gymnasts->isChecked());
+        EXPECT_TRUE(w->buttons.value(listDefinition(ListCategories).toolbarButton)->isChecked());
+        EXPECT_FALSE(w->buttons.value(listDefinition(ListGymnasts).toolbarButton)->isChecked());
+    }
+    if (QWidget* open = QApplication::focusWidget(); open && w->SgLlistat->isAncestorOf(open))
+        pressKey(open, Qt::Key_Escape);
+    QApplication::processEvents();
+}
+
 // The same taken name with the program's own message boxes, the edit ended by Enter, Tab or a
 // click on another row: one box, closed with Return, and the cell open again on what was
 // typed, its text selected, the program still running.
