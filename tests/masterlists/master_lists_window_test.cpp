@@ -51,6 +51,21 @@ protected:
         return w;
     }
 
+    // A new row started with the add button and "JUNIOR" typed into its name cell, left open.
+    static QLineEdit* typingJuniorIntoANewRow(Form7* w)
+    {
+        w->buttons.value(10)->trigger(); // a new row, on its name
+        QApplication::processEvents();
+        w->SgLlistat->setFocus();
+        pressKey(w->SgLlistat, Qt::Key_J, QStringLiteral("J"));
+        QApplication::processEvents();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (editor)
+            for (const QChar c : QStringLiteral("UNIOR"))
+                pressKey(editor, c.unicode(), QString(c));
+        return editor;
+    }
+
     void gymnasts()
     {
         addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"), QStringLiteral("Egara"));
@@ -1356,15 +1371,7 @@ TEST_F(MasterListsWindowTest, AListRefusedByTheCellBeingTypedKeepsTheShownListMa
     auto w = open();
     QApplication::setActiveWindow(w.get());
     w->showList(ListCategories);
-    w->buttons.value(10)->trigger(); // a new row, on its name
-    QApplication::processEvents();
-    w->SgLlistat->setFocus();
-    pressKey(w->SgLlistat, Qt::Key_J, QStringLiteral("J"));
-    QApplication::processEvents();
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_TRUE(editor);
-    for (const QChar c : QStringLiteral("UNIOR"))
-        pressKey(editor, c.unicode(), QString(c));
+    ASSERT_TRUE(typingJuniorIntoANewRow(w.get()));
     QApplication::processEvents();
     QAction* shown = w->menuEntries.value(listDefinition(ListCategories).menuEntry);
     QAction* gymnasts = w->menuEntries.value(listDefinition(ListGymnasts).menuEntry);
@@ -1402,16 +1409,9 @@ TEST_F(MasterListsWindowTest, ATakenNameIsToldInOneRealMessageBoxHoweverTheEditE
         w->showList(ListCategories);
         MasterListModel* m = w->model();
         const int stored = scalar(QStringLiteral("SELECT COUNT(*) FROM Categoria")).toInt();
-        w->buttons.value(10)->trigger(); // a new row, on its name
-        QApplication::processEvents();
-        const QModelIndex cell = w->SgLlistat->currentIndex();
-        w->SgLlistat->setFocus();
-        pressKey(w->SgLlistat, Qt::Key_J, QStringLiteral("J"));
-        QApplication::processEvents();
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QLineEdit* editor = typingJuniorIntoANewRow(w.get());
         ASSERT_TRUE(editor);
-        for (const QChar c : QStringLiteral("UNIOR"))
-            pressKey(editor, c.unicode(), QString(c));
+        const QModelIndex cell = w->SgLlistat->currentIndex();
         test::endCellEdit(editor, ending, w->SgLlistat, m->index(0, cell.column()));
         ASSERT_EQ(boxes.told.size(), 1);
         EXPECT_EQ(boxes.mostAtOnce, 1);
