@@ -303,6 +303,10 @@ std::atomic<int> connectionCounter{0};
 
 void registerEngineFunctions(sqlite3* h)
 {
+    // A name between double quotes is a table's or field's name and nothing else: a field the
+    // table lacks is an error, never read as a text that holds its own name (which would match
+    // every row, or none, without a word).
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_create_function_v2(h, "val", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlVal, nullptr, nullptr,
                                nullptr);
     sqlite3_create_function_v2(h, "storednum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlStoredNumber, nullptr,

@@ -7,10 +7,11 @@ std::unique_ptr<Database> makeCompetition(const QString& path)
     auto db = Database::open(path, {}, Database::Mode::Create);
     db->execScript(QStringLiteral(
         "CREATE TABLE gim (Dorsal INTEGER, cognoms TEXT, Categoria TEXT, Club TEXT, Grup TEXT, "
-        "TotalSalt TEXT, Parale TEXT, Barra TEXT, Terra TEXT, Total TEXT);"
+        "TotalSalt TEXT, Parale TEXT, Barra TEXT, Terra TEXT, Total TEXT, DosSalts INTEGER NOT NULL DEFAULT 0);"
         "CREATE TABLE Jutges (Nom TEXT, NumAparell INTEGER, NumJut TEXT);"
         "CREATE TABLE Grups (Grup TEXT);"
-        "CREATE TABLE Dades (Model TEXT, Versio INTEGER, Titol TEXT);"
+        "CREATE TABLE Dades (Model TEXT, Versio INTEGER, Titol TEXT, XarxaMobil INTEGER NOT NULL DEFAULT 0, Id_Compe TEXT, "
+        "Clau TEXT, NomApaAfa TEXT);"
         "INSERT INTO Dades (Model, Versio, Titol) VALUES ('AFEM', 36, 'Test');"));
     return db;
 }

@@ -9,6 +9,7 @@
 #include "translation_fixture.h"
 #include "typed_ahead.h"
 
+#include <QFile>
 #include <QRadioButton>
 
 using namespace kta;
@@ -34,6 +35,16 @@ protected:
         resetState();
         Texts::setLanguage(1);
         test::IsolatedTest::TearDown();
+    }
+    // Alt+I turns to the language page, Tab reaches the ticked Catalan, two arrows up tick
+    // English, Alt+L applies: typed without a pause.
+    static void typeEnglishAndApply(test::TypedAhead& typist)
+    {
+        typist.key(Qt::Key_I, Qt::AltModifier);
+        typist.key(Qt::Key_Tab);
+        typist.key(Qt::Key_Up);
+        typist.key(Qt::Key_Up);
+        typist.key(Qt::Key_L, Qt::AltModifier);
     }
     QString formatsPath() const { return programFolder() + "/format.mdb"; }
     QString headerName()
@@ -88,6 +99,64 @@ TEST_F(LanguageChangeTest, AFailingTranslationKeepsFileAndLanguage)
     ASSERT_FALSE(prompter.asked().isEmpty());
 }
 
+// A print-format table that lacks a column the change reads stops the change, as a missing table
+// does: the column's name is never taken for what the column holds. Without the formats' number
+// every format would pass for a system format (the user's captions rewritten); without the row key
+// every row of the table would take the text of the one row matched.
+TEST_F(LanguageChangeTest, AFormatTableLackingAColumnStopsTheChange)
+{
+    struct Case {
+        const char* table;
+        const char* lacking; // the column the table is made without
+    };
+    const Case cases[] = {{"FormatGeneralGim", "Id"}, {"CosGeneralEquip", "IdAuto"}};
+    const QStringList kept = {"IdAuto", "Id", "Nom", "PosicioPaper", "Tipus", "NomCamp", "Titol"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " without " + c.lacking);
+        const QString table = QString::fromLatin1(c.table);
+        QStringList columns = kept;
+        columns.removeAll(QString::fromLatin1(c.lacking));
+        const QString list = "\"" + columns.join("\", \"") + "\"";
+        // Each case from Catalan, on a fresh file of the program folder, with a user's format of
+        // two texts.
+        state().setLanguage(1);
+        Settings::set("Preferencies", "Idioma", "1");
+        ASSERT_TRUE(QFile::remove(formatsPath()));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUORIX_SHIPPED_DIR "/format.mdb"), formatsPath()));
+        {
+            auto formats = Database::open(formatsPath());
+            header = test::addFormatRow(*formats, "FormatCap", {1, "Format QUORIX: Encapçalament Vertical", "Vertical", "Competició", "Competició"});
+            formats->exec(QStringLiteral("DELETE FROM %1").arg(Database::quoted(table)));
+            test::addFormatRow(*formats, table, {10, "El meu format", "Vertical", "Codi", "TEXT DEFINIT PER L'USUARI"});
+            test::addFormatRow(*formats, table, {10, "El meu format", "Vertical", "Equip", "TEXT DEFINIT PER L'USUARI"});
+            formats->execScript(QStringLiteral("CREATE TABLE \"Lacking\" AS SELECT %1 FROM %2 ORDER BY \"IdAuto\";"
+                                               "DROP TABLE %2; ALTER TABLE \"Lacking\" RENAME TO %2;")
+                                    .arg(list, Database::quoted(table)));
+        }
+        const auto texts = [&] {
+            auto formats = Database::open(formatsPath());
+            QStringList out;
+            for (const Row& r : formats->select(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(list, Database::quoted(table))))
+                for (int i = 0; i < columns.size(); ++i)
+                    out << r[i].toString();
+            return out.join(QLatin1Char('|')).toStdString();
+        };
+        const std::string before = texts();
+        prompter.clear();
+        Preferencies p;
+        ASSERT_TRUE(test::shownActive(&p));
+        test::TypedAhead typist;
+        typeEnglishAndApply(typist);
+        typist.arrive();
+
+        EXPECT_EQ(texts(), before);
+        EXPECT_EQ(headerName().toStdString(), "Format QUORIX: Encapçalament Vertical");
+        EXPECT_EQ(state().IdiomaActual, 1);
+        EXPECT_EQ(Settings::get("Preferencies", "Idioma").toStdString(), "1");
+        EXPECT_FALSE(prompter.asked().isEmpty());
+    }
+}
+
 // The labels of the body elements follow the language chosen in the window by its keys.
 TEST_F(LanguageChangeTest, BodyLabelsFollowTheLanguageChosenInTheWindow)
 {
@@ -117,14 +186,8 @@ TEST_F(LanguageChangeTest, BodyLabelsFollowTheLanguageChosenInTheWindow)
     }
     Preferencies p;
     ASSERT_TRUE(test::shownActive(&p));
-    // Alt+I turns to the language page, Tab reaches the ticked Catalan, two arrows up tick
-    // English, Alt+L applies: typed without a pause.
     test::TypedAhead typist;
-    typist.key(Qt::Key_I, Qt::AltModifier);
-    typist.key(Qt::Key_Tab);
-    typist.key(Qt::Key_Up);
-    typist.key(Qt::Key_Up);
-    typist.key(Qt::Key_L, Qt::AltModifier);
+    typeEnglishAndApply(typist);
     typist.arrive();
     ASSERT_EQ(state().IdiomaActual, 3);
     // Apply, greyed once it has run, gives the focus back to the language ticked: the next arrow
