@@ -649,8 +649,8 @@ SheetModel ClasAparells(Database& db, const SheetOptions& o)
 
     QStringList categories;
     if (o.perCategory) {
-        for (const Row& r : rowsOf(db, QStringLiteral("SELECT Categoria FROM gim GROUP BY Categoria") + kUno +
-                                           QStringLiteral(" ORDER BY Categoria") + kUno))
+        for (const Row& r : rowsOf(db, QStringLiteral("SELECT MIN(Categoria) FROM gim GROUP BY Categoria") + kUno +
+                                           QStringLiteral(" ORDER BY MIN(Categoria)") + kUno))
             categories << r[0].toString();
     }
     const auto withTotal = rowsOf(db, QStringLiteral("SELECT COUNT(*) FROM gim WHERE Total IS NOT NULL"));

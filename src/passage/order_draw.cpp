@@ -276,8 +276,8 @@ DrawPlan SortejarOrdreDePas(Database& db, const DrawOptions& o, RandomSource& ra
         case GroupOrder::Random: {
             QStringList values;
             // A club, category or group is one however its letters are cased, as everywhere else.
-            for (const Row& r : db.select(QStringLiteral("SELECT %1 FROM gim WHERE %1 <> '' GROUP BY %1 COLLATE UNOCASE "
-                                                         "ORDER BY %1 COLLATE UNOCASE")
+            for (const Row& r : db.select(QStringLiteral("SELECT MIN(%1) FROM gim WHERE %1 <> '' GROUP BY %1 COLLATE UNOCASE "
+                                                         "ORDER BY MIN(%1) COLLATE UNOCASE")
                                               .arg(q)))
                 values << r[0].toString();
             for (int v : drawOrder(static_cast<int>(values.size()), random))

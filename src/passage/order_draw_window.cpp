@@ -489,7 +489,8 @@ Form28::Form28(Database& db, const QString& field, const QString& caption, QWidg
     try {
         const QString q = Database::quoted(field == QLatin1String("club") ? QStringLiteral("Club") : field);
         for (const Row& r :
-             db.select(QStringLiteral("SELECT %1 FROM gim GROUP BY %1 COLLATE UNOCASE ORDER BY %1 COLLATE UNOCASE").arg(q)))
+             db.select(QStringLiteral("SELECT MIN(%1) FROM gim GROUP BY %1 COLLATE UNOCASE ORDER BY MIN(%1) COLLATE UNOCASE")
+                           .arg(q)))
             LsImLlistat->addItem(r[0].toString());
     } catch (const DbError& e) {
         qWarning() << "predefined order:" << e.message();
