@@ -16,6 +16,7 @@
 #include "shell_fixtures.h"
 #include "shell_test.h"
 #include "test_support.h"
+#include "quick_presses.h"
 #include "typed_ahead.h"
 
 #include <QAction>
@@ -942,6 +943,53 @@ TEST_F(ShellWindowTest, ThePreferencesKeysGoThroughAPageBeforeTheButtons)
     QTest::keyClick(tick, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), ok) << qPrintable(QApplication::focusWidget()->objectName());
     EXPECT_TRUE(p.isVisible());
+}
+
+// A folder box passes the focus on to OK when it is clicked, and when it is double clicked too:
+// the double click opens the folder picker, and once the picker closes (confirmed or cancelled)
+// the focus is on OK, not in the box (where Tab went on to the box's own button).
+TEST_F(ShellWindowTest, AClickOrADoubleClickOnAFolderBoxLeavesTheFocusOnOk)
+{
+    QDir().mkpath(path("chosen"));
+    MDIForm1 w;
+    w.load();
+    struct Case {
+        int presses;
+        bool confirm; // the picker's answer, for a double click
+    };
+    const Case cases[] = {{1, false}, {2, false}, {2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.presses * 10 + c.confirm);
+        Preferencies p(&w);
+        ASSERT_NO_FATAL_FAILURE(showActive(p));
+        QLineEdit* box = p.TxCompe(1);
+        auto* ok = p.findChild<QPushButton*>(QStringLiteral("BtAcord"));
+        auto* button = p.findChild<QPushButton*>(QStringLiteral("BtDir1"));
+        ASSERT_TRUE(ok && button);
+        button->setFocus();
+        int pickers = 0;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* picker = qobject_cast<PrefeDir*>(QApplication::activeModalWidget());
+            if (!picker || !picker->isVisible())
+                return;
+            ++pickers;
+            if (c.confirm) {
+                picker->preset(path("chosen"));
+                picker->BtContinuar()->click();
+            } else {
+                picker->BtCancelar()->click();
+            }
+        });
+        answer.start(20);
+        const QString before = box->text();
+        test::quickPresses(box, c.presses, 60);
+        answer.stop();
+        EXPECT_EQ(pickers, c.presses == 2 ? 1 : 0);
+        EXPECT_EQ(box->text(), c.confirm ? QDir::cleanPath(path("chosen")) : before);
+        EXPECT_EQ(QApplication::focusWidget(), ok)
+            << qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
 }
 
 TEST_F(ShellWindowTest, FolderPickerPresetsAndConfirms)
