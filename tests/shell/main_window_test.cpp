@@ -850,6 +850,50 @@ static void showActive(QDialog& dialog)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
 }
 
+// A change of language leaves each of the five master tables one no-value row, named in the new
+// language, whatever no-value rows of other languages it held besides its own. The categories
+// refuse a second row of one name: a no-value row of a third language was left under its old
+// name there, and every list of categories showed it as a category.
+TEST_F(ShellWindowTest, AChangeOfLanguageLeavesOneNoValueRowPerMasterTable)
+{
+    state().setLanguage(1);
+    MDIForm1 w;
+    w.load();
+    const char* tables[] = {"Categoria", "CategoriaEntrena", "CategoriaJut", "Club", "Federacio"};
+    struct Case {
+        int language;          // chosen in the dialog
+        const char* others[2]; // no-value rows of other languages added before the change
+    };
+    const Case cases[] = {{3, {"(Ninguno)", "(Nenhum)"}}, {1, {"(Ninguno)", "(None)"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        {
+            auto general = Database::open(programFolder() + "/General.mdb");
+            for (const char* table : tables)
+                for (const char* other : c.others)
+                    general->exec(QStringLiteral("INSERT OR IGNORE INTO \"%1\" (\"%1\") VALUES (?)").arg(QString::fromUtf8(table)),
+                                  {QString::fromUtf8(other)});
+        }
+        Preferencies p(&w);
+        ASSERT_NO_FATAL_FAILURE(showActive(p));
+        p.TbOpcions()->setCurrentIndex(1);
+        QRadioButton* option = p.OpIdioma(c.language - 1);
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+        QTest::mouseClick(p.BtAplica(), Qt::LeftButton);
+        ASSERT_EQ(state().IdiomaActual, c.language);
+        auto general = Database::open(programFolder() + "/General.mdb");
+        for (const char* table : tables) {
+            const QString t = QString::fromUtf8(table);
+            QStringList noValue;
+            for (const Row& r : general->select(QStringLiteral("SELECT \"%1\" FROM \"%1\" WHERE \"%1\" IN (?, ?, ?, ?)").arg(t),
+                                                {Texts::get(8, 1), Texts::get(8, 2), Texts::get(8, 3), Texts::get(8, 4)}))
+                noValue << r[0].toString();
+            EXPECT_EQ(noValue.join(QStringLiteral(" | ")), Texts::get(8, c.language)) << table;
+        }
+    }
+}
+
+
 // The folder boxes take no typing (nor a paste, a cut or an erase): their folder comes from the
 // folder picker. The keys that move, leave or close pass: Tab and Shift+Tab go to the folder
 // buttons and back, Enter to the next field, Escape closes the dialog.
