@@ -3,6 +3,7 @@
 #include "app/app_texts.h"
 #include "app/census.h"
 #include "app/copy_options_dialog.h"
+#include "input/click_passes_focus.h"
 #include "input/dialog_keys.h"
 #include "app/main_window_port.h"
 #include "app/open_dialog.h"
@@ -324,6 +325,8 @@ void Form5::build()
         e->setFocusPolicy(Qt::NoFocus); // the focus goes on to the button beside it
         e->installEventFilter(this);
     }
+    passFocusOnClick(TxUbicacio, BtUbicacio, [this] { pickLocation(); });
+    passFocusOnClick(TxRelacio, BtBuscar);
     BtRelacio->setEnabled(false);
     BtBorrar->setEnabled(false);
 
@@ -895,10 +898,6 @@ bool Form5::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn) {
         if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && !edit->isReadOnly())
             selectWholeText(edit, static_cast<QFocusEvent*>(event));
-    }
-    if (event->type() == QEvent::MouseButtonDblClick && watched == TxUbicacio) {
-        pickLocation();
-        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include "app/app_texts.h"
 #include "app/main_window_port.h"
+#include "input/click_passes_focus.h"
 #include "input/dialog_keys.h"
 #include "input/focus_when_able.h"
 #include "input/typing.h"
@@ -178,6 +179,8 @@ QWidget* Preferencies::buildGeneralPage()
         TxCompe_[i]->setStyleSheet(QStringLiteral("QLineEdit { background: palette(window); }"));
         TxCompe_[i]->setMinimumWidth(320);
         TxCompe_[i]->installEventFilter(this);
+        // A click leaves the focus on OK; a double click does what the row's button does.
+        passFocusOnClick(TxCompe_[i], BtAcord_, [this, row] { pickFolder(row); });
         BtDir_[i] = new QPushButton(QStringLiteral("..."), page);
         BtDir_[i]->setObjectName(QStringLiteral("BtDir%1").arg(row));
         BtDir_[i]->setFixedWidth(32);
@@ -321,12 +324,6 @@ bool Preferencies::eventFilter(QObject* watched, QEvent* event)
             // Typing is refused; the keys that move, leave or close pass (Tab, Shift+Tab, Enter,
             // Escape, the arrows).
             return isTypingKey(static_cast<QKeyEvent*>(event));
-        case QEvent::MouseButtonDblClick:
-            pickFolder(static_cast<int>(row));
-            return true;
-        case QEvent::MouseButtonPress:
-            BtAcord_->setFocus();
-            return true;
         default:
             return QDialog::eventFilter(watched, event);
         }

@@ -193,17 +193,37 @@ void translateMasterLists(Database& general, int language)
             formats.set(row, 0, *relabelled);
     formats.save(general);
 
-    // The no-value rows.
+    // The no-value rows: one per table, named in the new language. A row of the new language is
+    // kept, else the first one of another language is renamed; any further one (of any language)
+    // is a second no-value row and goes, as the categories would refuse its new name anyway.
     const QString target = noValueText(language);
     for (const MasterTable& t : masterTables()) {
-        const QString table = Database::quoted(QString::fromLatin1(t.name));
-        for (int i = 1; i <= Texts::Languages; ++i) {
-            if (i == language)
+        const QString name = QString::fromLatin1(t.name);
+        const QString table = Database::quoted(name);
+        RowTable rows = RowTable::read(general, name, {name});
+        auto noValueIn = [&rows](int row) {
+            for (int i = 1; i <= Texts::Languages; ++i)
+                if (rows.text(row, 0) == noValueText(i))
+                    return i;
+            return 0;
+        };
+        int kept = -1;
+        for (int row = 0; row < rows.size() && kept < 0; ++row)
+            if (noValueIn(row) == language)
+                kept = row;
+        QList<int> others;
+        for (int row = 0; row < rows.size(); ++row) {
+            if (row == kept || noValueIn(row) == 0)
                 continue;
-            general.exec(QStringLiteral("UPDATE OR IGNORE ") + table + QStringLiteral(" SET ") + table +
-                             QStringLiteral(" = ? WHERE ") + table + QStringLiteral(" = ?"),
-                         {target, noValueText(i)});
+            if (kept < 0)
+                kept = row;
+            else
+                others << row;
         }
+        rows.deleteStored(general, others);
+        if (kept >= 0 && rows.text(kept, 0) != target)
+            rows.set(kept, 0, target);
+        rows.save(general);
         if (general.scalar(QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE ") + table +
                                QStringLiteral(" = ? LIMIT 1"),
                            {target})

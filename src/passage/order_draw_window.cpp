@@ -2,6 +2,7 @@
 
 #include "input/activation_step.h"
 #include "input/beep.h"
+#include "input/click_passes_focus.h"
 #include "input/focus_return.h"
 #include "input/label_follows.h"
 #include "input/typed_ahead.h"
@@ -180,7 +181,7 @@ Form25::Form25(OrderEditor& editor, Database& db, QWidget* parent) : QDialog(par
     TxPanel->setFrameShape(QFrame::NoFrame);
     TxPanel->setFocusPolicy(Qt::NoFocus);
     // A click on the statistics sends the focus to the number of subdivisions.
-    TxPanel->viewport()->installEventFilter(this);
+    passFocusOnClick(TxPanel, CbSub);
     layout->addWidget(TxPanel);
     PnCent = hiddenProgressBar(this);
     layout->addWidget(PnCent);
@@ -402,13 +403,6 @@ void Form25::draw()
     busy.reset();
     dropPredefined();
     accept();
-}
-
-bool Form25::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == TxPanel->viewport() && event->type() == QEvent::MouseButtonPress)
-        CbSub->setFocus(Qt::MouseFocusReason);
-    return QDialog::eventFilter(watched, event);
 }
 
 void Form25::showEvent(QShowEvent* event)

@@ -7,6 +7,7 @@
 #include "common/settings.h"
 #include "common/texts.h"
 #include "creation_fixture.h"
+#include "quick_presses.h"
 #include "typed_ahead.h"
 
 #include <QApplication>
@@ -569,6 +570,48 @@ TEST_F(WizardTest, TheDatesKeySharedWithNextGoesToTheDatesFirst)
         EXPECT_EQ(w.page(), 1);
         EXPECT_TRUE(prompter.asked().empty());
         w.reject();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The location and source boxes are read only: a click on either leaves the focus on the button
+// that fills it, so that the Space or Enter typed next chooses the location or the source (with
+// the focus left on Next, it turned the page). A double click on the location box opens the save
+// dialog, and a dialog cancelled there leaves the focus on the location button as well.
+TEST_F(WizardTest, AClickOnTheLocationOrSourceBoxGivesTheFocusToItsButton)
+{
+    struct Case {
+        const char* box;
+        const char* button;
+        int presses;
+    };
+    const Case cases[] = {{"TxUbicacio", "BtUbicacio", 1}, {"TxRelacio", "BtBuscar", 1}, {"TxUbicacio", "BtUbicacio", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " x" + std::to_string(c.presses));
+        Form5 w(s_);
+        w.TxTitol->setText(QStringLiteral("Spring Cup"));
+        ASSERT_TRUE(test::shownActive(&w));
+        w.next();
+        int dialogs = 0;
+        w.chooseLocation = [&](QWidget*, const QString&) {
+            ++dialogs;
+            return dialogs == 1 ? path(QStringLiteral("spring.mdb")) : QString(); // then cancelled
+        };
+        w.pickLocation();
+        ASSERT_EQ(w.page(), 1);
+        ASSERT_TRUE(w.BtAceptar->hasFocus());
+        auto* box = w.findChild<QLineEdit*>(QString::fromLatin1(c.box));
+        auto* button = w.findChild<QPushButton*>(QString::fromLatin1(c.button));
+        ASSERT_TRUE(box && button);
+        test::quickPresses(box, c.presses, 60);
+        EXPECT_EQ(QApplication::focusWidget(), button)
+            << qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        EXPECT_EQ(dialogs, c.presses == 2 ? 2 : 1);
+        EXPECT_EQ(w.page(), 1);
+        EXPECT_EQ(w.TxUbicacio->text(), path(QStringLiteral("spring.mdb")));
     }
 }
 

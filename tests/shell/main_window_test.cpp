@@ -16,6 +16,7 @@
 #include "shell_fixtures.h"
 #include "shell_test.h"
 #include "test_support.h"
+#include "quick_presses.h"
 #include "typed_ahead.h"
 
 #include <QAction>
@@ -849,6 +850,50 @@ static void showActive(QDialog& dialog)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
 }
 
+// A change of language leaves each of the five master tables one no-value row, named in the new
+// language, whatever no-value rows of other languages it held besides its own. The categories
+// refuse a second row of one name: a no-value row of a third language was left under its old
+// name there, and every list of categories showed it as a category.
+TEST_F(ShellWindowTest, AChangeOfLanguageLeavesOneNoValueRowPerMasterTable)
+{
+    state().setLanguage(1);
+    MDIForm1 w;
+    w.load();
+    const char* tables[] = {"Categoria", "CategoriaEntrena", "CategoriaJut", "Club", "Federacio"};
+    struct Case {
+        int language;          // chosen in the dialog
+        const char* others[2]; // no-value rows of other languages added before the change
+    };
+    const Case cases[] = {{3, {"(Ninguno)", "(Nenhum)"}}, {1, {"(Ninguno)", "(None)"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        {
+            auto general = Database::open(programFolder() + "/General.mdb");
+            for (const char* table : tables)
+                for (const char* other : c.others)
+                    general->exec(QStringLiteral("INSERT OR IGNORE INTO \"%1\" (\"%1\") VALUES (?)").arg(QString::fromUtf8(table)),
+                                  {QString::fromUtf8(other)});
+        }
+        Preferencies p(&w);
+        ASSERT_NO_FATAL_FAILURE(showActive(p));
+        p.TbOpcions()->setCurrentIndex(1);
+        QRadioButton* option = p.OpIdioma(c.language - 1);
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+        QTest::mouseClick(p.BtAplica(), Qt::LeftButton);
+        ASSERT_EQ(state().IdiomaActual, c.language);
+        auto general = Database::open(programFolder() + "/General.mdb");
+        for (const char* table : tables) {
+            const QString t = QString::fromUtf8(table);
+            QStringList noValue;
+            for (const Row& r : general->select(QStringLiteral("SELECT \"%1\" FROM \"%1\" WHERE \"%1\" IN (?, ?, ?, ?)").arg(t),
+                                                {Texts::get(8, 1), Texts::get(8, 2), Texts::get(8, 3), Texts::get(8, 4)}))
+                noValue << r[0].toString();
+            EXPECT_EQ(noValue.join(QStringLiteral(" | ")), Texts::get(8, c.language)) << table;
+        }
+    }
+}
+
+
 // The folder boxes take no typing (nor a paste, a cut or an erase): their folder comes from the
 // folder picker. The keys that move, leave or close pass: Tab and Shift+Tab go to the folder
 // buttons and back, Enter to the next field, Escape closes the dialog.
@@ -942,6 +987,53 @@ TEST_F(ShellWindowTest, ThePreferencesKeysGoThroughAPageBeforeTheButtons)
     QTest::keyClick(tick, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), ok) << qPrintable(QApplication::focusWidget()->objectName());
     EXPECT_TRUE(p.isVisible());
+}
+
+// A folder box passes the focus on to OK when it is clicked, and when it is double clicked too:
+// the double click opens the folder picker, and once the picker closes (confirmed or cancelled)
+// the focus is on OK, not in the box (where Tab went on to the box's own button).
+TEST_F(ShellWindowTest, AClickOrADoubleClickOnAFolderBoxLeavesTheFocusOnOk)
+{
+    QDir().mkpath(path("chosen"));
+    MDIForm1 w;
+    w.load();
+    struct Case {
+        int presses;
+        bool confirm; // the picker's answer, for a double click
+    };
+    const Case cases[] = {{1, false}, {2, false}, {2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.presses * 10 + c.confirm);
+        Preferencies p(&w);
+        ASSERT_NO_FATAL_FAILURE(showActive(p));
+        QLineEdit* box = p.TxCompe(1);
+        auto* ok = p.findChild<QPushButton*>(QStringLiteral("BtAcord"));
+        auto* button = p.findChild<QPushButton*>(QStringLiteral("BtDir1"));
+        ASSERT_TRUE(ok && button);
+        button->setFocus();
+        int pickers = 0;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* picker = qobject_cast<PrefeDir*>(QApplication::activeModalWidget());
+            if (!picker || !picker->isVisible())
+                return;
+            ++pickers;
+            if (c.confirm) {
+                picker->preset(path("chosen"));
+                picker->BtContinuar()->click();
+            } else {
+                picker->BtCancelar()->click();
+            }
+        });
+        answer.start(20);
+        const QString before = box->text();
+        test::quickPresses(box, c.presses, 60);
+        answer.stop();
+        EXPECT_EQ(pickers, c.presses == 2 ? 1 : 0);
+        EXPECT_EQ(box->text(), c.confirm ? QDir::cleanPath(path("chosen")) : before);
+        EXPECT_EQ(QApplication::focusWidget(), ok)
+            << qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+    }
 }
 
 TEST_F(ShellWindowTest, FolderPickerPresetsAndConfirms)
