@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
+#include <utility>
 
 namespace kta {
 
@@ -139,7 +140,10 @@ void installRule()
 // The Delete key on a grid's selected rows presses its delete command.
 class DeleteKey : public QObject {
 public:
-    DeleteKey(QAbstractItemView* grid, QAction* command) : QObject(grid), grid_(grid), command_(command) {}
+    DeleteKey(QAbstractItemView* grid, QAction* command, std::function<bool()> deletes)
+        : QObject(grid), grid_(grid), command_(command), deletes_(std::move(deletes))
+    {
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -151,6 +155,8 @@ protected:
             return false;
         if (!command_ || !command_->isEnabled() || !grid_->selectionModel() || !grid_->selectionModel()->hasSelection())
             return false;
+        if (deletes_ && !deletes_())
+            return false;
         command_->trigger();
         return true;
     }
@@ -158,6 +164,7 @@ protected:
 private:
     QAbstractItemView* grid_;
     QPointer<QAction> command_;
+    std::function<bool()> deletes_;
 };
 
 } // namespace
@@ -176,9 +183,9 @@ void commandKeysFromCells(QAbstractItemView* grid)
 
 void givesUpCell(QAction* command) { command->setProperty(givesUpCellProperty, true); }
 
-void deleteKeyDeletes(QAbstractItemView* grid, QAction* command)
+void deleteKeyDeletes(QAbstractItemView* grid, QAction* command, std::function<bool()> deletes)
 {
-    grid->installEventFilter(new DeleteKey(grid, command));
+    grid->installEventFilter(new DeleteKey(grid, command, std::move(deletes)));
 }
 
 } // namespace kta

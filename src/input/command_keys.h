@@ -11,6 +11,8 @@
 // A command that gives up what is being typed (givesUpCell) runs with the cell still open: the
 // command gives it up itself, before anything stores it.
 
+#include <functional>
+
 class QAbstractItemView;
 class QAction;
 class QWidget;
@@ -33,7 +35,9 @@ void givesUpCell(QAction* command);
 // runs the grid's delete command (its toolbar's Delete) when rows are selected, as a grid that
 // deletes its selected rows after its window's question does; with no row selected, or the
 // command disabled, the key does nothing. A filter the window installs on the grid after this
-// one sees the key first (a column whose Delete empties its cell).
-void deleteKeyDeletes(QAbstractItemView* grid, QAction* command);
+// one sees the key first (a column whose Delete empties its cell). deletes, when given, is asked
+// at each key: false leaves the key to the grid's other filters (the window's own rules, which
+// discard it or answer it otherwise in that column or state).
+void deleteKeyDeletes(QAbstractItemView* grid, QAction* command, std::function<bool()> deletes = {});
 
 } // namespace kta

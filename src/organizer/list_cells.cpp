@@ -78,6 +78,15 @@ CellAccess cellAccess(int column, const ListEditContext& c, bool cellHasValue)
     return CellAccess::Edit;
 }
 
+bool deleteKeyDeletesRows(int column, const ListEditContext& c, bool cellHasValue)
+{
+    if (column == ColTotal)
+        return false;
+    if (isResultColumn(column))
+        return !c.entryTogglePressed && !(c.scoresLocked && cellHasValue);
+    return c.role <= 2 && !c.scoresLocked && c.addEnabled;
+}
+
 std::optional<QChar> typedInCell(int column, const QString& text, QChar typed)
 {
     if (typed == QLatin1Char('\'') && column != ColNumber && column != ColBirth && !isResultColumn(column) && column != ColTotal)

@@ -37,6 +37,14 @@ enum class CellAccess {
 // Whether a cell of the list may be typed into (cellHasValue: the cell holds a text).
 CellAccess cellAccess(int column, const ListEditContext& context, bool cellHasValue);
 
+// Whether the Delete key typed on the list's picked rows, the cursor in that column, deletes them
+// (after the delete command's question). It is discarded in the total's column; in a result
+// column beside the entry panel's boxes, and on a validated score under the lock (whose message
+// the window shows); in the other columns on an apparatus computer, under the score lock or
+// while a new gymnast cannot be added. The entry panel shown beside the list does not stop it
+// there.
+bool deleteKeyDeletesRows(int column, const ListEditContext& context, bool cellHasValue);
+
 // A character typed into a cell whose text (without the selected part) is `text`: the
 // character that goes in, or nothing (a beep). The number takes at most four digits; the birth
 // date takes digits and "/" (any other key becomes "/", never first nor after another "/");

@@ -339,6 +339,14 @@ bool Form2::load()
     buildRegions();
     buildMenus();
     buildToolbars();
+    // Delete on the list's picked rows deletes them as the delete command does, asking first,
+    // wherever the list's key rules let the key through.
+    deleteKeyDeletes(list_, items_.value(QStringLiteral("MnuEditarEsborrar")), [this] {
+        const QModelIndex at = list_->currentIndex();
+        return at.isValid() &&
+               deleteKeyDeletesRows(at.column(), editContext(),
+                                    !model_->value(at.row(), at.column()).toString().trimmed().isEmpty());
+    });
     // The menus' keys (Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+E, ...) are the organizer's whatever box has the
     // focus: a number or score box does not take them to select, copy, paste or move its caret (a
     // paste stays on Shift+Insert and the context menu, judged as typed).

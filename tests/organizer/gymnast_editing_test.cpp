@@ -1488,6 +1488,71 @@ namespace {
 // Ctrl+E with the cursor on the new-gymnast line: with two or more stored rows selected they are
 // deleted after the question with their count; with fewer, the line is given up and nothing is
 // asked or deleted.
+// The Delete key on the rows picked in the organizer's gymnast list deletes them as the delete
+// command does: the same question first, her rows of the order of passage with her. Where the
+// list's key rules discard the key (the score lock, the total's column) nothing is asked.
+TEST_F(GymnastEditingTest, TheDeleteKeyOnPickedRowsOfTheGymnastListDeletesThemAfterTheQuestion)
+{
+    struct Case {
+        const char* name;
+        QList<int> picked; // rows clicked, the first plainly, the others with Ctrl
+        int column;        // the column clicked
+        bool locked;       // "NoModificarNotes"
+        Answer answer;
+        QString question;  // empty: nothing asked
+        QStringList left;  // names left in gim, and with rows in Rot
+    };
+    const QString two = Texts::get(otext::SureToDelete) + QStringLiteral(" 2 ") + Texts::get(otext::Gymnasts).toLower() +
+                        QStringLiteral(" ?.");
+    const QString one = Texts::get(otext::SureToDeleteGymnast) + QStringLiteral(" B ?.");
+    const QStringList all{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    const Case cases[] = {
+        {"two rows, Yes", {0, 1}, ColName, false, Answer::Yes, two, {QStringLiteral("C")}},
+        {"one row, No", {1}, ColCategory, false, Answer::No, one, all},
+        {"under the score lock", {1}, ColName, true, Answer::Yes, QString(), all},
+        {"in the total's column", {1}, ColTotal, false, Answer::Yes, QString(), all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(QStringLiteral("DELETE FROM gim"));
+        db->exec(QStringLiteral("DELETE FROM Rot"));
+        int order = 0;
+        for (const auto& [number, name] : {std::pair{10, "A"}, {11, "B"}, {12, "C"}}) {
+            gymnast(number, QString::fromLatin1(name));
+            rot(number, QString::fromLatin1(name), 4, ++order);
+        }
+        setting("AltaFormulari", QStringLiteral("0"));
+        setting("NoModificarNotes", c.locked ? QStringLiteral("True") : QStringLiteral("False"));
+        Form2* w = shownOrganizer();
+        ASSERT_NE(w, nullptr);
+        QTableView* list = w->SgGim();
+        const QAbstractItemModel* model = list->model();
+        prompter.clear();
+        prompter.script({c.answer});
+        TypedAhead keys;
+        for (int i = 0; i < c.picked.size(); ++i)
+            keys.clickCell(list, model->index(c.picked.at(i), c.column), i == 0 ? Qt::NoModifier : Qt::ControlModifier);
+        keys.key(Qt::Key_Delete);
+        keys.arrive();
+        if (c.question.isEmpty()) {
+            EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
+        } else {
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked().first().title, Texts::get(otext::ControlDelete));
+            EXPECT_EQ(prompter.asked().first().text, c.question);
+        }
+        QStringList left, passage;
+        for (const Row& r : db->select(QStringLiteral("SELECT cognoms FROM gim ORDER BY cognoms")))
+            left << r[0].toString();
+        for (const Row& r : db->select(QStringLiteral("SELECT Nom FROM Rot ORDER BY Nom")))
+            passage << r[0].toString();
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(passage, c.left);
+        w->close();
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(GymnastEditingTest, DeleteOnTheNewLineDeletesTheRowsSelectedWhenTwoOrMore)
 {
     struct Case {
