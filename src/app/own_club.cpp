@@ -3,6 +3,7 @@
 
 #include "input/activation_step.h"
 #include "input/dialog_keys.h"
+#include "input/limited_box.h"
 #include "app/app_texts.h"
 #include "app/image_picker.h"
 #include "input/typed_ahead.h"
@@ -227,6 +228,11 @@ void MeuEquip::CrearCampsMeuEquip()
         box->setMaxLength(ownClubFields()[static_cast<size_t>(i)].maxLength);
         box->setText(record_.values[static_cast<size_t>(i)]);
         box->installEventFilter(this);
+        // The code is a number: its box takes digits only (a letter stored there was no code,
+        // and no number could be read from it).
+        if (i == 0)
+            LimitedBox::install(box, [](QChar key, const QString&) { return KeyVerdict::digitsOnly(key); },
+                                LimitedBox::Keys::Judged);
         selectWholeTextOnFocus(box);
         LbFitxa[static_cast<size_t>(i)] = label;
         TxFitxa[static_cast<size_t>(i)] = box;

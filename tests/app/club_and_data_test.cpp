@@ -184,6 +184,11 @@ TEST_F(OwnClubTest, TheWindowStoresWhatIsTypedWhenItCloses)
         w.setLogo(pictureBytes(smallPicture(Qt::blue)));
         EXPECT_TRUE(w.LbAtencio->text().isEmpty());
 
+        // The code takes digits only.
+        w.TxFitxa[0]->clear();
+        for (const QChar c : QStringLiteral("Co/pa:X12"))
+            pressKey(w.TxFitxa[0], c.toUpper().unicode(), QString(c));
+        EXPECT_EQ(w.TxFitxa[0]->text(), QStringLiteral("12"));
         w.TxFitxa[1]->setText(QStringLiteral("GEiEG"));
         w.TxFitxa[4]->setText(QStringLiteral("Girona"));
         w.TxFitxa[10]->clear();
@@ -194,6 +199,7 @@ TEST_F(OwnClubTest, TheWindowStoresWhatIsTypedWhenItCloses)
     }
     const auto stored = readOwnClub();
     ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->values[0], QStringLiteral("12"));
     EXPECT_EQ(stored->values[1], QStringLiteral("GEiEG"));
     EXPECT_EQ(stored->values[4], QStringLiteral("Girona"));
     EXPECT_EQ(stored->values[10], QStringLiteral("a´"));
