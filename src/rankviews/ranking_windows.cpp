@@ -179,6 +179,18 @@ RankingWindow::RankingWindow(QWidget* parent) : QWidget(parent)
     headerLayout->addStretch();
     pictureLabel_ = new QLabel(header);
     headerLayout->addWidget(pictureLabel_);
+    // The close picture at the band's right end: a press shows it pressed, the click closes
+    // the window. It has the window's own pointer and drags nothing.
+    Image1 = new QLabel(header);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    const int side = twipsToPixels(255);
+    Image1->setFixedSize(side + twipsToPixels(10), side + twipsToPixels(10));
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_DialogCloseButton).pixmap(side, side));
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setCursor(Qt::PointingHandCursor);
+    Image1->setToolTip(withoutAccessKey(Texts::get(rankText::Close)));
+    Image1->installEventFilter(this);
+    headerLayout->addWidget(Image1, 0, Qt::AlignTop);
     layout->addWidget(header);
     // The band and its labels drag the window.
     band_ = header;
@@ -500,12 +512,15 @@ void RankingWindow::addPrintAndCloseButtons()
     StFormat->addSeparator();
     QAction* close = button(QStyle::SP_DialogCloseButton, "Tancar");
     close->setToolTip(withoutAccessKey(Texts::get(rankText::Close)));
-    connect(close, &QAction::triggered, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            this->close();
-    });
+    connect(close, &QAction::triggered, this, [this] { closeFromItsPicture(); });
+}
+
+void RankingWindow::closeFromItsPicture()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
 }
 
 QAction* RankingWindow::addValueModeButton()
@@ -734,6 +749,19 @@ bool RankingWindow::dragByBand(QObject* watched, QEvent* event)
 
 bool RankingWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == Image1) {
+        if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            Image1->setContentsMargins(twipsToPixels(10), twipsToPixels(10), 0, 0); // pressed
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            Image1->setContentsMargins(0, 0, 0, 0);
+            if (Image1->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
+                QTimer::singleShot(0, this, [this] { closeFromItsPicture(); });
+            return true;
+        }
+        return false;
+    }
     if (dragByBand(watched, event))
         return true;
     if (watched == grid_->viewport() && event->type() == QEvent::MouseMove) {

@@ -91,6 +91,7 @@ public:
     QLabel* LbCate = nullptr;
     QLabel* LbClub = nullptr;
     QLabel* LbNum = nullptr;
+    QLabel* Image1 = nullptr; // the close picture of the band
     QLabel* LbClas = nullptr;
     QLabel* LbValor = nullptr;
     QTimer* Timer = nullptr;
@@ -161,6 +162,8 @@ protected:
     virtual void activated(Database& db) { (void)db; }
     std::unique_ptr<Database> db_;
     QLabel* pictureLabel_ = nullptr;
+    // Closes the window as its close button and picture do.
+    void closeFromItsPicture();
     bool subGridFollowsScroll_ = true; // a scroll of the grid hides the sub-grid
 
 private:

@@ -1334,6 +1334,38 @@ TEST_F(RankingWindows, TheHeaderBandDragsTheWindow)
     EXPECT_EQ(window.pos(), still);
 }
 
+// The band's close picture has the window's own pointer, shows pressed while held, drags
+// nothing and closes the window when clicked; a press released off it closes nothing.
+TEST_F(RankingWindows, TheBandsClosePictureClosesTheWindow)
+{
+    const std::function<std::unique_ptr<RankingWindow>()> windows[] = {
+        [] { return std::make_unique<Form3>(1); }, [] { return std::make_unique<Form4>(); },
+        [] { return std::make_unique<Form16>(); }};
+    for (const auto& make : windows) {
+        std::unique_ptr<RankingWindow> window = make();
+        SCOPED_TRACE(window->objectName().toStdString());
+        window->move(100, 100);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        auto* picture = window->findChild<QLabel*>(QStringLiteral("Image1"));
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(picture->isVisible());
+        EXPECT_EQ(picture->cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_GT(picture->mapTo(window.get(), QPoint(0, 0)).x(), window->LbNum->mapTo(window.get(), QPoint(0, 0)).x())
+            << "at the band's right end";
+        const QPoint start = window->pos();
+        QTest::mousePress(picture, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        QTest::mouseMove(picture, QPoint(30, 20));
+        EXPECT_EQ(window->pos(), start) << "the picture drags nothing";
+        QTest::mouseRelease(picture, Qt::LeftButton, Qt::NoModifier, QPoint(picture->width() + 40, 4));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window->isVisible()) << "released off the picture";
+        QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window->isVisible());
+    }
+}
+
 TEST_F(RankingWindows, ATeamQueryWithoutPointsGoesByResultsUntilItsTeamsHavePoints)
 {
     open(DatabaseKind::Query);
