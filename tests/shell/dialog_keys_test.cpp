@@ -567,9 +567,10 @@ TEST_F(DialogKeysTest, EveryActivationGivesTheFocusWhereTheWindowSays)
             c.back(window.get());
         if (auto* box = qobject_cast<QLineEdit*>(focus); box && leftBox) {
             test::TypedAhead after;
-            after.type(QStringLiteral("Z"));
+            // A digit, which every box of these windows takes (a code box takes digits only).
+            after.type(QStringLiteral("7"));
             after.arrive();
-            EXPECT_EQ(box->text(), c.selectsWhole ? QStringLiteral("Z") : QStringLiteral("123Z"));
+            EXPECT_EQ(box->text(), c.selectsWhole ? QStringLiteral("7") : QStringLiteral("1237"));
             EXPECT_TRUE(leftBox->text().endsWith(QStringLiteral("PC"))) << leftBox->text().toStdString();
         }
         otherProgram.hide();
