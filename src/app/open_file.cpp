@@ -199,8 +199,11 @@ int removeRowsThatAreNoGymnasts(Database& db)
     if (!db.hasTable(QStringLiteral("gim")))
         return 0;
     Transaction t(db);
-    int n = db.exec(QStringLiteral("DELETE FROM gim WHERE Dorsal IS NULL OR CAST(Dorsal AS TEXT) = ''"));
-    n += db.exec(QStringLiteral("DELETE FROM gim WHERE cognoms IS NULL OR cognoms = ''"));
+    // A row without a name is no gymnast. A gymnast without a number stays (an empty number is no
+    // number): the organizer numbers the whole list when none of them has one, and her row is
+    // given the next number as soon as it is edited; taking her away would lose her results.
+    const int n = db.exec(QStringLiteral("DELETE FROM gim WHERE cognoms IS NULL OR cognoms = ''"));
+    db.exec(QStringLiteral("UPDATE gim SET Dorsal = NULL WHERE Dorsal IS NOT NULL AND CAST(Dorsal AS TEXT) = ''"));
     t.commit();
     return n;
 }
@@ -444,7 +447,7 @@ int cleanGimRows(const QString& path, const ProgramState& st, const OpenHooks& h
         auto db = openCompetitionAt(path, st.ContrasenyaBDCompeticio);
         return removeRowsThatAreNoGymnasts(*db);
     } catch (const DbError& e) {
-        qWarning() << "Rows without number or name not removed:" << e.message();
+        qWarning() << "Rows without a name not removed:" << e.message();
         return 0;
     }
 }

@@ -285,8 +285,18 @@ void TableWindow::checkCell(CellEdit& e)
     QString v = e.value.toString();
     v.replace(QLatin1Char('\''), QChar(0x00B4));
     e.value = v;
-    if (e.column == nameColumn_ && v.trimmed().isEmpty())
-        e.cancel = true; // an emptied name is undone
+    if (e.column == nameColumn_ && v.trimmed().isEmpty()) {
+        // An emptied name is undone with the rest of the row's typing, and the cursor waits in the
+        // name column of that row, whichever key ended the cell (Enter or Tab would go on to the
+        // right once the cell is refused).
+        e.cancel = true;
+        const int row = e.row;
+        beforeNextInput(this, [this, row] {
+            giveUpLookedUpRow(*model_, row);
+            if (row < model_->rowCount())
+                moveCursor(grid_, model_->index(row, nameColumn_));
+        }, "TableWindow::emptiedName");
+    }
 }
 
 QList<int> TableWindow::chosenRows() const

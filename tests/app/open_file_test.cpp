@@ -1127,8 +1127,9 @@ TEST_F(OpenFileTest, RowsThatAreNoGymnastsGoUnlessAnotherComputerMayBeTypingThem
         addGymnast(p, QStringLiteral(""), QStringLiteral("Número buit"));
         const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state());
         ASSERT_EQ(out.status, OpenStatus::Opened);
-        EXPECT_EQ(countRows(p, QStringLiteral("gim")), cleaned ? 1 : 5);
-        EXPECT_EQ(out.gimRowsRemoved, cleaned ? 4 : 0);
+        // The gymnasts without a number stay, to be numbered by the organizer.
+        EXPECT_EQ(countRows(p, QStringLiteral("gim")), cleaned ? 3 : 5);
+        EXPECT_EQ(out.gimRowsRemoved, cleaned ? 2 : 0);
     }
 }
 
@@ -1248,7 +1249,7 @@ TEST_F(OpenFileTest, ReopeningAMissingRecentFileDropsItsEntryAndKeepsTheOpenFile
 TEST_F(OpenFileTest, ReopeningARecentFileOpensItInItsOwnOrder)
 {
     const QString p = competition(QStringLiteral("Trofeu.mdb"));
-    addGymnast(p, QVariant(), QStringLiteral("Sense número"));
+    addGymnast(p, 12, QString()); // a row without a name, which the clean-up takes away
     state().PosicioLlistat = 3;
     const OpenOutcome out = reopenRecentFile(1, p, state(), recordingHooks());
     EXPECT_EQ(out.status, OpenStatus::Opened);

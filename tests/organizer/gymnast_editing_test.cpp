@@ -700,6 +700,50 @@ TEST_F(GymnastEditingTest, TheCoachesTeamAndFederationTakeNoTyping)
               QStringLiteral("GA Tarragona/Lleida/LLE"));
 }
 
+// A coach's name emptied in its cell is undone together with the rest of the row's typing (here
+// the team emptied with Delete), and the cursor waits in the name column of that row, whether the
+// cell was ended with Enter or with Tab; nothing of it reaches the file.
+TEST_F(GymnastEditingTest, AnEmptiedCoachNameIsUndoneAndTheCursorStaysOnTheName)
+{
+    const struct {
+        const char* name;
+        Qt::Key ending;
+    } cases[] = {{"Enter", Qt::Key_Return}, {"Tab", Qt::Key_Tab}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(QStringLiteral("DELETE FROM Entrenador"));
+        insert(QStringLiteral("Entrenador"), {{"Entrenador", QStringLiteral("Vidal, Carla")}, {"Equip", QStringLiteral("CG")}});
+        insert(QStringLiteral("Entrenador"), {{"Entrenador", QStringLiteral("Serra, Joana")}, {"Equip", QStringLiteral("GAM")}});
+        Entrena w(*db, QStringLiteral("&Entrenadors"), nullptr);
+        ASSERT_TRUE(shownActive(&w));
+        QTableView* grid = w.grid();
+        grid->setFocus();
+        ASSERT_EQ(w.model().value(0, 0).toString(), QStringLiteral("Vidal, Carla"));
+        TypedAhead typed;
+        typed.key(Qt::Key_Right);
+        typed.key(Qt::Key_Delete);
+        typed.key(Qt::Key_Home);
+        typed.key(Qt::Key_F2);
+        typed.key(Qt::Key_End);
+        typed.key(Qt::Key_Home, Qt::ShiftModifier);
+        typed.key(Qt::Key_Backspace);
+        typed.key(c.ending);
+        typed.arrive();
+        EXPECT_EQ(grid->currentIndex(), w.model().index(0, 0));
+        EXPECT_EQ(w.model().value(0, 0).toString(), QStringLiteral("Vidal, Carla"));
+        EXPECT_EQ(w.model().value(0, 1).toString(), QStringLiteral("CG")) << "the team emptied before is back";
+        // A name typed next goes into that name cell.
+        TypedAhead again;
+        again.type(QStringLiteral("Puig, Rosa"));
+        again.key(Qt::Key_Down);
+        again.arrive();
+        w.close();
+        EXPECT_EQ(text(QStringLiteral("SELECT group_concat(Entrenador || '/' || ifnull(Equip, ''), ';') FROM "
+                                      "(SELECT * FROM Entrenador ORDER BY rowid)")),
+                  QStringLiteral("Puig, Rosa/CG;Serra, Joana/GAM"));
+    }
+}
+
 // New (the button or Ctrl+A) in the grids of the competition's people: after a row with a name
 // the row is stored and a new row started, in the name column; on that empty new row New starts
 // no second one; once a name is typed there, New stores it and starts the next.

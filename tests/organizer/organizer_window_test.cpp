@@ -373,3 +373,33 @@ TEST_F(OrganizerWindowTest, AnImportThatReadRowsRenumbersTheListEvenWithNoneAdde
     EXPECT_EQ(text(QStringLiteral("SELECT cognoms FROM gim WHERE Dorsal = 11")), QStringLiteral("Roca, Berta"));
     EXPECT_EQ(w->gymnasts().value(0, ColNumber).toInt(), 10);
 }
+
+// A competition whose gymnasts came without numbers (a list typed or brought from elsewhere) opens
+// with every gymnast: the opening takes away only the rows without a name, and the organizer then
+// numbers the gymnasts 10, 11, ... in the list's order, as its list shows them. A gymnast with a
+// name is never lost for want of a number, on any computer.
+TEST_F(OrganizerWindowTest, GymnastsWithoutNumbersAreNumberedWhenTheCompetitionOpens)
+{
+    for (const QString& role : {QString(), QStringLiteral("1")}) {
+        SCOPED_TRACE(role.toStdString());
+        db->exec(QStringLiteral("DELETE FROM gim"));
+        Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Terminal"), role);
+        insert(QStringLiteral("gim"), {{"cognoms", QStringLiteral("Roca, Berta")}, {"Categoria", QStringLiteral("Aleví")}});
+        insert(QStringLiteral("gim"), {{"cognoms", QStringLiteral("Puig, Anna")}, {"Categoria", QStringLiteral("Benjamí")}});
+        insert(QStringLiteral("gim"), {{"Dorsal", QStringLiteral("")}, {"cognoms", QStringLiteral("Sala, Carla")}});
+        insert(QStringLiteral("gim"), {{"cognoms", QString()}}); // no gymnast
+        state().FitxerCompeticio.clear();
+        ASSERT_EQ(OBRIRCOMPETICIO(file, OpenMode::Normal, state()).status, OpenStatus::Opened);
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim")).toInt(), 3);
+        state().OrdreLlistat = QStringLiteral("1");
+        Form2* w = Form2::open(nullptr, OrganizerPanels{});
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(text(QStringLiteral("SELECT group_concat(Dorsal || ' ' || cognoms, '; ') FROM "
+                                      "(SELECT * FROM gim ORDER BY Dorsal)")),
+                  QStringLiteral("10 Puig, Anna; 11 Roca, Berta; 12 Sala, Carla"));
+        EXPECT_EQ(w->gymnasts().rowCount(), 3);
+        EXPECT_EQ(w->gymnasts().value(0, ColNumber).toInt(), 10);
+        w->close();
+        QApplication::processEvents();
+    }
+}
