@@ -379,7 +379,9 @@ void RecordCard::startNew()
         return;
     bookmark_ = hasRow() ? rows_.key(current_) : 0;
     QHash<QString, QVariant> kept;
-    for (const QString& f : def_.inherited) {
+    // The import's card has no row on screen for the user: the first row it read is no
+    // gymnast the newcomer shares anything with, so she starts empty.
+    for (const QString& f : forImport_ ? QStringList() : def_.inherited) {
         const QVariant v = value(f);
         if (!isNullValue(v) && !v.toString().trimmed().isEmpty())
             kept.insert(f, v);

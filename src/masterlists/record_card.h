@@ -133,7 +133,8 @@ public:
     bool last();
 
     // --- New, save, cancel, delete ---
-    // A new row that takes over the inherited values of the row on screen and the next code.
+    // A new row that takes over the inherited values of the row on screen and the next code
+    // (on the import's card, only the code).
     void startNew();
     // A save with every check. written: the row (or a taken-over row) was written; focus:
     // the field to give the focus to after a refusal.

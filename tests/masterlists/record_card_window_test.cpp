@@ -105,6 +105,43 @@ TEST_F(RecordCardWindowTest, PeopleAddedThroughTheCardsStandInTheirLists)
     EXPECT_EQ(lists.model()->rowCount(), 1);
 }
 
+// The import's card adds a gymnast the master list does not hold: it shows what the import put in
+// and nothing of the gymnast the card happened to read first (her second category, address,
+// town and postal code were offered, and saved with the newcomer).
+TEST_F(RecordCardWindowTest, TheCardOfAnImportedGymnastTakesNothingFromAnotherGymnast)
+{
+    addClub(5, QStringLiteral("Egara"));
+    db->exec(QStringLiteral("UPDATE Club SET selec = 1, Fed = 'FCG'"));
+    addCategory(QStringLiteral("Aleví"));
+    addCategory(QStringLiteral("Junior"));
+    addGymnast(3, QStringLiteral("Abad"), QStringLiteral("Anna"), QStringLiteral("Egara"), QStringLiteral("Aleví"));
+    db->exec(QStringLiteral("UPDATE Gimnasta SET categoria2 = 'Junior', fed = 'FCG', Direccio = 'Carrer Major 1', "
+                            "ciutat = 'Terrassa', CodiPostal = '08221', Provincia = 'Barcelona'"));
+
+    ImportedGymnast imported;
+    imported.firstName = QStringLiteral("Clara");
+    imported.surnames = QStringLiteral("Mas");
+    imported.category = QStringLiteral("Aleví");
+    onCard([](RecordCardWindow& card) {
+        EXPECT_EQ(card.TxFitxa.value(1)->text(), QStringLiteral("Clara"));
+        EXPECT_EQ(card.CbCate->currentText(), QStringLiteral("Aleví"));
+        EXPECT_TRUE(card.CbCate2->currentText().isEmpty());
+        EXPECT_TRUE(card.CbClub->currentText().isEmpty());
+        for (const int box : {8, 10, 11, 12})
+            EXPECT_TRUE(card.TxFitxa.value(box)->text().isEmpty()) << box;
+        card.BtGravar_Click();
+    });
+    const std::optional<GymnastReport> report = addImportedGymnast(nullptr, imported);
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(report->NomGim, QStringLiteral("Clara"));
+    for (const char* field : {"categoria2", "club", "fed", "Direccio", "ciutat", "CodiPostal"})
+        EXPECT_TRUE(text(QStringLiteral("SELECT ifnull(\"%1\", '') FROM Gimnasta WHERE Nom = 'Clara'")
+                             .arg(QString::fromLatin1(field)))
+                        .isEmpty())
+            << field;
+    EXPECT_EQ(text(QStringLiteral("SELECT categoria FROM Gimnasta WHERE Nom = 'Clara'")), QStringLiteral("Aleví"));
+}
+
 TEST_F(RecordCardWindowTest, ACardOpenedOverAFilterThatLeavesNoRowShowsTheWholeList)
 {
     addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"), QStringLiteral("Egara"));
