@@ -23,13 +23,14 @@ const QString FindsNoRow = QString(QChar(0x0001));
 // An erasing key being handed on to its grid, past this rule.
 bool resending = false;
 
-// The keys that walk the grid from cell to cell.
+// The keys that walk the grid from cell to cell, with Ctrl or Shift too (Ctrl+End goes to the last
+// row, Shift widens the selection): a closed list in a cell would take them as a step to another
+// entry of its own (Ctrl+End its last) and store it.
 bool walkKey(const QKeyEvent* key)
 {
     static const QList<int> walking{Qt::Key_Up,   Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown,
                                     Qt::Key_Home, Qt::Key_End,  Qt::Key_Left,   Qt::Key_Right};
-    return !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) &&
-           walking.contains(key->key());
+    return !(key->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) && walking.contains(key->key());
 }
 
 // The grid that takes no typing which `w` is, or in one of whose cells `w` is; none for any other

@@ -163,7 +163,7 @@ CateAuto::CateAuto(const QString& caption, QWidget* parent) : QDialog(parent)
     setModal(true);
     setWindowTitle(caption);
 
-    SgAuto = new QTableView(this);
+    SgAuto = new CursorGrid(this);
     SgAuto->setObjectName(QStringLiteral("SgAuto"));
     frameCurrentCell(SgAuto);
     SgAuto->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -439,7 +439,7 @@ CateControl::CateControl(Database& general, CategoryField field, const QList<qin
     });
     model_->select();
 
-    SgAuto = new QTableView(this);
+    SgAuto = new CursorGrid(this);
     SgAuto->setObjectName(QStringLiteral("SgAuto"));
     SgAuto->setVerticalHeader(new ShownRowNumbers(SgAuto));
     frameCurrentCell(SgAuto);

@@ -244,7 +244,7 @@ void TableWindow::finish(int nameColumn)
     // Escape gives up the cell, then the row, being typed, and the window stays; with nothing
     // pending it closes the window.
     escapeKeepsWindowOpen(this);
-    grid_ = new QTableView(this);
+    grid_ = new CursorGrid(this);
     grid_->setObjectName(QStringLiteral("SgPen"));
     frameCurrentCell(grid_);
     grid_->setModel(model_);

@@ -353,7 +353,7 @@ Form14::Form14(const QString& caption, QWidget* parent) : ClosingDialog(parent)
         } catch (const DbError& e) {
             qWarning() << "judges panel, federations:" << e.message();
         }
-        SgJut = new QTableView(this);
+        SgJut = new CursorGrid(this);
         SgJut->setObjectName(QStringLiteral("SgJut"));
         frameCurrentCell(SgJut);
         SgJut->setModel(model_);

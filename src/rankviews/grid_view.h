@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers of the windows of this library around a table view over one of the grid models.
 
+#include "input/grid_cursor.h"
+
 #include <QString>
 #include <QTableView>
 
@@ -9,10 +11,11 @@ class QWidget;
 
 namespace kta {
 
-// A table view whose open editor can be ended from the code, its value kept.
-class GridView : public QTableView {
+// A table view whose open editor can be ended from the code, its value kept. The keys that move
+// its cursor take the selection with them, as in every grid whose selected rows a command deletes.
+class GridView : public CursorGrid {
 public:
-    using QTableView::QTableView;
+    using CursorGrid::CursorGrid;
     void finishEditing();
     // An editor of a cell is open.
     bool editing() const { return state() == EditingState; }

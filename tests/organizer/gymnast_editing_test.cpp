@@ -143,6 +143,20 @@ protected:
              "Baixes", "cognoms"},
         };
     }
+    // The window of c over the rows named (its table emptied first), shown active with its grid
+    // focused; none when it did not become active.
+    std::unique_ptr<TableWindow> shownOver(const ListWindow& c, std::initializer_list<const char*> names)
+    {
+        const QString table = QString::fromLatin1(c.table);
+        db->exec(QStringLiteral("DELETE FROM ") + table);
+        for (const char* name : names)
+            insert(table, {{c.field, QString::fromLatin1(name)}});
+        std::unique_ptr<TableWindow> w(c.open());
+        if (!shownActive(w.get()))
+            return nullptr;
+        w->grid()->setFocus();
+        return w;
+    }
     int count(const char* table, const char* field, const QString& name)
     {
         return value(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE \"%2\" = ?").arg(QLatin1String(table), QLatin1String(field)),
@@ -1445,14 +1459,9 @@ TEST_F(GymnastEditingTest, TheDeleteKeyOnAPickedRowOfAListWindowDeletesItAfterTh
     for (const ListWindow& c : listWindows()) {
         for (const Answer answer : {Answer::No, Answer::Yes}) {
             SCOPED_TRACE(std::string(c.name) + (answer == Answer::No ? " No" : " Yes"));
-            const QString table = QString::fromLatin1(c.table);
-            db->exec(QStringLiteral("DELETE FROM ") + table);
-            for (const char* name : {"ALFA, Anna", "BETA, Berta"})
-                insert(table, {{c.field, QString::fromLatin1(name)}});
-            std::unique_ptr<TableWindow> w(c.open());
-            ASSERT_TRUE(shownActive(w.get()));
+            std::unique_ptr<TableWindow> w = shownOver(c, {"ALFA, Anna", "BETA, Berta"});
+            ASSERT_TRUE(w);
             QTableView* grid = w->grid();
-            grid->setFocus();
             const int name = w->model().columnOf(QString::fromLatin1(c.field));
             const int row = w->model().findRow(name, QStringLiteral("BETA, Berta"));
             ASSERT_GE(row, 0);
@@ -1484,6 +1493,37 @@ TEST_F(GymnastEditingTest, TheDeleteKeyOnAPickedRowOfAListWindowDeletesItAfterTh
     EXPECT_TRUE(prompter.asked().empty());
     EXPECT_TRUE(w.model().value(0, 1).toString().isEmpty());
     EXPECT_EQ(count("Entrenador", "Entrenador", QStringLiteral("ALFA, Anna")), 1);
+}
+
+// A row picked with a click, then the cursor sent to the last row with Ctrl+End: the Delete key asks
+// about and deletes the last row, the one the cursor reached, in the groups, coaches and
+// withdrawals windows; the row clicked first stays.
+TEST_F(GymnastEditingTest, DeleteAfterCtrlEndInAListWindowDeletesTheLastRow)
+{
+    for (const ListWindow& c : listWindows()) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TableWindow> w = shownOver(c, {"ALFA, Anna", "BETA, Berta", "GAMMA, Gina"});
+        ASSERT_TRUE(w);
+        QTableView* grid = w->grid();
+        const int name = w->model().columnOf(QString::fromLatin1(c.field));
+        const int first = w->model().findRow(name, QStringLiteral("ALFA, Anna"));
+        const int second = w->model().findRow(name, QStringLiteral("BETA, Berta"));
+        ASSERT_GE(first, 0);
+        ASSERT_GE(second, 0);
+        prompter.clear();
+        prompter.script({Answer::Yes});
+        TypedAhead typed;
+        typed.clickCell(grid, grid->model()->index(second, name));
+        typed.clickCell(grid, grid->model()->index(first, name));
+        typed.key(Qt::Key_End, Qt::ControlModifier);
+        typed.key(Qt::Key_Delete);
+        typed.arrive();
+        EXPECT_EQ(prompter.asked().size(), 1) << "no question";
+        EXPECT_EQ(count(c.table, c.field, QStringLiteral("GAMMA, Gina")), 0);
+        EXPECT_EQ(count(c.table, c.field, QStringLiteral("ALFA, Anna")), 1);
+        EXPECT_EQ(count(c.table, c.field, QStringLiteral("BETA, Berta")), 1);
+        w->close();
+    }
 }
 
 // The federation cell's dropped list of the coaches window shows each federation's initials in a

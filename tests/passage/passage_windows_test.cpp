@@ -1037,6 +1037,34 @@ TEST_F(PassageWindowsTest, DeletingAJudgeLeavesTheJudgeAboveCurrent)
     }
 }
 
+// The cursor sent to the last judge with Ctrl+End takes the selection with it: the deletion is of
+// that judge, never of the one the cursor left.
+TEST_F(PassageWindowsTest, DeletingAfterCtrlEndDeletesTheLastJudge)
+{
+    db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('Abril, Eva', 1, 'Salt', 'E-1'), "
+             "('Bosch, Pia', 1, 'Salt', 'E-2'), ('Costa, Ona', 1, 'Salt', 'E-3')");
+    Form14 panel;
+    ASSERT_TRUE(test::shownActive(&panel));
+    auto* grid = panel.findChild<QTableView*>("SgJut");
+    ASSERT_TRUE(grid);
+    auto* model = grid->model();
+    const int row = judgeRow(*model, QStringLiteral("Bosch, Pia"));
+    ASSERT_GE(row, 0);
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(row, 0));
+    test::TypedAhead keys;
+    keys.key(Qt::Key_End, Qt::ControlModifier);
+    keys.arrive();
+    prompter.script({Answer::Yes});
+    panel.StJutges_ButtonClick(2);
+    QStringList left;
+    for (const Row& r : db->select(QStringLiteral("SELECT Nom FROM Jutges ORDER BY Nom")))
+        left << r[0].toString();
+    EXPECT_EQ(left, (QStringList{QStringLiteral("Abril, Eva"), QStringLiteral("Bosch, Pia")}));
+    prompter.script({Answer::Ok, Answer::Ok});
+    panel.close();
+}
+
 // A judge who has given scores is refused: nothing is deleted, and the list stays on her cell.
 TEST_F(PassageWindowsTest, ARefusedDeletionLeavesTheCurrentJudgeWhereSheWas)
 {

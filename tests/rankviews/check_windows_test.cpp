@@ -757,6 +757,63 @@ TEST_F(CheckWindows, DeletingAPenaltyAsksAndRenumbersTheRest)
     EXPECT_EQ(values("PenEquip", {1}), L({"01.000"}));
 }
 
+// The keys that move the cursor with Ctrl take the selection with them: Delete then asks about,
+// and deletes, the deduction the cursor stands on, never the one it left (Qt's own rule would move
+// the cursor alone and leave the row left behind selected).
+TEST_F(CheckWindows, DeleteAfterACtrlMoveActsOnTheDeductionReached)
+{
+    const struct {
+        const char* name;
+        std::function<void(test::TypedAhead&)> keys; // from the first deduction's team
+        const char* asked;                            // the club named by the question
+        QStringList left;                             // the deductions left after Yes
+    } cases[] = {
+        {"Down, then Ctrl+End",
+         [](test::TypedAhead& t) {
+             t.key(Qt::Key_Down);
+             t.key(Qt::Key_End, Qt::ControlModifier);
+         },
+         "S3", L({"S1/00.500/", "S2/01.000/"})},
+        {"Down, then Ctrl+Home",
+         [](test::TypedAhead& t) {
+             t.key(Qt::Key_Down);
+             t.key(Qt::Key_Home, Qt::ControlModifier);
+         },
+         "S1", L({"S2/01.000/", "S3/01.500/"})},
+        {"Ctrl+Down",
+         [](test::TypedAhead& t) { t.key(Qt::Key_Down, Qt::ControlModifier); },
+         "S2", L({"S1/00.500/", "S3/01.500/"})},
+        {"Ctrl+Home from the line of a new deduction",
+         [](test::TypedAhead& t) {
+             t.key(Qt::Key_End, Qt::ControlModifier);
+             t.key(Qt::Key_A, Qt::ControlModifier);
+             t.key(Qt::Key_Home, Qt::ControlModifier);
+         },
+         "S1", L({"S2/01.000/", "S3/01.500/"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clubsWithoutDeductions({"S1", "S2", "S3"});
+        insert(QStringLiteral("PenEquip"), {{"NumPen", "PEN1"}, {"Club", "S1"}, {"VarPen", "00.500"}});
+        insert(QStringLiteral("PenEquip"), {{"NumPen", "PEN2"}, {"Club", "S2"}, {"VarPen", "01.000"}});
+        insert(QStringLiteral("PenEquip"), {{"NumPen", "PEN3"}, {"Club", "S3"}, {"VarPen", "01.500"}});
+        prompter.clear();
+        prompter.script({Answer::Yes});
+        Form31 window;
+        ASSERT_TRUE(test::shownActive(&window));
+        window.SgPen->setFocus();
+        test::TypedAhead typed;
+        c.keys(typed);
+        typed.key(Qt::Key_E, Qt::ControlModifier);
+        typed.arrive();
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked().front().text,
+                  QStringLiteral("Segur que vols esborrar la penalització de l'equip %1 ?.").arg(QLatin1String(c.asked)));
+        window.reject();
+        EXPECT_EQ(storedDeductions(), c.left);
+    }
+}
+
 // Delete on the line of a new deduction, with a cell of it still being typed or not, gives up
 // what is typed there and deletes nothing: the keys typed next go into a line of their own, never
 // into the deduction stored last. A description keeps a typed apostrophe as "´".

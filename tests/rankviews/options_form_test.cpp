@@ -256,6 +256,83 @@ TEST_F(OptionsForm, ContestsPerCategoryAreKeptInTheCompetition)
     EXPECT_EQ(form.plan().vault, ApplyPlan::Vault::Rule);
 }
 
+// A move by the keys with Ctrl takes the selection with it: the clearing asks about the category
+// the cursor reached, never about the one it left.
+TEST_F(OptionsForm, ClearingAfterACtrlMoveAsksAboutTheCategoryReached)
+{
+    const struct {
+        const char* name;
+        std::vector<Qt::Key> first; // plain, from Aleví's contest
+        Qt::Key withCtrl;           // then with Ctrl
+        const char* asked;
+    } cases[] = {
+        {"Down, then Ctrl+Home", {Qt::Key_Down}, Qt::Key_Home, "ALEVÍ"},
+        {"Down, then Ctrl+Up", {Qt::Key_Down}, Qt::Key_Up, "ALEVÍ"},
+        {"Down and Up, then Ctrl+End", {Qt::Key_Down, Qt::Key_Up}, Qt::Key_End, "BENJAMÍ"},
+    };
+    gymnasts();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        prompter.script({Answer::No});
+        Concurso window;
+        ASSERT_TRUE(window.opened());
+        ASSERT_TRUE(test::shownActive(&window));
+        window.SgAuto->setFocus();
+        test::TypedAhead typed;
+        for (const Qt::Key k : c.first)
+            typed.key(k);
+        typed.key(c.withCtrl, Qt::ControlModifier);
+        typed.key(Qt::Key_E, Qt::AltModifier);
+        typed.arrive();
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked().front().text,
+                  QStringLiteral("Segur que vols netejar la categoria %1 ?.").arg(QString::fromUtf8(c.asked)));
+        window.leave();
+    }
+}
+
+// The keys that walk with Ctrl or Shift are the grid's, also on a contest cell opened by the
+// cursor's arrival: none of them steps the cell's closed list to another contest (the list would
+// take Ctrl+End as its last entry and store it).
+TEST_F(OptionsForm, TheWalkingKeysWithCtrlOrShiftPickNoContest)
+{
+    gymnasts();
+    insert(QStringLiteral("Concurs"), {{"Categoria", "Aleví"}, {"NomConcurs", "Concurs II"}, {"Concurs", 2}, {"Opti", 1}});
+    insert(QStringLiteral("Concurs"), {{"Categoria", "Benjamí"}, {"NomConcurs", "Concurs II"}, {"Concurs", 2}, {"Opti", 1}});
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* name;
+    } cases[] = {
+        {Qt::Key_End, Qt::ControlModifier, "Ctrl+End"},
+        {Qt::Key_Home, Qt::ControlModifier, "Ctrl+Home"},
+        {Qt::Key_PageDown, Qt::ControlModifier, "Ctrl+PageDown"},
+        {Qt::Key_PageUp, Qt::ControlModifier, "Ctrl+PageUp"},
+        {Qt::Key_End, Qt::ShiftModifier, "Shift+End"},
+        {Qt::Key_Home, Qt::ShiftModifier, "Shift+Home"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(QStringLiteral("UPDATE Concurs SET NomConcurs = 'Concurs II', Concurs = 2, Opti = 1"));
+        Concurso window;
+        ASSERT_TRUE(window.opened());
+        ASSERT_TRUE(test::shownActive(&window));
+        window.SgAuto->setFocus();
+        test::TypedAhead typed;
+        typed.key(Qt::Key_Down);
+        typed.key(Qt::Key_Up);
+        typed.key(c.key, c.modifiers);
+        typed.arrive();
+        EXPECT_FALSE(window.changed());
+        QStringList stored;
+        for (const Row& r : db->select(QStringLiteral("SELECT NomConcurs FROM Concurs ORDER BY Categoria")))
+            stored << r[0].toString();
+        EXPECT_EQ(stored, L({"Concurs II", "Concurs II"}));
+        window.leave();
+    }
+}
+
 // A category's contest is picked from the dropped list only. Letters, digits, the arrows, Enter
 // and Backspace typed with no pause on the categories store nothing (a letter neither opens the
 // cell nor steps its list to a contest); Alt+Down drops the list down, and Enter picks there.
