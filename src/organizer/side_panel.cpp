@@ -504,6 +504,14 @@ bool OrganizerSide::eventFilter(QObject* watched, QEvent* event)
         const QPoint at = LsTareas->viewport()->mapTo(LsTareas, static_cast<QMouseEvent*>(event)->position().toPoint());
         LsTareas->viewport()->setCursor(at.x() < twips(200) ? Qt::PointingHandCursor : Qt::ArrowCursor);
     }
+    // A press on an entry chooses it, on its box too (where the list would only turn the tick):
+    // the help below shows the entry clicked.
+    if (LsTareas && watched == LsTareas->viewport() && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (QListWidgetItem* item = LsTareas->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            item && item != LsTareas->currentItem())
+            LsTareas->setCurrentItem(item);
+    }
     return QObject::eventFilter(watched, event);
 }
 
