@@ -1,6 +1,7 @@
 #include "input/check_entries.h"
 
 #include "input/every_press.h"
+#include "input/grid_cursor.h"
 
 #include <QAbstractItemView>
 #include <QEvent>
@@ -49,6 +50,9 @@ public:
         // A quick second click is a click: it toggles the entry again (a double click means
         // nothing in a check list).
         everyPressCounts(viewport_);
+        // A click on the small box makes its entry the current one, as a click on its text does:
+        // Space and the arrows go on from the entry just ticked.
+        clickedTicksTakeCursor(list);
         // Qt ticks an entry whose small box was clicked before it tells of the click: the click
         // toggles the entry only when its tick is still as it was when the button came up.
         connect(list, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {

@@ -1,6 +1,7 @@
 #include "organizer/side_panel.h"
 
 #include "input/every_press.h"
+#include "input/grid_cursor.h"
 #include "input/list_choice.h"
 
 #include "app/census.h"
@@ -528,6 +529,8 @@ void OrganizerSide::buildTasks(QWidget* tab)
     onConfirm(LsTareas, [this](const QModelIndex& index) { taskDoubleClicked(LsTareas->item(index.row())); });
     // Each quick press on an entry's box turns its tick; a double click on its text opens the task.
     everyTickPressCounts(LsTareas);
+    // A click on an entry's box chooses the entry as a click on its text does: its help shows.
+    clickedTicksTakeCursor(LsTareas);
     // Over the strip of the check boxes, which tick, the pointer shows the hand.
     LsTareas->viewport()->setMouseTracking(true);
     LsTareas->viewport()->installEventFilter(this);

@@ -32,6 +32,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
+#include <vector>
 #include <QTimer>
 #include <algorithm>
 
@@ -671,6 +672,39 @@ TEST_F(CategoryWindowsTest, AClickOnACategorysNameTicksOrUnticksIt)
     ASSERT_TRUE(window.store());
     EXPECT_EQ(column(*general, QStringLiteral("SELECT categoria FROM CategoriaGrup ORDER BY categoria")),
               (QStringList{"Aleví", "Cadet"}));
+}
+
+// A click on a category's small box makes it the current entry, as a click on its name does: the
+// Space and the arrows typed next go on from the category just ticked, not from the one clicked
+// before.
+TEST_F(CategoryWindowsTest, TheKeysAfterAClickOnACategorysBoxGoOnFromThatCategory)
+{
+    struct Case {
+        int textClicked;            // the entry clicked on its name first (it ticks)
+        int boxClicked;             // then the entry clicked on its box (it ticks)
+        std::vector<Qt::Key> keys;  // then these keys
+        const char* ticks;
+    };
+    const Case cases[] = {
+        {0, 2, {Qt::Key_Space}, "x--"},              // Space unticks the entry of the box
+        {2, 0, {Qt::Key_Space}, "--x"},
+        {0, 1, {Qt::Key_Down, Qt::Key_Space}, "xxx"}, // the arrow goes on from the entry of the box
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ticks);
+        Form29 window(QStringLiteral("Grup A"));
+        ASSERT_TRUE(shownActive(&window));
+        ASSERT_EQ(ticksOf(window.LsImSeleccio), QStringLiteral("---"));
+        std::function<QListWidget*()> list = [&window] { return window.LsImSeleccio; };
+        TypedAhead typed;
+        clickEntry(typed, list, onEntryText, c.textClicked);
+        clickEntry(typed, list, onEntryBox, c.boxClicked);
+        for (const Qt::Key key : c.keys)
+            typed.key(key, Qt::NoModifier, key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+        typed.arrive();
+        EXPECT_EQ(ticksOf(window.LsImSeleccio), QString::fromLatin1(c.ticks));
+        window.reject();
+    }
 }
 
 namespace {

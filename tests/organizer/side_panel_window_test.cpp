@@ -11,12 +11,14 @@
 #include "organizer/passage_filters.h"
 #include "organizer/score_log_view.h"
 #include "organizer/side_panel.h"
+#include "organizer/tasks_checklist.h"
 #include "organizer/window_activation.h"
 #include "scoring/organizer_captions.h"
 #include "scoring/organizer_texts.h"
 #include "refused_ranks.h"
 #include "scoring_window_fixture.h"
 #include "scripted_entry.h"
+#include "ticked_list_clicks.h"
 #include "typed_ahead.h"
 #include "common/paths.h"
 #include "common/row_list_model.h"
@@ -392,6 +394,37 @@ TEST_F(SidePanelWindowTest, TheTasksListStoresItsTicksAndFoldsItsSections)
     settle();
     EXPECT_FALSE(tasks->isVisible());
     EXPECT_EQ(Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("ControlTareas")), QStringLiteral("False"));
+}
+
+// A click on an entry of the tasks list chooses that entry and shows its help below the list,
+// whether it falls on the entry's text (the tick stays) or on its box (the tick turns and is
+// stored): ticking a task never leaves the help of the task clicked before on show.
+TEST_F(SidePanelWindowTest, AClickOnATaskChoosesItAndShowsItsHelpOnItsBoxToo)
+{
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("ControlTareas"), QStringLiteral("True"));
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    auto* tasks = w->findChild<QListWidget*>(QStringLiteral("LsTareas"));
+    auto* help = w->findChild<QLabel*>(QStringLiteral("SpTareas"));
+    ASSERT_TRUE(tasks && tasks->isVisible() && help);
+    struct Case {
+        int task;
+        bool onBox;
+        int storedTick; // the task's field in Tasques after the click
+    };
+    const Case cases[] = {{2, false, 0}, {6, true, 1}, {14, false, 0}, {9, true, 1}, {13, true, 1}, {6, true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.task);
+        const int row = taskRow(tasks, c.task);
+        ASSERT_GE(row, 0);
+        QTest::mouseClick(tasks->viewport(), Qt::LeftButton, {}, c.onBox ? onEntryBox(tasks, row) : onEntryText(tasks, row));
+        // Apart from the next click, as a user's clicks on different entries are.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        settle();
+        EXPECT_EQ(tasks->currentRow(), row);
+        EXPECT_EQ(help->text(), taskHelp(c.task));
+        EXPECT_EQ(value(QStringLiteral("SELECT \"%1\" FROM Tasques").arg(c.task)).toInt(), c.storedTick);
+    }
 }
 
 // Over the tasks list the pointer shows the hand along its left edge, where the check boxes
