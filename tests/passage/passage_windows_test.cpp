@@ -369,14 +369,17 @@ TEST_F(PassageWindowsTest, EnterOnTheEntryAChooserShowsInsertsItsHeader)
 {
     struct Case {
         const char* name;
-        int tabs; // from the number box: 1 the subdivisions, 2 the rotations
-        Qt::Key key;
+        std::vector<Qt::Key> keys; // typed from the number box: one Tab to the subdivisions, two to the rotations
         QStringList rows;
         const char* focus;
-    } cases[] = {{"subdivision, Enter", 1, Qt::Key_Return, {"S1", "R1"}, "TxNum"},
-                 {"subdivision, keypad Enter", 1, Qt::Key_Enter, {"S1", "R1"}, "TxNum"},
-                 {"rotation, Enter", 2, Qt::Key_Return, {"R1"}, "TxNum"},
-                 {"subdivision, Tab", 1, Qt::Key_Tab, {}, "CbRot"}};
+    } cases[] = {
+        {"subdivision, Enter", {Qt::Key_Tab, Qt::Key_Return}, {"S1", "R1"}, "TxNum"},
+        {"subdivision, keypad Enter", {Qt::Key_Tab, Qt::Key_Enter}, {"S1", "R1"}, "TxNum"},
+        {"rotation, Enter", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, {"R1"}, "TxNum"},
+        {"subdivision, Tab", {Qt::Key_Tab, Qt::Key_Tab}, {}, "CbRot"},
+        // The step taken by Enter waits no more: passing the chooser again inserts nothing.
+        {"a step, Enter, then passing by", {Qt::Key_Tab, Qt::Key_Down, Qt::Key_Return, Qt::Key_Tab, Qt::Key_Tab},
+         {"S2", "R1"}, "CbRot"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Form21 window;
@@ -385,9 +388,8 @@ TEST_F(PassageWindowsTest, EnterOnTheEntryAChooserShowsInsertsItsHeader)
         ASSERT_TRUE(number);
         number->setFocus();
         test::TypedAhead keys;
-        for (int t = 0; t < c.tabs; ++t)
-            keys.key(Qt::Key_Tab);
-        keys.key(c.key);
+        for (Qt::Key k : c.keys)
+            keys.key(k);
         keys.arrive();
         EXPECT_EQ(shape(window.editor().rows()), c.rows);
         ASSERT_TRUE(QApplication::focusWidget());
