@@ -1240,10 +1240,13 @@ void Form2::TbManten_ButtonClick(int button)
                 reloadList();
                 remarkSelection();
             }
-            if (r.callPlacedGymnast) {
+            // The dialog's closing ran the order's closing steps: the gymnast it placed is called,
+            // or else the next performance of the order (she may have moved) is found again.
+            if (r.callPlacedGymnast)
                 Tag = TagWord::BTNUM;
-                activateAfterDialog();
-            }
+            else
+                activation_ = OrganizerActivation::Resynchronise;
+            activateAfterDialog();
         }
         break;
     case 6:

@@ -275,22 +275,8 @@ void Form21::build(const QString& caption)
     fillSubdivisions();
     // The arrows step through the subdivisions and the rotations; the header row is inserted once
     // the entry is chosen (Enter, Tab or a click).
-    onListChoice(CbSub, [this](int index) {
-        if (filling_ || index < 0)
-            return;
-        syncCurrentFromView();
-        editor_.CbSub_Click(CbSub->itemData(index).toInt());
-        refresh();
-        TxNum->setFocus();
-    });
-    onListChoice(CbRot, [this](int index) {
-        if (filling_ || index < 0)
-            return;
-        syncCurrentFromView();
-        editor_.CbRot_Click(index + 1);
-        refresh();
-        TxNum->setFocus();
-    });
+    onListChoice(CbSub, [this](int index) { insertChosenHeader(CbSub, index); });
+    onListChoice(CbRot, [this](int index) { insertChosenHeader(CbRot, index); });
     connect(OpTipus[1], &QRadioButton::toggled, this, [this](bool team) {
         if (filling_ || team == editor_.teamMode())
             return;
@@ -313,7 +299,9 @@ void Form21::build(const QString& caption)
     // a gymnast's number, digits only.
     LimitedBox::install(TxNum, [](QChar key, const QString&) { return KeyVerdict::digitsOnly(key); });
     GdRot->installEventFilter(this);
+    // Installed after the choice of the lists: Enter on the entry shown is answered here.
     CbSub->installEventFilter(this);
+    CbRot->installEventFilter(this);
     // A subdivision is found by its number typed; only Enter (or a click) inserts it.
     chooseByNumberTyped(CbSub);
     refresh();
@@ -326,6 +314,19 @@ void Form21::build(const QString& caption)
     // selected again and brought into view. The question about completing the rotations is asked
     // as the editor shows and after a draw only.
     onEveryActivation(this, [this] { showCurrent(); });
+}
+
+void Form21::insertChosenHeader(QComboBox* chooser, int index)
+{
+    if (filling_ || index < 0)
+        return;
+    syncCurrentFromView();
+    if (chooser == CbSub)
+        editor_.CbSub_Click(CbSub->itemData(index).toInt());
+    else
+        editor_.CbRot_Click(index + 1);
+    refresh();
+    TxNum->setFocus();
 }
 
 void Form21::fillSubdivisions()
@@ -639,6 +640,18 @@ bool Form21::eventFilter(QObject* watched, QEvent* event)
         // Moved on once this focus change is done, and before the next key is read: it is meant
         // for the number box.
         beforeNextInput(TxNum, [box = TxNum] { box->setFocus(); }, "CbSub GotFocus");
+        return false;
+    }
+    if ((watched == CbSub || watched == CbRot) && event->type() == QEvent::KeyPress) {
+        // The choosers are commands, not values: Enter on the entry a closed chooser shows inserts
+        // its header, as a click on that entry does (a step of the arrows waiting or not).
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* chooser = static_cast<QComboBox*>(watched);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && chooser->currentIndex() >= 0) {
+            insertChosenHeader(chooser, chooser->currentIndex());
+            return true;
+        }
         return false;
     }
     if (watched == TxNum && event->type() == QEvent::FocusIn) {

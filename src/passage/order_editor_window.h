@@ -49,6 +49,9 @@ protected:
 private:
     void build(const QString& caption);
     void fillSubdivisions();
+    // The header of the entry chosen in the subdivision or the rotation chooser, inserted below
+    // the current row; the number box then takes the keys.
+    void insertChosenHeader(QComboBox* chooser, int index);
     void syncCurrentFromView();
     void showCurrent();
     // After a search or a go-to: the row found far below the rows shown before comes up with the

@@ -37,6 +37,7 @@
 #include <qpa/qwindowsysteminterface.h>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -1194,6 +1195,53 @@ TEST_F(OrganizerEntryTest, ANewGymnastPlacedWhileTheScoreBoxesAreHiddenIsCalled)
     EXPECT_EQ(panel->desk().performance().num, 13);
     EXPECT_EQ(panel->desk().performance().aparell, 4);
     EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
+}
+
+// Edit > Modify gymnast (Ctrl+M) on the gymnast whose performance is next, moved in the gymnast
+// dialog behind the other gymnast of her list: as the dialog closes, the order's closing steps
+// find the next performance again, and the number box calls the gymnast who now passes first.
+TEST_F(OrganizerEntryTest, AGymnastMovedInTheGymnastDialogLeavesTheNextPerformanceToTheNewFirst)
+{
+    db->exec(QStringLiteral("DELETE FROM Rot"));
+    rot(10, QStringLiteral("Puig, Anna"), 3, 1, {{"Control", 0}});
+    rot(11, QStringLiteral("Roca, Berta"), 3, 2, {{"Control", 0}});
+    organizerWindows().gymnastDialog = OrganizerWindows::direct().gymnastDialog;
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    ASSERT_TRUE(panel->FrNotes->isVisible());
+    ASSERT_EQ(panel->TxNum->text(), QStringLiteral("10"));
+    QTableView* list = w->SgGim();
+    int herRow = -1;
+    for (int r = 0; r < list->model()->rowCount(); ++r)
+        if (list->model()->index(r, 0).data().toString() == QLatin1String("Puig, Anna"))
+            herRow = r;
+    ASSERT_GE(herRow, 0);
+    list->setCurrentIndex(list->model()->index(herRow, 0));
+
+    bool driven = false;
+    QTimer::singleShot(0, [&driven] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog->objectName() != QLatin1String("Dades")) {
+            if (dialog)
+                dialog->close();
+            return;
+        }
+        // Her place: after the last gymnast of her beam list (the blank entry).
+        dialog->findChild<QTabWidget*>()->setCurrentIndex(1);
+        auto* positions = dialog->findChild<QListWidget*>(QStringLiteral("LsPos"));
+        positions->setCurrentRow(positions->count() - 1);
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BtSortir")), Qt::LeftButton);
+        driven = true;
+    });
+    QTest::keyClick(w, Qt::Key_M, Qt::ControlModifier);
+    ASSERT_TRUE(driven);
+    settle();
+    ASSERT_EQ(value(QStringLiteral("SELECT Num FROM Rot WHERE Aparell = 3 ORDER BY OrdrePas LIMIT 1")).toInt(), 11);
+    EXPECT_EQ(state().SeguentNum, std::optional<int>(11));
+    EXPECT_EQ(panel->TxNum->text(), QStringLiteral("11"));
+    ASSERT_TRUE(panel->desk().hasPerformance());
+    EXPECT_EQ(panel->desk().performance().num, 11);
 }
 
 // The size labels "-", "=" and "+" of the entry panel make the gymnast list's text smaller, put

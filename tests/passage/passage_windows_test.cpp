@@ -362,6 +362,42 @@ TEST_F(PassageWindowsTest, TheArrowsStepThroughSubdivisionsAndRotationsAndEnterI
     }
 }
 
+// The choosers are commands: by the keys alone, Tab from the number box to a chooser and Enter on
+// the entry it shows inserts that entry's header, as a click on the entry does, and the number box
+// takes the keys again; Tab only moves on.
+TEST_F(PassageWindowsTest, EnterOnTheEntryAChooserShowsInsertsItsHeader)
+{
+    struct Case {
+        const char* name;
+        std::vector<Qt::Key> keys; // typed from the number box: one Tab to the subdivisions, two to the rotations
+        QStringList rows;
+        const char* focus;
+    } cases[] = {
+        {"subdivision, Enter", {Qt::Key_Tab, Qt::Key_Return}, {"S1", "R1"}, "TxNum"},
+        {"subdivision, keypad Enter", {Qt::Key_Tab, Qt::Key_Enter}, {"S1", "R1"}, "TxNum"},
+        {"rotation, Enter", {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return}, {"R1"}, "TxNum"},
+        {"subdivision, Tab", {Qt::Key_Tab, Qt::Key_Tab}, {}, "CbRot"},
+        // The step taken by Enter waits no more: passing the chooser again inserts nothing.
+        {"a step, Enter, then passing by", {Qt::Key_Tab, Qt::Key_Down, Qt::Key_Return, Qt::Key_Tab, Qt::Key_Tab},
+         {"S2", "R1"}, "CbRot"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form21 window;
+        ASSERT_TRUE(test::shownActive(&window));
+        auto* number = window.findChild<QLineEdit*>("TxNum");
+        ASSERT_TRUE(number);
+        number->setFocus();
+        test::TypedAhead keys;
+        for (Qt::Key k : c.keys)
+            keys.key(k);
+        keys.arrive();
+        EXPECT_EQ(shape(window.editor().rows()), c.rows);
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.focus));
+        window.editor().ControlGravar = 0;
+    }
+}
+
 // The editor's number box takes a gymnast's number by any way in: what is pasted or dropped into
 // it is judged as typed, digits only and at most four of them; a refused text changes nothing.
 TEST_F(PassageWindowsTest, TheEditorsNumberBoxTakesOnlyANumberPastedOrDropped)
