@@ -213,12 +213,12 @@ TableWindow::TableWindow(Database& db, const QString& table, const QString& capt
     (void)table;
 }
 
-void TableWindow::finish(int nameColumn)
+void TableWindow::finish(int nameColumn, const QString& gridName, const QString& barName)
 {
     nameColumn_ = nameColumn;
     auto* v = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("TbEntrena"));
+    bar->setObjectName(barName);
     // The grid's keys Ctrl+A, Ctrl+E and Ctrl+S press the buttons, from a cell being typed too.
     const struct {
         int button;
@@ -245,7 +245,7 @@ void TableWindow::finish(int nameColumn)
     // pending it closes the window.
     escapeKeepsWindowOpen(this);
     grid_ = new CursorGrid(this);
-    grid_->setObjectName(QStringLiteral("SgPen"));
+    grid_->setObjectName(gridName);
     frameCurrentCell(grid_);
     grid_->setModel(model_);
     cursor_ = new RowCursor(*model_, this);
@@ -528,7 +528,7 @@ Form12::Form12(Database& db, const QString& caption, QWidget* parent)
     model_ = new RowTableModel(db, QStringLiteral("Grups"), {column("Grup", GroupsWord, 3000)}, this);
     model_->setFilter({QStringLiteral("\"Grup\" IS NULL OR \"Grup\" <> ?"), {state().TextCap}});
     model_->setOrder(QStringLiteral("\"Grup\" COLLATE UNOCASE"));
-    finish(0);
+    finish(0, QStringLiteral("SgGrup"), QStringLiteral("TbGrup"));
 }
 
 QString Form12::tooltip(int button) const

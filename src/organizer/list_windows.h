@@ -26,7 +26,9 @@ public:
 
 protected:
     TableWindow(Database& db, const QString& table, const QString& caption, QWidget* parent);
-    void finish(int nameColumn);
+    // Builds the toolbar and the grid (named as the window's layout names them) over the model.
+    void finish(int nameColumn, const QString& gridName = QStringLiteral("SgPen"),
+                const QString& barName = QStringLiteral("TbEntrena"));
     // The toolbar tooltips of buttons 1 New, 2 Delete and 4 Exit.
     virtual QString tooltip(int button) const = 0;
     // The question before deleting rows (title 0096, No the default).

@@ -26,6 +26,7 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
+#include <QToolBar>
 #include <QTimer>
 #include <functional>
 #include <QMessageBox>
@@ -536,6 +537,9 @@ TEST_F(GymnastEditingTest, GroupsWindowHidesTheReservedRowAndRefusesItsNames)
     insert(QStringLiteral("Grups"), {{"Grup", QStringLiteral("G1")}});
     Form12 w(*db, QStringLiteral("&Grups"), nullptr);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Grups"));
+    // The grid and toolbar of the groups, under their own names.
+    EXPECT_EQ(w.grid()->objectName(), QStringLiteral("SgGrup"));
+    EXPECT_TRUE(w.findChild<QToolBar*>(QStringLiteral("TbGrup")));
     EXPECT_EQ(w.model().rowCount(), 1);
     for (const char* reserved : {"(none)", "(NINGUNO)", "(Cap)"}) {
         const int row = w.model().appendRow();
