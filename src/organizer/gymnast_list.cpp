@@ -166,7 +166,15 @@ QString cleanedOrder(const QString& order)
 {
     if (order.trimmed().isEmpty() || valOf(order) == 0.0)
         return {};
-    return order;
+    // Each digit presses its order button in turn, under the buttons' own rules: a stored order
+    // edited by hand gives the order those presses give, never one the buttons refuse.
+    QString pressed;
+    for (const QChar c : order) {
+        if (!c.isDigit())
+            break;
+        pressOrderKey(pressed, c.digitValue());
+    }
+    return pressed;
 }
 
 Criterion Criterion::fromState(const ProgramState& s)

@@ -52,7 +52,8 @@ bool toggleOrderKey(QString& order, int key);
 QString orderSql(const QString& order);
 // "Order of Listing : Category+Name", or the text for an unspecified order.
 QString orderCaption(const QString& order);
-// The order stored at program start: empty, "0" or not numeric gives "".
+// The order stored at program start: empty, "0" or not numeric gives ""; otherwise the order its
+// digits give as presses of the order buttons ("12" gives "1": number after name is refused).
 QString cleanedOrder(const QString& order);
 
 // --- Criterion selection ---

@@ -104,7 +104,12 @@ TEST_F(GymnastListTest, OrderKeysInSequence)
     }
     for (const char* stored : {"", "0", "abc"})
         EXPECT_EQ(cleanedOrder(QString::fromLatin1(stored)), QString()) << stored;
-    EXPECT_EQ(cleanedOrder(QStringLiteral("31")), QStringLiteral("31"));
+    const struct {
+        const char* stored;
+        const char* order;
+    } replayed[] = {{"31", "31"}, {"12", "1"}, {"162", "1"}, {"345", "345"}, {"33", "3"}, {"3x1", "3"}, {"7", ""}};
+    for (const auto& r : replayed)
+        EXPECT_EQ(cleanedOrder(QString::fromLatin1(r.stored)), QString::fromLatin1(r.order)) << r.stored;
 }
 
 TEST_F(GymnastListTest, TheListFollowsTheOrderButtons)
