@@ -54,11 +54,12 @@ public:
     bool has(int column) const { return column >= 0; }
     bool isStored(int column) const;
 
-    // The stored row's key; 0 for a row not stored yet.
-    qint64 key(int row) const { return rows_[static_cast<size_t>(row)].key; }
+    // The stored row's key; 0 for a row not stored yet, and for a place past the rows (a window
+    // asking about a row it read before the table was read again).
+    qint64 key(int row) const { return row >= 0 && row < size() ? rows_[static_cast<size_t>(row)].key : 0; }
     // The row with that key, -1 when none.
     int rowOfKey(qint64 key) const;
-    bool isNew(int row) const { return rows_[static_cast<size_t>(row)].key == 0; }
+    bool isNew(int row) const { return row >= 0 && row < size() && rows_[static_cast<size_t>(row)].key == 0; }
     // A new row whose stored columns hold nothing but their defaults (Null, or what
     // markDefaults kept): nothing was typed into it yet.
     bool isBlank(int row) const;

@@ -538,8 +538,10 @@ void Form14::StJutges_ButtonClick(int button)
         for (qint64 k : keys)
             above = std::min(above, model_->rowOfKey(k) - 1);
         const QModelIndex was = SgJut->currentIndex();
+        // The judge the cursor stood on, taken before the deletion reads the list again.
+        const qint64 wasKey = was.isValid() ? model_->rowKey(was.row()) : 0;
         show(panel_->EditarBorrar(keys));
-        reread(was.isValid() ? model_->rowKey(was.row()) : 0, was.column());
+        reread(wasKey, was.column());
         SgJut->clearSelection();
         if (model_->rowCount() < before && model_->rowCount() > 0)
             SgJut->selectionModel()->setCurrentIndex(model_->index(std::clamp(above, 0, model_->rowCount() - 1), ColName),
