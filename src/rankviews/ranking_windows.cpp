@@ -756,8 +756,10 @@ bool RankingWindow::eventFilter(QObject* watched, QEvent* event)
         }
         if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             Image1->setContentsMargins(0, 0, 0, 0);
+            // Closed at once, so that keys typed right after the click go to the window under it
+            // (the close box deletes the window only once this event is done).
             if (Image1->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
-                QTimer::singleShot(0, this, [this] { closeFromItsPicture(); });
+                closeFromItsPicture();
             return true;
         }
         return false;
