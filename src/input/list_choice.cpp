@@ -10,6 +10,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 
 namespace kta {
 
@@ -210,6 +211,90 @@ bool stepping(const QComboBox* list) { return list->property(Stepping).toBool();
 
 const char* const ShownBySteps = "quorixListShownBySteps";
 
+// The click that takes the focus from a list with an entry waiting chooses that entry before it
+// reaches what it was aimed at. Where the choice fills the clicked list or grid anew, the line
+// under the pointer is no longer the one the user saw there: the click then only chooses, and a
+// second click acts on what the list now shows.
+class AimedClick : public QObject {
+public:
+    // The view that takes the focus from the click (none when the focus leaves otherwise).
+    explicit AimedClick(QWidget* takingFocus) : view_(viewOf(takingFocus))
+    {
+        if (!view_ || !view_->model())
+            return;
+        model_ = view_->model();
+        const auto redrawn = [this] { redrawn_ = true; };
+        connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, redrawn);
+        connect(model_, &QAbstractItemModel::layoutAboutToBeChanged, this, redrawn);
+        connect(model_, &QAbstractItemModel::rowsAboutToBeRemoved, this, redrawn);
+        connect(model_, &QAbstractItemModel::rowsAboutToBeInserted, this, redrawn);
+    }
+
+    // After the choice: a view filled anew does not take the click that chose.
+    void chosen()
+    {
+        if (model_)
+            disconnect(model_, nullptr, this, nullptr);
+        if (!view_ || !(redrawn_ || view_->model() != model_))
+            return;
+        new SwallowedClick(view_->viewport());
+    }
+
+private:
+    static QAbstractItemView* viewOf(QWidget* w)
+    {
+        for (; w; w = w->parentWidget())
+            if (auto* view = qobject_cast<QAbstractItemView*>(w))
+                return view;
+        return nullptr;
+    }
+
+    // Takes the press on its way (it follows the focus change at once) and the moves and release
+    // that belong to it; gone once the release is taken, or when no press came.
+    class SwallowedClick : public QObject {
+    public:
+        explicit SwallowedClick(QWidget* viewport) : QObject(viewport)
+        {
+            viewport->installEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                if (!pressed_)
+                    deleteLater();
+            });
+        }
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                if (pressed_) {
+                    // A new click whose release went elsewhere: this one acts.
+                    deleteLater();
+                    return false;
+                }
+                pressed_ = true;
+                return true;
+            case QEvent::MouseMove:
+                return pressed_;
+            case QEvent::MouseButtonRelease:
+                if (!pressed_)
+                    return false;
+                deleteLater();
+                return true;
+            default: return false;
+            }
+        }
+
+    private:
+        bool pressed_ = false;
+    };
+
+    QPointer<QAbstractItemView> view_;
+    QPointer<QAbstractItemModel> model_;
+    bool redrawn_ = false;
+};
+
 // The entry reached by the keys waits for Enter or Tab to be chosen.
 class StepChoice : public QObject {
 public:
@@ -238,9 +323,13 @@ protected:
         if (event->type() == QEvent::FocusOut) {
             // The open list, or another window, keeps the entry waiting; a click elsewhere leaves
             // it shown, or chooses it.
-            if (pending_ && leftForGood(list_, static_cast<QFocusEvent*>(event))) {
-                if (leaving_ == OnLeaving::Choose)
+            const auto* focus = static_cast<QFocusEvent*>(event);
+            if (pending_ && leftForGood(list_, focus)) {
+                if (leaving_ == OnLeaving::Choose) {
+                    AimedClick click(focus->reason() == Qt::MouseFocusReason ? QApplication::focusWidget() : nullptr);
                     choosePending(list_->currentIndex());
+                    click.chosen();
+                }
                 pending_ = false;
             }
             return false;

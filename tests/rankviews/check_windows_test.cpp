@@ -1116,6 +1116,48 @@ TEST_F(CheckWindows, TheArrowsStepThroughTheClubsAndEnterShowsTheOneReached)
     }
 }
 
+// The arrows reach another club in the closed list while the list still shows the club left; a
+// click on a line then shows the club reached and ticks nobody (the gymnast now under the pointer
+// is not the one clicked); the next click ticks the line it lands on.
+TEST_F(CheckWindows, AClickThatShowsTheClubReachedByTheArrowsTicksNobody)
+{
+    threeInfantils({"Egara", "GAM", "GAM"});
+    for (const TickListCase& c : tickListWindows()) {
+        SCOPED_TRACE(c.what);
+        const QString column = QString::fromLatin1(c.column);
+        db->exec(QStringLiteral("UPDATE gim SET %1 = CASE WHEN Dorsal = 2 THEN 1 ELSE 0 END").arg(column));
+        std::unique_ptr<checks::TickListWindow> window = c.make();
+        auto* clubs = window->findChild<QComboBox*>(QStringLiteral("CbEquip"));
+        QTreeWidget* list = window->LsImSeleccio;
+        ASSERT_TRUE(clubs);
+        ASSERT_TRUE(test::shownActive(window.get()));
+        ASSERT_EQ(clubs->currentText(), QStringLiteral("Egara"));
+        const auto ticks = [list] {
+            QString out;
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                out += list->topLevelItem(i)->checkState(0) == Qt::Checked ? QLatin1Char('x') : QLatin1Char('-');
+            return out;
+        };
+        const auto nameOfLine = [list](int line) {
+            return list->visualRect(list->model()->index(line, 1)).center();
+        };
+        const QPoint first = nameOfLine(0); // the Egara gymnast's name, as the click is aimed
+        clubs->setFocus();
+        test::TypedAhead typed;
+        typed.key(Qt::Key_Down);
+        typed.click([list] { return list->viewport(); }, [first](QWidget*) { return first; });
+        typed.arrive();
+        ASSERT_EQ(list->topLevelItemCount(), 2);
+        EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("B"));
+        EXPECT_EQ(ticks(), QStringLiteral("x-"));
+        typed.click([list] { return list->viewport(); }, [&](QWidget*) { return nameOfLine(1); });
+        typed.arrive();
+        EXPECT_EQ(ticks(), QStringLiteral("xx"));
+        window->BtImSortir->click();
+        EXPECT_EQ(values(c.column, {1, 2, 3}), L({"0", "1", "1"}));
+    }
+}
+
 // A click on a gymnast's name ticks her; the arrows and Space then tick the next ones, whatever
 // column of her line the click left current, and "OK" stores every tick.
 TEST_F(CheckWindows, SpaceTicksTheLineReachedAfterAClickOnAName)
