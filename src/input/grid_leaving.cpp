@@ -357,6 +357,16 @@ bool giveUpCell(QAbstractItemView* grid)
     return true;
 }
 
+bool giveUpTypedCell(QAbstractItemView* grid)
+{
+    QWidget* editor = grid ? typedCell(grid) : nullptr;
+    if (!editor)
+        return false;
+    const bool typed = !untouched(grid, editor);
+    giveUpCell(grid);
+    return typed;
+}
+
 void escapeGivesUpRowInUntouchedCell(QAbstractItemView* grid)
 {
     installGridLeaving();

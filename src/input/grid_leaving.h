@@ -40,6 +40,11 @@ void skipColumn(QAbstractItemView* grid, int column, int to);
 // typing and to store nothing of it.
 bool giveUpCell(QAbstractItemView* grid);
 
+// The same, for a command that abandons an unsaved change of its row: true only when something
+// was typed in the cell given up. A cell opened by a click, a double click or F2 and left as it
+// was holds no change, and the command goes on as it would with the cell closed.
+bool giveUpTypedCell(QAbstractItemView* grid);
+
 // Escape never closes window while a row of its grid is pending: with no cell being typed, on a
 // row of a grid over a RowTableModel with changes not yet stored (a new row with something typed
 // in it, a stored row changed) or on the row being added (RowTableModel::addedRow, something

@@ -135,10 +135,19 @@ RecordCardWindow::RecordCardWindow(Database& general, CardKind kind, QWidget* pa
         if (BtDire[4]->isEnabled())
             BtDire[4]->setFocus(Qt::ActiveWindowFocusReason);
     });
+    // The label of the field with the focus is highlighted wherever the focus goes in the card,
+    // Close taking it as the card is active again among them. While another window has the keys
+    // the field keeps its label.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->window() == this)
+            highlightLabel(fieldOf(now));
+    });
 }
 
 RecordCardWindow::~RecordCardWindow()
 {
+    // The boxes lose the focus as they go, after the card's own members.
+    disconnect(qApp, nullptr, this, nullptr);
     // A list that had the focus still sends its last change as the dialog hides, after this card
     // is gone: its boxes are cut off from it first.
     for (QObject* child : findChildren<QObject*>())
@@ -688,6 +697,15 @@ void RecordCardWindow::highlightLabel(QWidget* focused)
     }
 }
 
+QWidget* RecordCardWindow::fieldOf(QObject* w) const
+{
+    auto* widget = qobject_cast<QWidget*>(w);
+    if (auto* edit = qobject_cast<QLineEdit*>(w);
+        edit && (qobject_cast<QComboBox*>(edit->parentWidget()) || qobject_cast<DateChooser*>(edit->parentWidget())))
+        widget = edit->parentWidget();
+    return widget && labels_.contains(widget) ? widget : nullptr;
+}
+
 bool RecordCardWindow::eventFilter(QObject* watched, QEvent* event)
 {
     auto* label = qobject_cast<QLabel*>(watched);
@@ -696,11 +714,8 @@ bool RecordCardWindow::eventFilter(QObject* watched, QEvent* event)
             w->setFocus();
         return false;
     }
-    QWidget* w = qobject_cast<QWidget*>(watched);
-    if (auto* edit = qobject_cast<QLineEdit*>(watched);
-        edit && (qobject_cast<QComboBox*>(edit->parentWidget()) || qobject_cast<DateChooser*>(edit->parentWidget())))
-        w = edit->parentWidget(); // the line of an editable list or of the date stands for it
-    if (!w || !labels_.contains(w))
+    QWidget* w = fieldOf(watched);
+    if (!w)
         return QDialog::eventFilter(watched, event);
     auto* box = qobject_cast<QLineEdit*>(w);
     switch (event->type()) {

@@ -87,6 +87,9 @@ private:
     void moveFocus(QWidget* from, bool forward);
     QList<QWidget*> focusOrder() const;
     void highlightLabel(QWidget* focused);
+    // The field of the card that `w` stands for (the line of an editable list or of the date
+    // stands for it); none for anything else.
+    QWidget* fieldOf(QObject* w) const;
     QComboBox* listOf(const QString& field) const;
     void listPicked(QComboBox* box);
     void closeCard();

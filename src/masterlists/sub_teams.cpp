@@ -243,8 +243,8 @@ void FitxesEquips::TbGrup_ButtonClick(int button)
     }
     case 2: {
         // A name being typed is an unsaved change: given up before the focus moves, which would
-        // store it.
-        const bool typing = giveUpCell(SgGrup);
+        // store it. A cell opened with nothing typed in it is none.
+        const bool typing = giveUpTypedCell(SgGrup);
         SgGrup->setFocus();
         const int row = cursor_->row();
         if (row >= 0 && (typing || teams_->model().isRowDirty(row))) {

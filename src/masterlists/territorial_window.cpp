@@ -237,8 +237,8 @@ void Territorial::TbEntrena_ButtonClick(int button)
 void Territorial::deleteRows()
 {
     // A name or abbreviation being typed is an unsaved change, given up before the focus moves
-    // (which would store it, with its rename).
-    const bool typing = giveUpCell(SgLlistat);
+    // (which would store it, with its rename); a cell opened with nothing typed in it is none.
+    const bool typing = giveUpTypedCell(SgLlistat);
     SgLlistat->setFocus();
     if (cascades_->deleteCommand(*cursor_, GridCascades::Abandon::UnsavedRow, typing))
         cursor_->setColumn(NameColumn);

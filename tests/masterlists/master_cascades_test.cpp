@@ -482,6 +482,64 @@ TEST_F(MasterCascadesTest, DeleteWhileACellIsTypedGivesUpWhatIsTypedBeforeAnythi
     EXPECT_EQ(t.cursor().column(), 2);
 }
 
+// A cell opened by F2 and left as it was holds no change of its row: the delete command of the
+// territorial federations and of the sub-teams, given from its toolbar button, closes the cell and
+// asks its question at once, and Yes deletes the row, as with the cell closed.
+TEST_F(MasterCascadesTest, DeleteOverACellOpenedWithNothingTypedAsksAtOnce)
+{
+    federations();
+    db->exec(QStringLiteral("INSERT INTO Equips (Id, Prefe, Equip) VALUES (5, 0, 'Egara A'), (5, 0, 'Egara B')"));
+    Territorial territorial(*db, QStringLiteral("Catalana"), QStringLiteral("FCG"));
+    FitxesEquips teams(*db, 5, QStringLiteral("Egara"));
+    struct Case {
+        const char* window;
+        QWidget* dialog;
+        QTableView* grid;
+        RowTableModel* model;
+        RowCursor* cursor;
+        int nameColumn;
+        QString row;
+        std::function<QWidget*()> deleteButton;
+        QList<Answer> answers;
+        QString question;
+        QString rowsLeft;
+    };
+    const Case cases[] = {
+        {"territorial federations", &territorial, territorial.SgLlistat, &territorial.model(), &territorial.cursor(), 2,
+         QStringLiteral("Girona"),
+         [&] { return territorial.TbEntrena->widgetForAction(territorial.buttons.value(2)); },
+         {Answer::Yes, Answer::Yes}, QStringLiteral("Segur que vols esborrar el registre de GIRONA ?."),
+         QStringLiteral("SELECT count(*) FROM Federacio WHERE Ter = 'FCG'")},
+        {"sub-teams", &teams, teams.SgGrup, &teams.subTeams().model(), &teams.cursor(), teams.subTeams().nameColumn(),
+         QStringLiteral("Egara B"), [&] { return teams.TbGrup->widgetForAction(teams.TbGrup->actions().value(1)); },
+         {Answer::Yes}, QStringLiteral("Segur que vols esborrar EGARA B ?."),
+         QStringLiteral("SELECT count(*) FROM Equips WHERE Id = 5")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        prompter.clear();
+        prompter.script(c.answers);
+        ASSERT_TRUE(shownActive(c.dialog));
+        const int before = scalar(c.rowsLeft).toInt();
+        const int row = c.model->findRow(c.nameColumn, c.row);
+        ASSERT_GE(row, 0);
+        c.cursor->clearSelection();
+        c.cursor->setCurrent(row, c.nameColumn);
+        c.grid->setFocus();
+        TypedAhead keys;
+        keys.key(Qt::Key_F2);
+        keys.arrive();
+        ASSERT_TRUE(c.grid->indexWidget(c.grid->currentIndex())) << "F2 opens the cell";
+        keys.click(c.deleteButton);
+        keys.arrive();
+        ASSERT_FALSE(prompter.asked().isEmpty()) << "the first press asks";
+        EXPECT_EQ(prompter.asked()[0].text, c.question);
+        EXPECT_EQ(scalar(c.rowsLeft).toInt(), before - 1);
+        EXPECT_EQ(c.model->findRow(c.nameColumn, c.row), -1);
+        c.dialog->hide();
+    }
+}
+
 // A row added to the federations (of the master lists and of a territorial federation) holds
 // only its defaults until a name is typed: it is not written when it becomes current, Delete
 // takes it away without a question, and the name typed writes it once, with its defaults.

@@ -1038,6 +1038,46 @@ TEST_F(RecordCardWindowTest, CloseHasTheFocusWhenAWindowOverTheCardCloses)
     }
 }
 
+// The label of the field with the focus is drawn blue and underlined, and plain again once the
+// focus is elsewhere: also when the card, coming back from another window while it browses, gives
+// the focus to Close.
+TEST_F(RecordCardWindowTest, TheHighlightedLabelFollowsTheFocusWhenTheCardIsActiveAgain)
+{
+    addPerson(QStringLiteral("Gimnasta"), {3, QStringLiteral("Roca"), QStringLiteral("Anna"), {}, {}, true, {}});
+    addPerson(QStringLiteral("Jutges"), {3, QStringLiteral("Roca"), QStringLiteral("Anna"), {}, {}, true, {}});
+    addClub(3, QStringLiteral("Egara"));
+    const struct {
+        CardKind kind;
+        int box; // a telephone
+    } cases[] = {{CardKind::Gymnast, 14}, {CardKind::Judge, 13}, {CardKind::Club, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        RecordCardWindow card(*db, c.kind);
+        CardOpening opening;
+        opening.currentCode = 3;
+        opening.currentKey = c.kind == CardKind::Club ? QStringLiteral("Egara") : QStringLiteral("Roca, Anna");
+        card.openOver(opening, 0);
+        ASSERT_TRUE(shownActive(&card));
+        QLineEdit* box = card.TxFitxa.value(c.box);
+        QLabel* label = card.LbFitxa.value(c.box);
+        ASSERT_TRUE(box && label);
+        TypedAhead keys;
+        keys.click([box] { return box; });
+        keys.arrive();
+        ASSERT_TRUE(box->hasFocus());
+        EXPECT_FALSE(label->styleSheet().isEmpty()) << "the label of the box with the focus is highlighted";
+        QWidget other;
+        ASSERT_TRUE(shownActive(&other));
+        ASSERT_TRUE(shownActive(&card));
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), card.BtDire[4]) << "Close takes the focus as the card is active again";
+        EXPECT_TRUE(label->styleSheet().isEmpty()) << label->styleSheet().toStdString();
+        for (QLabel* l : card.findChildren<QLabel*>())
+            EXPECT_TRUE(l->styleSheet().isEmpty()) << l->text().toStdString();
+        card.hide();
+    }
+}
+
 // The photo button of every card: OK in the picture chooser with nothing it can load (a folder
 // without pictures, a file that is no picture) keeps the card's photo and still puts the card
 // into editing; the no-image choice clears it; a picture replaces it. Save stores what is shown.
