@@ -523,15 +523,28 @@ std::vector<TeamStanding> teamStandings(Database& db, const TeamOptions& o, cons
             competed.push_back(r);
     if (!o.isQuery)
         rankTeams(db, t, competed, o.tieBreak, false);
+    // One entry per club, whatever federation codes its gymnasts carry: its team value and rank
+    // are club-wide. Its federation is that of its best gymnast naming one (team score, then
+    // name), the one the team printout lists first.
     const int fed = t.column(QStringLiteral("Fed"));
-    std::map<std::array<QString, 4>, bool> seen;
-    for (int r : competed) {
+    std::vector<int> members = competed;
+    std::stable_sort(members.begin(), members.end(), [&](int a, int b) {
+        const Milli x = storedValueOrZero(t.value(a, c.equipTot)), y = storedValueOrZero(t.value(b, c.equipTot));
+        if (x != y)
+            return x > y;
+        return compareWithoutCase(t.text(a, c.cognoms), t.text(b, c.cognoms)) < 0;
+    });
+    std::map<QString, std::size_t> listed; // club key -> its entry
+    for (int r : members) {
         const auto value = storedValue(t.value(r, c.clasMillor));
         if (!value || *value == 0 || isTeamless(t.value(r, c.club)))
             continue;
-        TeamStanding s{t.text(r, c.club), t.text(r, fed), t.text(r, c.clasMillor), t.text(r, c.ranEquip)};
-        if (seen.emplace(std::array<QString, 4>{s.club, s.fed, s.clasMillor, s.ranEquip}, true).second)
-            out.push_back(std::move(s));
+        const QString code = t.text(r, fed).trimmed();
+        const auto [at, added] = listed.try_emplace(clubKey(t.value(r, c.club)), out.size());
+        if (added)
+            out.push_back(TeamStanding{t.text(r, c.club), code, t.text(r, c.clasMillor), t.text(r, c.ranEquip)});
+        else if (out[at->second].fed.isEmpty())
+            out[at->second].fed = code;
     }
     return out;
 }

@@ -69,9 +69,10 @@ struct TeamStanding {
 
 // The team results of the selection as CreraMillorEquipResultats computes and ranks them
 // (team values, best-N pass, ranks with their tie-break), kept in memory: nothing is written.
-// One entry per club, federation, value and rank among the rows with a team value other than
-// zero, in no particular order; a club whose gymnasts have no result at all is left out, even
-// with a penalty, and takes no part in the ranks the others get. Throws DbError.
+// One entry per club among the rows with a team value other than zero, under the federation of
+// its best gymnast naming one, in no particular order; a club whose gymnasts have no result at
+// all is left out, even with a penalty, and takes no part in the ranks the others get. Throws
+// DbError.
 std::vector<TeamStanding> teamStandings(Database& db, const TeamOptions& options, const Selection& selection);
 
 // Team values of the whole file, or one run per category (export of team rankings), each

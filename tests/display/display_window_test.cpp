@@ -532,6 +532,49 @@ TEST_F(DisplayWindowTest, TheRemoteControlShowsTheAllAroundList)
     EXPECT_TRUE(display->PnLocal->isVisible());
 }
 
+// A club's team values are club-wide: the team ranking lists it once, whatever federation
+// codes its gymnasts carry, under the code of its best gymnast that names one, and the next
+// club keeps its place.
+TEST_F(DisplayWindowTest, TheTeamRankingListsEachClubOnce)
+{
+    // CG Vic's first gymnast scores 13.000 for CAT; its second gymnast's federation and floor.
+    struct Case {
+        const char* federation;
+        const char* floor;
+        const char* flag; // the flag CG Vic is listed under
+    };
+    const Case cases[] = {{"ESP", "12.000", "CAT"}, {"", "12.000", "CAT"}, {"ESP", "14.000", "ESP"}};
+    state().OpcioNumNt = 3; // the three best scores of a club count on each apparatus
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("second gymnast '") + c.federation + "' " + c.floor);
+        db->exec(QStringLiteral("DELETE FROM gim WHERE Dorsal = 12"));
+        gymnast(12, QStringLiteral("Vila, Carla"), {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("CG Vic")},
+                                                    {"Fed", QString::fromLatin1(c.federation)},
+                                                    {"Terra", QString::fromLatin1(c.floor)}});
+        db->exec(QStringLiteral("UPDATE gim SET Fed = 'CAT', Terra = '13.000' WHERE Dorsal = 10"));
+        db->exec(QStringLiteral("UPDATE gim SET Fed = 'CAT', Terra = '11.000' WHERE Dorsal = 11"));
+        Form2* w = nullptr;
+        DisplayLink* link = organizerShowingTheDisplay(w);
+        auto* side = w ? w->findChild<OrganizerSide*>() : nullptr;
+        ASSERT_TRUE(link && side);
+        side->panelButton(5)->trigger(); // the team ranking
+        settle();
+        Panel* display = link->panel();
+        ASSERT_TRUE(display->SgClas->isVisible());
+        const QAbstractItemModel* m = display->SgClas->model();
+        QStringList shown;
+        for (int r = 0; r < m->rowCount(); ++r)
+            shown << m->index(r, 0).data().toString() + m->index(r, 2).data().toString() + QLatin1Char('|') +
+                         m->index(r, 1).data(ListModel::StyleRole).toString();
+        EXPECT_EQ(shown, QStringList({QStringLiteral(" 1.-CG Vic|") + QLatin1String(c.flag), QStringLiteral(" 2.-CG Reus|CAT")}));
+        w->close();
+        settle();
+        if (Form2::instance() == w)
+            delete w;
+        settle();
+    }
+}
+
 // The scoreboard button and the gymnast button (with nothing timed) show the public the
 // performance of the entry panel, as F11 does: her floor still to be scored, not the beam she
 // was scored on before.
