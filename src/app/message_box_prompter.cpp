@@ -1,4 +1,5 @@
 #include "app/message_box_prompter.h"
+#include "app/window_place.h"
 
 #include "app/app_texts.h"
 #include "app/progress_box.h"
@@ -82,10 +83,7 @@ Answer ask(QMessageBox::Icon icon, const QString& title, const QString& text, QM
     // short message left the box too narrow to read its title there ("Co...ol"). The box is made
     // wide enough for the title and that frame.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        QFont bold = QApplication::font();
-        bold.setBold(true);
-        const QFontMetrics metrics(bold);
-        const int width = metrics.horizontalAdvance(title) * 5 / 4 + 8 * metrics.height();
+        const int width = captionWidth(title);
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                       grid->columnCount());
     }

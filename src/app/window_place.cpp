@@ -1,5 +1,9 @@
 #include "app/window_place.h"
 
+#include <QApplication>
+#include <algorithm>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QEvent>
@@ -10,6 +14,41 @@
 #include <QWidget>
 
 namespace kta {
+
+namespace {
+
+// The window manager cuts a caption its window is too narrow for ("Inscripció en... competició"):
+// a dialog asks for the width of its whole caption, unless its width was fixed on purpose.
+void roomForCaption(QWidget* window, const QRect& screen)
+{
+    const int need = std::min(captionWidth(window), screen.width() * 9 / 10);
+    if (window->width() >= need)
+        return;
+    QLayout* layout = window->layout();
+    if (!layout) {
+        if (window->maximumWidth() >= need)
+            window->resize(need, window->height());
+        return;
+    }
+    // The layout keeps the width it asks for, fixed or not: a strut of the missing width tells it.
+    const QMargins margins = layout->contentsMargins();
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+        grid->addItem(new QSpacerItem(need - margins.left() - margins.right(), 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+    } else if (auto* box = qobject_cast<QBoxLayout*>(layout); box && (box->direction() == QBoxLayout::LeftToRight ||
+                                                                       box->direction() == QBoxLayout::RightToLeft)) {
+        box->addSpacing(need - window->width());
+    } else if (box) {
+        box->addStrut(need - margins.left() - margins.right());
+    } else {
+        layout->addItem(new QSpacerItem(need - margins.left() - margins.right(), 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
+    }
+    layout->activate();
+    if (window->width() < need && window->maximumWidth() >= need)
+        window->resize(need, window->height());
+}
+
+} // namespace
 
 void placeDialog(QWidget* window)
 {
@@ -23,6 +62,7 @@ void placeDialog(QWidget* window)
     if (!window->testAttribute(Qt::WA_Resized))
         window->adjustSize();
     const QRect r = screen->geometry();
+    roomForCaption(window, r);
     window->move((r.width() - window->width()) / 2, (r.height() - window->height()) / 3);
 }
 
@@ -38,12 +78,18 @@ void fixDialogSize(QWidget* dialog, QSize atLeast)
     fixedBorder(dialog);
 }
 
+int captionWidth(const QString& caption)
+{
+    // The desktop's frame draws the caption in its own, bolder font beside its icon and buttons.
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    return metrics.horizontalAdvance(caption) * 5 / 4 + 8 * metrics.height();
+}
+
 int captionWidth(const QWidget* window)
 {
-    if (!window)
-        return 0;
-    const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::TitleFont));
-    return metrics.horizontalAdvance(window->windowTitle()) + 8 * metrics.height();
+    return window ? captionWidth(window->windowTitle()) : 0;
 }
 
 namespace {

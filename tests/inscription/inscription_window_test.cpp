@@ -11,6 +11,8 @@
 #include "common/row_table_model.h"
 #include "masterlists/master_lists_window.h"
 #include "masterlists/masterlists_hooks.h"
+#include "masterlists/list_definitions.h"
+#include "app/window_place.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +25,8 @@
 #include <QTest>
 #include <QApplication>
 #include <QTimer>
+#include <QScreen>
+#include <QGuiApplication>
 
 using namespace kta;
 using namespace kta::test;
@@ -592,5 +596,35 @@ TEST_F(InscriptionWindowTest, AOneWordSurnameIsTheSecondSurnameOfTheBuiltName)
         competition.reset();
         competition = Database::open(competitionFile);
         EXPECT_EQ(column(*competition, QString::fromLatin1(c.stored)), (QStringList{"Marta SOLER", "Berta VIDAL"}));
+    }
+}
+
+// The window takes the caption of the master lists' inscription command, which the title bar cut
+// short for judges and coaches ("Inscripció en... competició"): the window is as wide as its
+// whole caption, in every language.
+TEST_F(InscriptionWindowTest, TheWindowIsWideEnoughForItsWholeCaption)
+{
+    const qint64 g = gymnast(1, QStringLiteral("Anna"), QStringLiteral("PUIG"));
+    const qint64 j = master(QStringLiteral("Jutges"), {{"Jutges", "ROS, Marta"}, {"Nom", "Marta"}, {"Cognom1", "ROS"}, {"Fem", 1}});
+    const qint64 c = master(QStringLiteral("Entrenador"),
+                            {{"Entrenador", "VILA, Pere"}, {"Nom", "Pere"}, {"Cognom1", "VILA"}, {"Fem", 1}});
+    const struct {
+        MasterList list;
+        const char* table;
+        qint64 key;
+    } lists[] = {{ListGymnasts, "Gimnasta", g}, {ListJudges, "Jutges", j}, {ListCoaches, "Entrenador", c}};
+    for (int language : {1, 2, 3, 4}) {
+        Texts::setLanguage(language);
+        for (const auto& l : lists) {
+            SCOPED_TRACE(QStringLiteral("%1, language %2").arg(QString::fromLatin1(l.table)).arg(language).toStdString());
+            InscriptionRequest request = handed(l.list, QString::fromLatin1(l.table), {l.key});
+            request.caption = inscriptionCaption(l.list).mid(1);
+            IncriureGim window(request);
+            ASSERT_TRUE(shownActive(&window));
+            EXPECT_GE(window.width(), captionWidth(&window)) << window.windowTitle().toStdString();
+            // Still centred across, a third of the way down.
+            const QRect screen = QGuiApplication::primaryScreen()->geometry();
+            EXPECT_NEAR(window.x(), (screen.width() - window.width()) / 2, 1);
+        }
     }
 }
