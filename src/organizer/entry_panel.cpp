@@ -865,6 +865,12 @@ void EntryPanel::callNumber(const QString& number, int columnaAparell)
 {
     if (busy_)
         return;
+    if (number.trimmed().isEmpty()) {
+        // Nobody to call: the box keeps the focus, and stays as it is for the number to come.
+        if (!quiet_)
+            focusNumberBox();
+        return;
+    }
     finishEditing();
     if (!mayLeaveChangedScore()) {
         TxNum->setText(desk_.shownNumber());
@@ -879,6 +885,12 @@ void EntryPanel::callNumber(const QString& number, int columnaAparell)
     const CallResult r = desk_.call({number, columnaAparell});
     busy_ = false;
     afterCall(r);
+    // A call that leaves the number box with the focus (a number that does not exist, an
+    // apparatus not scored here) shows there who is called again: selected, so that the next
+    // number typed replaces it instead of being added to it. The box may get the focus back only
+    // when the window is active again, after the message closed: it is the window's focus.
+    if (TxNum->window()->focusWidget() == TxNum)
+        TxNum->selectAll();
 }
 
 void EntryPanel::callFromList(const QString& number, int columnaAparell)

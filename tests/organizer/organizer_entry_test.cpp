@@ -2748,3 +2748,58 @@ TEST_F(OrganizerEntryTest, ARefusedQuestionOnLeavingKeepsTheOrganizerOpenAndAsks
     Texts::setLanguage(1);
     state().setLanguage(1);
 }
+
+// A call that brings nobody new leaves the number box with the focus: a number that does not
+// exist, a gymnast whose only performance is on an apparatus not scored here, or the box emptied
+// and sent with its button. The number typed next replaces what the box shows, and calls her.
+TEST_F(OrganizerEntryTest, TheNumberTypedAfterACallOfNobodyNewReplacesTheBoxsText)
+{
+    gymnast(12, QStringLiteral("Soler, Clara"), {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("CG Vic")}});
+    rot(12, QStringLiteral("Soler, Clara"), 4, 5, {{"Control", 0}});
+    setting("OcultarTerra", QStringLiteral("0")); // floor is scored on another computer
+    // The program's own message boxes, each taking the focus from the organizer while it is up.
+    ReturnClosedBoxes boxes;
+    PrompterScope scope(boxes);
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    struct Case {
+        const char* what;
+        const char* typed; // typed into the number box and Enter; empty: the box emptied, then its button
+        int messages;
+        const char* shown; // the number box afterwards
+    };
+    const Case cases[] = {
+        {"a number that does not exist", "99", 1, "10"},
+        {"a gymnast only on an apparatus scored elsewhere", "12", 1, "10"},
+        {"the emptied box sent with its button", "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TypedAhead keys;
+        callByKeys(keys, panel, QStringLiteral("10"));
+        keys.arrive();
+        ASSERT_EQ(panel->desk().performance().num, 10);
+        boxes.told.clear();
+        keys.click([panel] { return panel->TxNum; });
+        if (*c.typed) {
+            keys.type(QString::fromLatin1(c.typed));
+            keys.key(Qt::Key_Return);
+        } else {
+            keys.key(Qt::Key_Backspace);
+            keys.click([panel] { return panel->BtNum; });
+        }
+        keys.arrive();
+        ASSERT_TRUE(QTest::qWaitFor([w] { return w->isActiveWindow(); }));
+        settle();
+        EXPECT_EQ(static_cast<int>(boxes.told.size()), c.messages);
+        EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
+        EXPECT_EQ(panel->TxNum->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(panel->desk().performance().num, 10);
+        keys.type(QStringLiteral("11"));
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        EXPECT_EQ(panel->TxNum->text(), QStringLiteral("11"));
+        EXPECT_EQ(panel->desk().performance().num, 11);
+    }
+}
