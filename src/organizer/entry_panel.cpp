@@ -520,8 +520,14 @@ QString EntryPanel::numberText() const { return TxNum->isVisible() ? TxNum->text
 
 void EntryPanel::focusNumberBox()
 {
-    if (TxNum->isVisible())
-        TxNum->setFocus(Qt::OtherFocusReason);
+    if (!TxNum->isVisible())
+        return;
+    TxNum->setFocus(Qt::OtherFocusReason);
+    // Given while the window is not active (a message or a dialog just closed), the focus comes
+    // with the window's activation, which leaves the text as it is: a number the program put
+    // there, not typed since, is selected now, so that the next number replaces it.
+    if (!TxNum->window()->isActiveWindow() && !numberTyped_)
+        TxNum->selectAll();
 }
 
 void EntryPanel::focusAfterDisplay()
