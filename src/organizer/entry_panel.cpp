@@ -520,8 +520,14 @@ QString EntryPanel::numberText() const { return TxNum->isVisible() ? TxNum->text
 
 void EntryPanel::focusNumberBox()
 {
-    if (TxNum->isVisible())
-        TxNum->setFocus(Qt::OtherFocusReason);
+    if (!TxNum->isVisible())
+        return;
+    TxNum->setFocus(Qt::OtherFocusReason);
+    // Given while the window is not active (a message or a dialog just closed), the focus comes
+    // with the window's activation, which leaves the text as it is: a number the program put
+    // there, not typed since, is selected now, so that the next number replaces it.
+    if (!TxNum->window()->isActiveWindow() && !numberTyped_)
+        TxNum->selectAll();
 }
 
 void EntryPanel::focusAfterDisplay()
@@ -865,6 +871,12 @@ void EntryPanel::callNumber(const QString& number, int columnaAparell)
 {
     if (busy_)
         return;
+    if (number.trimmed().isEmpty()) {
+        // Nobody to call: the box keeps the focus, and stays as it is for the number to come.
+        if (!quiet_)
+            focusNumberBox();
+        return;
+    }
     finishEditing();
     if (!mayLeaveChangedScore()) {
         TxNum->setText(desk_.shownNumber());
@@ -879,6 +891,12 @@ void EntryPanel::callNumber(const QString& number, int columnaAparell)
     const CallResult r = desk_.call({number, columnaAparell});
     busy_ = false;
     afterCall(r);
+    // A call that leaves the number box with the focus (a number that does not exist, an
+    // apparatus not scored here) shows there who is called again: selected, so that the next
+    // number typed replaces it instead of being added to it. The box may get the focus back only
+    // when the window is active again, after the message closed: it is the window's focus.
+    if (TxNum->window()->focusWidget() == TxNum)
+        TxNum->selectAll();
 }
 
 void EntryPanel::callFromList(const QString& number, int columnaAparell)

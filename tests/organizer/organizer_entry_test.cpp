@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -2747,4 +2748,78 @@ TEST_F(OrganizerEntryTest, ARefusedQuestionOnLeavingKeepsTheOrganizerOpenAndAsks
     }
     Texts::setLanguage(1);
     state().setLanguage(1);
+}
+
+// A call that brings nobody new leaves the number box with the focus: a number that does not
+// exist, a gymnast whose only performance is on an apparatus not scored here (also the one the
+// organizer calls when the new-gymnast dialog is left), or the box emptied and sent with its
+// button. The number typed next replaces what the box shows, and calls her.
+TEST_F(OrganizerEntryTest, TheNumberTypedAfterACallOfNobodyNewReplacesTheBoxsText)
+{
+    gymnast(12, QStringLiteral("Soler, Clara"), {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("CG Vic")}});
+    rot(12, QStringLiteral("Soler, Clara"), 4, 5, {{"Control", 0}});
+    setting("OcultarTerra", QStringLiteral("0")); // floor is scored on another computer
+    // The program's own message boxes and a new-gymnast dialog left at once, each taking the
+    // focus from the organizer while it is up.
+    ReturnClosedBoxes boxes;
+    PrompterScope scope(boxes);
+    organizerWindows().gymnastDialog = [](QWidget* parent, const GymnastDialogRequest&) {
+        QDialog dialog(parent);
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
+        dialog.exec();
+        return GymnastDialogResult{};
+    };
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    enum class Way { TypedAndEnter, EmptiedAndButton, NewGymnastLeft };
+    struct Case {
+        const char* what;
+        Way way;
+        const char* typed;
+        int messages;
+        const char* shown; // the number box afterwards (null: whoever the organizer calls)
+    };
+    const Case cases[] = {
+        {"a number that does not exist", Way::TypedAndEnter, "99", 1, "10"},
+        {"a gymnast only on an apparatus scored elsewhere", Way::TypedAndEnter, "12", 1, "10"},
+        {"the emptied box sent with its button", Way::EmptiedAndButton, "", 0, ""},
+        {"the new-gymnast dialog left, the last gymnast scored elsewhere", Way::NewGymnastLeft, "", 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TypedAhead keys;
+        callByKeys(keys, panel, QStringLiteral("10"));
+        keys.arrive();
+        ASSERT_EQ(panel->desk().performance().num, 10);
+        boxes.told.clear();
+        switch (c.way) {
+        case Way::TypedAndEnter:
+            keys.click([panel] { return panel->TxNum; });
+            keys.type(QString::fromLatin1(c.typed));
+            keys.key(Qt::Key_Return);
+            break;
+        case Way::EmptiedAndButton:
+            keys.click([panel] { return panel->TxNum; });
+            keys.key(Qt::Key_Backspace);
+            keys.click([panel] { return panel->BtNum; });
+            break;
+        case Way::NewGymnastLeft:
+            keys.key(Qt::Key_A, Qt::ControlModifier);
+            break;
+        }
+        keys.arrive();
+        ASSERT_TRUE(QTest::qWaitFor([w] { return w->isActiveWindow(); }));
+        settle();
+        EXPECT_EQ(static_cast<int>(boxes.told.size()), c.messages);
+        EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
+        if (c.shown) {
+            EXPECT_EQ(panel->TxNum->text(), QString::fromLatin1(c.shown));
+        }
+        keys.type(QStringLiteral("11"));
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        EXPECT_EQ(panel->TxNum->text(), QStringLiteral("11"));
+        EXPECT_EQ(panel->desk().performance().num, 11);
+    }
 }
