@@ -667,6 +667,8 @@ OpenOutcome OBRIRCOMPETICIO(const QString& chosenPath, OpenMode mode, ProgramSta
     }
     if (mode == OpenMode::Inscription) {
         out.status = OpenStatus::Chosen;
+        if (hooks.showInscriptionTarget)
+            hooks.showInscriptionTarget(path);
         if (samePath(path, st.FitxerCompeticio))
             return out;
         if (Prompter::current().yesNo(Texts::get(appText::ControlInscriptionGymnasts),

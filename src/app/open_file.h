@@ -47,6 +47,10 @@ struct OpenHooks {
     std::function<void()> leavingOpenFile;
     // The ranking options window, when it is loaded, shows the options of the new file.
     std::function<void()> reloadRankingOptions;
+    // Inscription mode: the chosen file, once it passed the checks, is shown in the inscription
+    // window before the question whether it becomes the open competition, so that the question
+    // speaks of the file the window names.
+    std::function<void(const QString& path)> showInscriptionTarget;
     // Whether the rows without number or name may be deleted now. Another computer may be
     // typing such a row, so by default only a computer without a network role or in the
     // competition-control role deletes them.

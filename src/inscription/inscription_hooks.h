@@ -16,9 +16,11 @@ namespace kta {
 
 struct InscriptionHooks {
     // "Examinar": the open dialog in inscription mode and the checks of the opening (which may
-    // open the chosen file as the open competition, when the user says so). The chosen file,
-    // or nothing when the choice was cancelled or refused.
-    std::function<std::optional<QString>(QWidget* parent)> chooseCompetition;
+    // open the chosen file as the open competition, when the user says so). showChosen names
+    // the chosen file in the window as soon as it passed the checks, before that question. The
+    // chosen file, or nothing when the choice was cancelled or refused.
+    std::function<std::optional<QString>(QWidget* parent, const std::function<void(const QString& path)>& showChosen)>
+        chooseCompetition;
     // "Equips": the sub-teams of the club with this code and name, modal.
     std::function<void(QWidget* parent, qint32 clubCode, const QString& club)> subTeams;
     // The import's new gymnast: the gymnast card of the master lists in new-record mode,

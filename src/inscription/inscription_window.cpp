@@ -223,9 +223,10 @@ void IncriureGim::browse()
     const auto& choose = inscriptionHooks().chooseCompetition;
     if (!choose)
         return;
-    const std::optional<QString> chosen = choose(this);
+    const auto show = [this](const QString& path) { setTarget(path, QFileInfo(path).fileName().toUpper()); };
+    const std::optional<QString> chosen = choose(this, show);
     if (chosen && !chosen->isEmpty())
-        setTarget(*chosen, QFileInfo(*chosen).fileName().toUpper());
+        show(*chosen);
     focusBack(BtInscriure);
 }
 

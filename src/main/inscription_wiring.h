@@ -79,9 +79,11 @@ inline void wireInscription(MasterListsHooks& masterLists, InscriptionHooks& ins
         out.birthDate = report->InsDat;
         return out;
     };
-    inscription.chooseCompetition = [](QWidget* parent) -> std::optional<QString> {
+    inscription.chooseCompetition = [](QWidget* parent,
+                                       const std::function<void(const QString&)>& showChosen) -> std::optional<QString> {
         MDIForm1* main = inscriptionwiring::mainWindow(parent);
         OpenHooks hooks = main ? mainWindowOpenHooks(*main) : standardOpenHooks(state());
+        hooks.showInscriptionTarget = showChosen;
         QString folder = main ? main->competitionFolder() : QString();
         const OpenOutcome out = openWithDialog(parent, OpenMode::Inscription, state(), hooks, folder);
         if (main)

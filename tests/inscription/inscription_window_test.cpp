@@ -174,7 +174,7 @@ TEST_F(InscriptionWindowTest, NoCompetitionOpenUntilOneIsChosen)
     const QString other = path(QStringLiteral("other.mdb"));
     createDatabase(DatabaseKind::Competition, other);
     std::optional<QString> chosen; // the choice cancelled first
-    inscriptionHooks().chooseCompetition = [&](QWidget*) { return chosen; };
+    inscriptionHooks().chooseCompetition = [&](QWidget*, const std::function<void(const QString&)>&) { return chosen; };
 
     IncriureGim window(handed(ListJudges, QStringLiteral("Jutges"), {j}));
     window.show();

@@ -13,6 +13,10 @@
 #include "common/program_state.h"
 #include "common/settings.h"
 #include "common/texts.h"
+#include "inscription/inscription_hooks.h"
+#include "inscription/inscription_window.h"
+#include "main/inscription_wiring.h"
+#include "masterlists/masterlists_hooks.h"
 #include "message_boxes.h"
 #include "open_file_fixtures.h"
 #include "shell/main_window.h"
@@ -29,6 +33,9 @@
 #include <QDir>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QFileInfo>
@@ -316,6 +323,92 @@ TEST_F(OpeningMenuTest, TheFirstShowingAsksForTheOwnClubUntilItHasANameAndALogo)
 }
 
 // A file name typed into the open dialog and Enter pressed in its completion list, then at once a
+
+// A prompter that notes what the inscription window names at the moment of each question.
+class InscriptionTargetAtQuestion : public ScriptedPrompter {
+public:
+    Answer yesNo(const QString& title, const QString& text, Answer defaultAnswer) override
+    {
+        if (window) {
+            name = window->LbCompe->text();
+            folder = window->LbPath->text();
+            inscribeEnabled = window->BtInscriure->isEnabled();
+        }
+        return ScriptedPrompter::yesNo(title, text, defaultAnswer);
+    }
+    IncriureGim* window = nullptr;
+    QString name, folder;
+    bool inscribeEnabled = false;
+};
+
+// "Examinar" of the inscription window, another competition chosen while one is open: the window
+// names the chosen file before the program asks whether it becomes the open competition, so that
+// "this competition" of the question is the one the user sees. No keeps the open one, Yes opens
+// the chosen one; the window keeps naming the chosen file either way.
+TEST_F(OpeningMenuTest, TheInscriptionNamesTheChosenCompetitionBeforeAskingWhetherItStaysOpen)
+{
+    shellWindows().ownClubIncomplete = [] { return false; };
+    wireInscription(masterListsHooks(), inscriptionHooks());
+    const QString open = templateCompetition(QStringLiteral("Oberta.mdb"), QStringLiteral("Oberta"));
+    const QString chosen = templateCompetition(QStringLiteral("Triada.mdb"), QStringLiteral("Triada"));
+    auto general = Database::open(QDir(programFolder()).filePath(QStringLiteral("General.mdb")));
+    general->exec(QStringLiteral("INSERT INTO Jutges (Jutges, Nom, Cognom1, licencia, Fem) VALUES (?, ?, ?, ?, 1)"),
+                  {QStringLiteral("ROS, Marta"), QStringLiteral("Marta"), QStringLiteral("ROS"), 77});
+    InscriptionRequest request;
+    request.list = ListJudges;
+    request.table = QStringLiteral("Jutges");
+    request.caption = QStringLiteral("Inscriure a la Competició");
+    request.rows = general->select(QStringLiteral("SELECT rowid, * FROM Jutges WHERE licencia = 77"));
+    request.codes = {77};
+    general.reset();
+
+    const struct {
+        Answer answer;
+        QString openAfter;
+    } cases[] = {{Answer::No, open}, {Answer::Yes, chosen}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer == Answer::Yes ? "Yes" : "No");
+        MDIForm1 w;
+        w.load();
+        ASSERT_EQ(OBRIRCOMPETICIO(open, OpenMode::Normal, state(), mainWindowOpenHooks(w)).status, OpenStatus::Opened);
+        IncriureGim window(request, &w);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QApplication::processEvents();
+        ASSERT_EQ(window.LbPath->text(), open);
+
+        InscriptionTargetAtQuestion asking;
+        asking.window = &window;
+        asking.script({c.answer});
+        PrompterScope scope(asking);
+        QTimer pick;
+        QObject::connect(&pick, &QTimer::timeout, &window, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+            if (!name || !dialog->isVisible())
+                return;
+            name->setText(chosen);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        pick.start(20);
+        QTest::mouseClick(window.BtExaminar, Qt::LeftButton);
+        pick.stop();
+
+        ASSERT_EQ(asking.asked().size(), 1);
+        EXPECT_EQ(asking.asked().first().text, Texts::get(appText::LeaveCompetitionOpen));
+        EXPECT_EQ(asking.name, QStringLiteral("TRIADA.MDB"));
+        EXPECT_EQ(asking.folder, chosen);
+        EXPECT_TRUE(asking.inscribeEnabled);
+        EXPECT_EQ(window.LbCompe->text(), QStringLiteral("TRIADA.MDB"));
+        EXPECT_EQ(window.LbPath->text(), chosen);
+        EXPECT_EQ(state().FitxerCompeticio, c.openAfter);
+        window.close();
+        resetState();
+    }
+    inscriptionHooks() = {};
+    masterListsHooks() = {};
+}
+
 // command's key: the desktop sends that key to the list, which has the keyboard, and the list is
 // gone with the dialog by the time the program reads the key, while the desktop has not given the
 // main window the activation back yet. The key reaches the main window, where the file just opened
