@@ -717,6 +717,36 @@ TEST_F(ImagePickerTest, ListsThePictureFilesOfTheStartFolder)
     EXPECT_FALSE(picker.choice().noImage);
 }
 
+// The pictures folder of the preferences gone since (a stick taken out, a folder deleted): the
+// picker opens in the nearest folder above it that is still there, with its pictures, as the open
+// and save dialogs do, not on a missing folder with nothing in it.
+TEST_F(ImagePickerTest, APicturesFolderGoneOpensTheNearestFolderStillThere)
+{
+    struct Case {
+        const char* setting; // below the test's pictures folder
+        const char* shown;   // likewise
+        int files;
+    };
+    const Case cases[] = {
+        {"", "", 3},
+        {"/logos", "/logos", 0},
+        {"/gone", "", 3},
+        {"/gone/deeper", "", 3},
+        {"/logos/gone", "/logos", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Imatges"), pictures + QString::fromLatin1(c.setting));
+        Form23 picker(PickerCaller::OwnClub, false);
+        ASSERT_TRUE(test::shownActive(&picker));
+        EXPECT_EQ(picker.folder(), QDir::cleanPath(pictures + QString::fromLatin1(c.shown)));
+        EXPECT_EQ(picker.CurrentFolder->text(), QDir::toNativeSeparators(picker.folder()));
+        EXPECT_EQ(picker.File1->count(), c.files);
+        EXPECT_EQ(picker.Image1->pixmap().isNull(), c.files == 0);
+        picker.reject();
+    }
+}
+
 TEST(ImagePickerRulesTest, CaptionsLabelsAndPaths)
 {
     resetState();
