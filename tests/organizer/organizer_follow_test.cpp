@@ -105,6 +105,23 @@ protected:
         return -1;
     }
 
+    // The organizer opened over a public display that shows a ranking list (the command words it
+    // is left go into `words`), with its display tab ticked; that tab's side, or none.
+    OrganizerSide* openWithDisplayTab(QStringList& words)
+    {
+        recordDisplayWords(words, true);
+        setting("Monitor", QStringLiteral("True")); // the display tab is there for a display of its own
+        openOrganizer();
+        if (!w)
+            return nullptr;
+        QAction* editor = w->menuItem(QStringLiteral("MnuOpcionsEditor"));
+        if (!editor->isChecked()) {
+            editor->trigger();
+            settle();
+        }
+        return editor->isChecked() ? w->findChild<OrganizerSide*>() : nullptr;
+    }
+
     Form2* w = nullptr;
     EntryPanel* panel = nullptr;
 };
@@ -443,16 +460,8 @@ TEST_F(OrganizerFollowTest, TheDisplayTabsCategoriesStepByTheKeysAndEnterSendsTh
     db->exec(QStringLiteral("UPDATE gim SET Categoria = 'Infantil' WHERE Dorsal = 11"));
     db->exec(QStringLiteral("UPDATE Rot SET Categoria = 'Infantil' WHERE Num = 11"));
     QStringList words;
-    recordDisplayWords(words, true);
-    setting("Monitor", QStringLiteral("True"));
-    ASSERT_NO_FATAL_FAILURE(openOrganizer());
-    auto* side = w->findChild<OrganizerSide*>();
+    OrganizerSide* side = openWithDisplayTab(words);
     ASSERT_NE(side, nullptr);
-    QAction* editor = w->menuItem(QStringLiteral("MnuOpcionsEditor"));
-    if (!editor->isChecked()) {
-        editor->trigger();
-        settle();
-    }
     QComboBox* box = side->CbCatePanel;
     ASSERT_GE(box->count(), 2);
     const int steps = std::min(2, static_cast<int>(box->count()) - 1);
@@ -533,17 +542,8 @@ TEST_F(OrganizerFollowTest, TheDisplayTabsGroupStaysForTheCallsOfItsCategories)
         ->exec(QStringLiteral("INSERT INTO CategoriaGrup (Grup, categoria, Fem) VALUES ('Base', 'Aleví', 1), "
                               "('Base', 'Infantil', 1)"));
     QStringList words;
-    recordDisplayWords(words, true);
-    setting("Monitor", QStringLiteral("True"));
-    ASSERT_NO_FATAL_FAILURE(openOrganizer());
-    auto* side = w->findChild<OrganizerSide*>();
+    OrganizerSide* side = openWithDisplayTab(words);
     ASSERT_NE(side, nullptr);
-    QAction* editor = w->menuItem(QStringLiteral("MnuOpcionsEditor"));
-    if (!editor->isChecked()) {
-        editor->trigger();
-        settle();
-    }
-    ASSERT_TRUE(editor->isChecked());
     QComboBox* box = side->CbCatePanel;
     ASSERT_GE(box->findText(QStringLiteral("BASE")), 0);
 
