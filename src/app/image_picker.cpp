@@ -1,6 +1,7 @@
 #include "app/image_picker.h"
 
 #include "app/app_texts.h"
+#include "app/open_dialog.h"
 #include "input/list_choice.h"
 #include "app/window_place.h"
 #include "common/busy_cursor.h"
@@ -75,7 +76,8 @@ QStringList pictureFilesIn(const QString& folder)
 
 QString pickerStartFolder()
 {
-    return Paths::folderOr(Settings::get(QStringLiteral("Preferencies"), QStringLiteral("Imatges")));
+    // A folder gone since (a stick taken out) gives way to the nearest one above it still there.
+    return dialogStartFolder(Paths::folderOr(Settings::get(QStringLiteral("Preferencies"), QStringLiteral("Imatges"))));
 }
 
 QString pickerCaption(PickerCaller caller, bool isQuery)

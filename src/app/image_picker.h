@@ -49,8 +49,8 @@ enum class PickerCaller {
 QStringList pictureFilePatterns();
 // The picture files of a folder, sorted by name.
 QStringList pictureFilesIn(const QString& folder);
-// The folder every opening starts in: the pictures folder of the preferences, or the
-// program folder when none is set.
+// The folder every opening starts in: the pictures folder of the preferences (or the nearest
+// folder above it still there), or the user's folder when none is set.
 QString pickerStartFolder();
 // The window caption for the caller: text 0109, a blank and the caller's text; empty for
 // any other caller.

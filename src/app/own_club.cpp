@@ -2,6 +2,7 @@
 #include "app/upgrade.h"
 
 #include "input/activation_step.h"
+#include "input/box_leaving.h"
 #include "input/dialog_keys.h"
 #include "input/limited_box.h"
 #include "app/app_texts.h"
@@ -370,15 +371,19 @@ bool MeuEquip::eventFilter(QObject* watched, QEvent* event)
         box->insert(QString(QChar(0x00B4)));
         return true;
     }
-    if (key->key() == Qt::Key_Right && key->modifiers() == Qt::NoModifier &&
-        box->cursorPosition() == box->text().size() && box->property("tag").toString() != QLatin1String("Ultim")) {
+    switch (arrowLeaving(box, key)) {
+    case ArrowLeaving::ToNext:
+        if (box->property("tag").toString() == QLatin1String("Ultim"))
+            return false;
         TxFitxa[static_cast<size_t>(index + 1)]->setFocus();
         return true;
-    }
-    if (key->key() == Qt::Key_Left && key->modifiers() == Qt::NoModifier && box->cursorPosition() == 0 &&
-        index > 0) {
+    case ArrowLeaving::ToPrevious:
+        if (index == 0)
+            return false;
         TxFitxa[static_cast<size_t>(index - 1)]->setFocus();
         return true;
+    case ArrowLeaving::Stays:
+        break;
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #include "displayeditor/layout_grid_view.h"
 
+#include "input/box_leaving.h"
 #include "input/cell_lists.h"
 #include "input/beep.h"
 #include "input/cell_refusal.h"
@@ -107,7 +108,7 @@ protected:
             }
             // Right at the end of the typed text or Left at its start leaves the cell: stored, it
             // closes and the arrow moves along the row as on a cell not being typed.
-            if (line && leavesAlongRow(line, key)) {
+            if (line && arrowLeaving(line, key) != ArrowLeaving::Stays) {
                 if (!cellRefusal::pending(line)) {
                     emit commitData(line);
                     if (!cellRefusal::pending(line)) {
@@ -128,15 +129,6 @@ protected:
     }
 
 private:
-    static bool leavesAlongRow(const QLineEdit* line, const QKeyEvent* key)
-    {
-        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || line->hasSelectedText())
-            return false;
-        if (key->key() == Qt::Key_Right)
-            return line->cursorPosition() == line->text().size();
-        return key->key() == Qt::Key_Left && line->cursorPosition() == 0;
-    }
-
     LayoutGridView* view_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
@@ -136,5 +137,16 @@ void onLeaving(QLineEdit* box, QObject* context, std::function<void()> step)
 }
 
 void rememberFocusLeaving() { installProgramWide<FocusLeaving>(); }
+
+ArrowLeaving arrowLeaving(const QLineEdit* box, const QKeyEvent* key)
+{
+    if (!box || !key || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier || box->hasSelectedText())
+        return ArrowLeaving::Stays;
+    if (key->key() == Qt::Key_Right && box->cursorPosition() == box->text().size())
+        return ArrowLeaving::ToNext;
+    if (key->key() == Qt::Key_Left && box->cursorPosition() == 0)
+        return ArrowLeaving::ToPrevious;
+    return ArrowLeaving::Stays;
+}
 
 } // namespace kta

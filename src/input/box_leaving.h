@@ -11,6 +11,7 @@
 
 class QEvent;
 class QFocusEvent;
+class QKeyEvent;
 class QLineEdit;
 class QObject;
 class QWidget;
@@ -40,6 +41,15 @@ bool leftForGood(const QWidget* box, const QFocusEvent* event);
 // step runs when the user leaves the box after coming back). The connection is `context`'s: it
 // ends with it, and with stopHearingBoxes(context) (input/focus_return.h).
 void onLeaving(QLineEdit* box, QObject* context, std::function<void()> step);
+
+// The arrows of boxes that follow one another (a record card, the cells along a grid's row): Right
+// with the caret after the last character leaves the box for the next one, Left with the caret
+// before the first for the previous one, an arrow with Shift or Control never. A box entered has its
+// whole text selected: the first arrow only puts the caret at that end of the text, as in any box,
+// and the next one leaves, so that what is typed after an arrow goes on with the text the user came
+// to, never replacing the whole text of the box beyond.
+enum class ArrowLeaving { Stays, ToNext, ToPrevious };
+ArrowLeaving arrowLeaving(const QLineEdit* box, const QKeyEvent* key);
 
 // Installs the memory of how each widget lost the focus; the functions above do it themselves, the
 // program does it at its start so that it knows from the first focus change.

@@ -762,15 +762,19 @@ bool RecordCardWindow::eventFilter(QObject* watched, QEvent* event)
         auto* combo = qobject_cast<QComboBox*>(w);
         auto* date = qobject_cast<DateChooser*>(w);
         QLineEdit* line = box ? box : combo ? combo->lineEdit() : date ? date->editor() : nullptr;
-        const bool atEnd = line && line->cursorPosition() == line->text().size();
-        const bool atStart = line && line->cursorPosition() == 0 && !line->hasSelectedText();
-        if (key->key() == Qt::Key_Right && atEnd && w != focusOrder().last()) {
+        switch (arrowLeaving(line, key)) {
+        case ArrowLeaving::ToNext:
+            if (w == focusOrder().last())
+                break;
             moveFocus(w, true);
             return true;
-        }
-        if (key->key() == Qt::Key_Left && atStart && w != focusOrder().first()) {
+        case ArrowLeaving::ToPrevious:
+            if (w == focusOrder().first())
+                break;
             moveFocus(w, false);
             return true;
+        case ArrowLeaving::Stays:
+            break;
         }
         break;
     }

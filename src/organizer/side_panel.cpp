@@ -1027,10 +1027,10 @@ void OrganizerSide::followCalledCategory(const QString& categoria)
     QAction* editor = window_.menuItem(QStringLiteral("MnuOpcionsEditor"));
     if (!editor || !editor->isChecked() || categoria == CbCatePanel->currentText())
         return;
-    // A category group chosen in the box stays while it holds her category.
+    // A category group chosen in the box stays while it holds her category, whatever the main
+    // window's chooser shows (the box's entry is asked, as a score's category is on the other tab).
     bool inGroup = false;
-    if (state().SeleccioEsGrup &&
-        !guarded(QStringLiteral("ComprovarCategoriaGrup"), FailureReport::LogOnly,
+    if (!guarded(QStringLiteral("ComprovarCategoriaGrup"), FailureReport::LogOnly,
                  [&] { inGroup = ComprovarCategoriaGrup(state(), CbCatePanel->currentText(), categoria); }))
         inGroup = false;
     if (inGroup)

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <cstdlib>
+#include <vector>
 
 using namespace kta;
 using namespace kta::test;
@@ -365,6 +366,54 @@ TEST_F(OwnClubTest, ArrowsMoveBetweenBoxesButNotPastTheEnds)
         EXPECT_FALSE(label->font().underline());
 }
 
+// A box reached by Tab has its whole text selected. The first arrow only takes the caret to that
+// end of the text, as in any box, so that what is typed next goes on with the box's own text; the
+// next arrow leaves the box. Before, Right left at once and the next key replaced the whole text of
+// the box beyond (the club's federation overwritten while the user meant to add to its name).
+TEST_F(OwnClubTest, AnArrowInABoxJustReachedGoesToTheEndOfItsTextBeforeLeaving)
+{
+    struct Case {
+        const char* name;
+        std::vector<Qt::Key> arrows; // pressed in box 1 ("Club"), reached by Tab from box 0
+        int focused;                 // the box with the focus afterwards
+        const char* code;            // the three boxes as stored once "7" is typed and the window closes
+        const char* club;
+        const char* federation;
+    };
+    const Case cases[] = {
+        {"right once", {Qt::Key_Right}, 1, "12", "Club7", "FCG"},
+        {"right twice", {Qt::Key_Right, Qt::Key_Right}, 2, "12", "Club", "7"},
+        {"left once", {Qt::Key_Left}, 1, "12", "Clu7b", "FCG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            auto db = Database::open(general);
+            OwnClubRecord r;
+            r.values[0] = QStringLiteral("12");
+            r.values[1] = QStringLiteral("Club");
+            r.values[2] = QStringLiteral("FCG");
+            saveOwnClub(*db, r);
+        }
+        MeuEquip w;
+        ASSERT_TRUE(test::shownActive(&w));
+        ASSERT_EQ(QApplication::focusWidget(), w.TxFitxa[0]);
+        test::TypedAhead keys;
+        keys.key(Qt::Key_Tab);
+        for (const Qt::Key arrow : c.arrows)
+            keys.key(arrow);
+        keys.type(QStringLiteral("7"));
+        keys.arrive();
+        EXPECT_EQ(QApplication::focusWidget(), w.TxFitxa[static_cast<size_t>(c.focused)]);
+        w.BtDire->click();
+        const auto stored = readOwnClub();
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_EQ(stored->values[0], QString::fromLatin1(c.code));
+        EXPECT_EQ(stored->values[1], QString::fromLatin1(c.club));
+        EXPECT_EQ(stored->values[2], QString::fromLatin1(c.federation));
+    }
+}
+
 class CompetitionDataTest : public IsolatedTest {
 protected:
     void SetUp() override
@@ -666,6 +715,36 @@ TEST_F(ImagePickerTest, ListsThePictureFilesOfTheStartFolder)
     EXPECT_TRUE(picker.choice().path.isEmpty());
     EXPECT_TRUE(picker.choice().picture.isNull());
     EXPECT_FALSE(picker.choice().noImage);
+}
+
+// The pictures folder of the preferences gone since (a stick taken out, a folder deleted): the
+// picker opens in the nearest folder above it that is still there, with its pictures, as the open
+// and save dialogs do, not on a missing folder with nothing in it.
+TEST_F(ImagePickerTest, APicturesFolderGoneOpensTheNearestFolderStillThere)
+{
+    struct Case {
+        const char* setting; // below the test's pictures folder
+        const char* shown;   // likewise
+        int files;
+    };
+    const Case cases[] = {
+        {"", "", 3},
+        {"/logos", "/logos", 0},
+        {"/gone", "", 3},
+        {"/gone/deeper", "", 3},
+        {"/logos/gone", "/logos", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Imatges"), pictures + QString::fromLatin1(c.setting));
+        Form23 picker(PickerCaller::OwnClub, false);
+        ASSERT_TRUE(test::shownActive(&picker));
+        EXPECT_EQ(picker.folder(), QDir::cleanPath(pictures + QString::fromLatin1(c.shown)));
+        EXPECT_EQ(picker.CurrentFolder->text(), QDir::toNativeSeparators(picker.folder()));
+        EXPECT_EQ(picker.File1->count(), c.files);
+        EXPECT_EQ(picker.Image1->pixmap().isNull(), c.files == 0);
+        picker.reject();
+    }
 }
 
 TEST(ImagePickerRulesTest, CaptionsLabelsAndPaths)

@@ -630,6 +630,38 @@ TEST_F(RecordCardWindowTest, AClubTypedWithTheNoValueNameOfAnyLanguageIsLeftWith
 
 // The arrows go on from a list past the end of its text and back before its start, and from the
 // birth date past the end or before the start of its text; inside them they move as usual.
+// A field reached by Tab has its whole text selected: the first Right only takes the caret to the
+// end, so that the letter typed next goes on with the name; the next Right leaves. Before, the
+// first Right left at once and the letter replaced the surnames beyond.
+TEST_F(RecordCardWindowTest, AnArrowInAFieldJustReachedGoesToTheEndOfItsTextBeforeLeaving)
+{
+    struct Case {
+        int rights;
+        const char* stored; // Nom / Cognom1 once "x" is typed and the card saved
+    };
+    const Case cases[] = {{1, "Annax/Roca"}, {2, "Anna/x"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rights);
+        db->exec(QStringLiteral("DELETE FROM Gimnasta"));
+        addGymnast(3, QStringLiteral("Roca"), QStringLiteral("Anna"));
+        RecordCardWindow card(*db, CardKind::Gymnast);
+        CardOpening o;
+        o.currentCode = 3;
+        card.openOver(o, 0);
+        ASSERT_TRUE(shownActive(&card));
+        card.TxFitxa.value(0)->setFocus();
+        TypedAhead keys;
+        keys.key(Qt::Key_Tab);
+        for (int i = 0; i < c.rights; ++i)
+            keys.key(Qt::Key_Right);
+        keys.type(QStringLiteral("x"));
+        keys.arrive();
+        EXPECT_EQ(QApplication::focusWidget(), card.TxFitxa.value(c.rights));
+        card.BtGravar_Click();
+        EXPECT_EQ(text(QStringLiteral("SELECT Nom || '/' || Cognom1 FROM Gimnasta")), QString::fromLatin1(c.stored));
+    }
+}
+
 TEST_F(RecordCardWindowTest, TheArrowsLeaveAListAndTheDateAtTheirEnds)
 {
     struct Case {

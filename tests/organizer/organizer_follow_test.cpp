@@ -3,6 +3,7 @@
 // entry panel cannot score, the display tab's category following the calls, the added
 // apparatus's name, picture and size labels, and the border dragged between list and log.
 #include "app/create_competition.h"
+#include "common/paths.h"
 #include "common/texts.h"
 #include "common/units.h"
 #include "organizer/entry_panel.h"
@@ -102,6 +103,23 @@ protected:
             if (list->index(r, ColNumber).data().toInt() == number)
                 return r;
         return -1;
+    }
+
+    // The organizer opened over a public display that shows a ranking list (the command words it
+    // is left go into `words`), with its display tab ticked; that tab's side, or none.
+    OrganizerSide* openWithDisplayTab(QStringList& words)
+    {
+        recordDisplayWords(words, true);
+        setting("Monitor", QStringLiteral("True")); // the display tab is there for a display of its own
+        openOrganizer();
+        if (!w)
+            return nullptr;
+        QAction* editor = w->menuItem(QStringLiteral("MnuOpcionsEditor"));
+        if (!editor->isChecked()) {
+            editor->trigger();
+            settle();
+        }
+        return editor->isChecked() ? w->findChild<OrganizerSide*>() : nullptr;
     }
 
     Form2* w = nullptr;
@@ -442,16 +460,8 @@ TEST_F(OrganizerFollowTest, TheDisplayTabsCategoriesStepByTheKeysAndEnterSendsTh
     db->exec(QStringLiteral("UPDATE gim SET Categoria = 'Infantil' WHERE Dorsal = 11"));
     db->exec(QStringLiteral("UPDATE Rot SET Categoria = 'Infantil' WHERE Num = 11"));
     QStringList words;
-    recordDisplayWords(words, true);
-    setting("Monitor", QStringLiteral("True"));
-    ASSERT_NO_FATAL_FAILURE(openOrganizer());
-    auto* side = w->findChild<OrganizerSide*>();
+    OrganizerSide* side = openWithDisplayTab(words);
     ASSERT_NE(side, nullptr);
-    QAction* editor = w->menuItem(QStringLiteral("MnuOpcionsEditor"));
-    if (!editor->isChecked()) {
-        editor->trigger();
-        settle();
-    }
     QComboBox* box = side->CbCatePanel;
     ASSERT_GE(box->count(), 2);
     const int steps = std::min(2, static_cast<int>(box->count()) - 1);
@@ -516,6 +526,51 @@ TEST_F(OrganizerFollowTest, TheDisplayTabsCategoryFollowsTheCalls)
     editor->trigger();
     settle();
     EXPECT_EQ(side->CbCatePanel->currentText(), QStringLiteral("Infantil"));
+}
+
+// The display tab's box on a category group stays there for a called gymnast of one of its
+// categories, whatever the main window's chooser shows; a gymnast of another category takes the box
+// to her own. Before, the box kept the group only while the main window's chooser was on a group.
+TEST_F(OrganizerFollowTest, TheDisplayTabsGroupStaysForTheCallsOfItsCategories)
+{
+    db->exec(QStringLiteral("UPDATE gim SET Categoria = 'Infantil' WHERE Dorsal = 11"));
+    db->exec(QStringLiteral("UPDATE Rot SET Categoria = 'Infantil' WHERE Num = 11"));
+    gymnast(12, QStringLiteral("Sala, Carla"), {{"Categoria", QStringLiteral("Benjamí")}});
+    rot(12, QStringLiteral("Sala, Carla"), 3, 5, {{"Control", 0}});
+    createDatabase(DatabaseKind::MasterLists, Paths::inProgram(QStringLiteral("General.mdb")));
+    Database::open(Paths::inProgram(QStringLiteral("General.mdb")))
+        ->exec(QStringLiteral("INSERT INTO CategoriaGrup (Grup, categoria, Fem) VALUES ('Base', 'Aleví', 1), "
+                              "('Base', 'Infantil', 1)"));
+    QStringList words;
+    OrganizerSide* side = openWithDisplayTab(words);
+    ASSERT_NE(side, nullptr);
+    QComboBox* box = side->CbCatePanel;
+    ASSERT_GE(box->findText(QStringLiteral("BASE")), 0);
+
+    struct Case {
+        const char* mainChooser; // what the main window's chooser shows
+        bool mainIsGroup;
+        const char* called;
+        const char* shown; // the display tab's box afterwards
+    };
+    const Case cases[] = {
+        {"Aleví", false, "11", "BASE"},
+        {"BASE", true, "11", "BASE"},
+        {"(Totes)", false, "10", "BASE"},
+        {"Aleví", false, "12", "Benjamí"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mainChooser + std::string(" ") + c.called);
+        state().CategoriaSeleccionada = QString::fromUtf8(c.mainChooser);
+        state().SeleccioEsGrup = c.mainIsGroup;
+        box->setFocus();
+        box->setCurrentIndex(box->findText(QStringLiteral("BASE")));
+        QTest::keyClick(box, Qt::Key_Return);
+        settle();
+        ASSERT_EQ(box->currentText(), QStringLiteral("BASE"));
+        ASSERT_NO_FATAL_FAILURE(callGymnast(QString::fromLatin1(c.called)));
+        EXPECT_EQ(box->currentText(), QString::fromUtf8(c.shown));
+    }
 }
 
 // The classifications tab ranks the category its list names, whichever way the list got it: the
