@@ -410,19 +410,39 @@ QAbstractItemView* gridEditedBy(const QComboBox* box)
     return nullptr;
 }
 
-// Up or Down in the closed list of a grid cell: a grid walks its rows with the arrows, and the
-// box, which opens as the cursor lands on its cell, would step its value instead, the value
-// stepped to being stored as the row is left. The arrow goes to the grid: the cell keeps what its
-// box shows (an entry picked or found by a letter) as leaving it keeps it, and the cursor moves
-// on as from a cell not open.
-bool arrowInClosedCellList(QObject* watched, const QKeyEvent* key)
+// A key that moves the cursor through a grid, typed in the closed list of a grid cell: a grid
+// walks its rows with the arrows and Page Up and Page Down, and goes to its first and last cells
+// with Home and End (with Ctrl, its first and last rows). The box, which opens as the cursor lands
+// on its cell and stays open under it once its dropped list is closed again, would step its value
+// instead, the value stepped to being stored as the row is left. The key goes to the grid: the
+// cell keeps what its box shows (an entry picked or found by a letter) as leaving it keeps it,
+// and the cursor moves on as from a cell not open. Home and End in a list typed into are the
+// text's.
+bool movingKeyInClosedCellList(QObject* watched, const QKeyEvent* key)
 {
-    if ((key->key() != Qt::Key_Down && key->key() != Qt::Key_Up) ||
-        (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
-        return false;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
     auto* box = qobject_cast<QComboBox*>(watched);
     if (!box || box->view()->isVisible())
         return false;
+    switch (key->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+        if (mods != Qt::NoModifier)
+            return false;
+        break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (mods & ~(Qt::ControlModifier | Qt::ShiftModifier))
+            return false;
+        break;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (box->isEditable() || (mods & ~(Qt::ControlModifier | Qt::ShiftModifier)))
+            return false;
+        break;
+    default:
+        return false;
+    }
     QAbstractItemView* grid = gridEditedBy(box);
     if (!grid)
         return false;
@@ -461,7 +481,7 @@ protected:
         }
         closedByEnter_ = nullptr;
         return dropKeyOnGrid(watched, key) || downOnNothingHighlighted(watched, key) ||
-               arrowInClosedCellList(watched, key);
+               movingKeyInClosedCellList(watched, key);
     }
 
 private:

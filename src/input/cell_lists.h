@@ -77,8 +77,9 @@ void showText(QComboBox* box, const QString& text);
 // one opened on its value shows it highlighted, and Down goes on to the next. An editable list
 // drops on the text its box shows, whether put there or typed: the entry equal to it highlighted,
 // or none; Enter there with nothing highlighted picks nothing: the list closes and the box keeps
-// what it shows. Up and Down in a grid cell's closed list walk the grid's rows, as from a cell not
-// open: the cell keeps what its box shows, and the box never steps to another entry.
+// what it shows. The keys that move through a grid (Up, Down, Page Up, Page Down, and Home and
+// End in a list not typed into) in a grid cell's closed list move the grid's cursor, as from a
+// cell not open: the cell keeps what its box shows, and the box never steps to another entry.
 // installDialogKeys() installs the rules, at the program's start and in every widget test suite.
 void installDropKeys();
 // `columns`: the list columns of grid; none named: every column.

@@ -6,10 +6,17 @@
 // other.
 
 class QAbstractItemView;
+class QTableView;
 
 namespace kta {
 
 // Marks the current cell of `grid` from now on (once per grid).
 void frameCurrentCell(QAbstractItemView* grid);
+
+// Marks the current row of `grid` in its row header from now on (once per grid), the keys being
+// the grid's or not: a box beside the grid that moves its cursor (a search typed) shows where the
+// cursor went, as the old grids' row selectors did. The header of that row is tinted in the
+// colour of a highlighted row, its number still shown.
+void markCurrentRow(QTableView* grid);
 
 } // namespace kta

@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QComboBox>
@@ -174,6 +175,28 @@ QWidget* typedCell(const QAbstractItemView* grid)
     return editor;
 }
 
+// The row of the grid's current cell has changes not yet stored.
+bool rowPending(const QAbstractItemView* grid)
+{
+    const auto* model = qobject_cast<const RowTableModel*>(grid->model());
+    const int row = grid->currentIndex().row();
+    if (!model || row < 0 || row >= model->rowCount())
+        return false;
+    if (row == model->addedRow() && !model->isBlankRow(row))
+        return true;
+    return model->isNewRow(row) ? !model->isBlankRow(row) : model->isRowDirty(row);
+}
+
+// The grid of window whose current row is pending, for a key typed in another control of the
+// window (a search box or a choice beside the grid); none when no grid of it has a row pending.
+QAbstractItemView* gridWithRowPending(const QWidget* window)
+{
+    for (QAbstractItemView* grid : window->findChildren<QAbstractItemView*>())
+        if (grid->window() == window && grid->isVisible() && rowPending(grid))
+            return grid;
+    return nullptr;
+}
+
 // Escape in a window kept open on it while a row is pending: the row being typed in the grid that
 // has the key (changes not yet stored, a new row with something typed in it, the row being added
 // with something typed in it even when its cells were stored as they were typed) is given up, a
@@ -188,6 +211,11 @@ bool escapeInOpenWindow(QObject* receiver)
         return false;
     bool inCell = false;
     QAbstractItemView* grid = gridOf(receiver, inCell);
+    // Typed in another control of a dialog, which Escape closes, the Escape gives up the row
+    // pending in its grid first, as typed on the grid: only the next one closes the dialog, whose
+    // closing steps would store the row.
+    if (!grid && qobject_cast<QDialog*>(window))
+        grid = gridWithRowPending(window);
     auto* model = grid ? qobject_cast<RowTableModel*>(grid->model()) : nullptr;
     const int row = grid ? grid->currentIndex().row() : -1;
     if (!model || row < 0 || row >= model->rowCount())
@@ -216,18 +244,6 @@ bool untouched(const QAbstractItemView* grid, QWidget* editor)
         return box->currentText() == at.data(Qt::EditRole).toString();
     const QMetaProperty value = editor->metaObject()->userProperty();
     return value.isValid() && value.read(editor) == at.data(Qt::EditRole);
-}
-
-// The row of the grid's current cell has changes not yet stored.
-bool rowPending(const QAbstractItemView* grid)
-{
-    const auto* model = qobject_cast<const RowTableModel*>(grid->model());
-    const int row = grid->currentIndex().row();
-    if (!model || row < 0 || row >= model->rowCount())
-        return false;
-    if (row == model->addedRow() && !model->isBlankRow(row))
-        return true;
-    return model->isNewRow(row) ? !model->isBlankRow(row) : model->isRowDirty(row);
 }
 
 bool escapeKey(QObject* receiver, const QKeyEvent* key)

@@ -164,6 +164,8 @@ Form7::Form7(QWidget* parent) : QDialog(parent)
     });
     SgLlistat->setObjectName(QStringLiteral("SgLlistat"));
     frameCurrentCell(SgLlistat);
+    // The row the search moves to shows while the focus stays in the search box.
+    markCurrentRow(SgLlistat);
     SgLlistat->setSelectionBehavior(QAbstractItemView::SelectRows);
     SgLlistat->setSelectionMode(QAbstractItemView::ExtendedSelection);
     SgLlistat->setAlternatingRowColors(false);

@@ -163,11 +163,12 @@ void OrganizerEntry::activate(OrganizerTag tag, OrganizerActivation request)
         return;
     }
     if (tag == OrganizerTag::BTNUM) {
-        // The gymnast dialog placed a gymnast: the order of passage has her performance, and an
-        // empty number box takes the gymnast of the list's current row.
+        // The gymnast dialog placed a gymnast: the order of passage has her performance, and a
+        // number box holding no gymnast's number (empty, or the 0 of no performance) takes the
+        // gymnast of the list's current row.
         s.HiHaOrdrePas = 1;
         showApparatusButtons();
-        if (panel_->TxNum->text().trimmed().isEmpty())
+        if (panel_->TxNum->text().trimmed().toInt() <= 0)
             panel_->TxNum->setText(window_.currentNumber());
         panel_->focusNumberBox();
         if (!panel_->TxNum->text().trimmed().isEmpty())

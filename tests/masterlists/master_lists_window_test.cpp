@@ -76,6 +76,19 @@ protected:
     }
 
     static QString currentName(Form7& w) { return w.model()->name(w.cursor()->row()); }
+
+    // Queues the name `typed` into the row of the list shown named `stored` (or into a new row
+    // that Ctrl+A starts from it), ended with Enter; the grid has the focus.
+    static void typeName(Form7& w, const QString& stored, bool newRow, const QString& typed, test::TypedAhead& keys)
+    {
+        const int name = w.model()->columnOf(listDefinition(w.list()).nameField);
+        w.cursor()->setCurrent(w.model()->findRow(name, stored), name);
+        w.SgLlistat->setFocus();
+        if (newRow)
+            keys.key(Qt::Key_A, Qt::ControlModifier);
+        keys.type(typed);
+        keys.key(Qt::Key_Return);
+    }
 };
 
 TEST_F(MasterListsWindowTest, OpensOnTheGymnastsListWhereTheSettingsPutIt)
@@ -206,6 +219,58 @@ TEST_F(MasterListsWindowTest, SearchMovesToRowsTheListShows)
     w->showList(ListClubs);
     w->TxBus->setText(QStringLiteral("("));
     EXPECT_EQ(currentName(*w), QStringLiteral("Sabadell"));
+}
+
+// The search moves the cursor while the focus stays in the search box: the row it went to shows
+// in the grid's row header, and only that one (the person lists paint only the rows picked, and the
+// current cell's frame belongs to the keys).
+TEST_F(MasterListsWindowTest, TheRowASearchWentToShowsInTheRowHeader)
+{
+    gymnasts();
+    auto w = open();
+    ASSERT_TRUE(test::shownActive(w.get()));
+    QHeaderView* header = w->SgLlistat->verticalHeader();
+    // Each row's header as the user sees it.
+    const auto headers = [&] {
+        QApplication::processEvents();
+        const QPixmap shown = header->viewport()->grab();
+        const qreal ratio = shown.devicePixelRatio();
+        QList<QImage> sections;
+        for (int row = 0; row < w->model()->rowCount(); ++row) {
+            const QRect r(0, header->sectionViewportPosition(row), header->viewport()->width(), header->sectionSize(row));
+            sections << shown.copy(QRect(r.topLeft() * ratio, r.size() * ratio)).toImage();
+        }
+        return sections;
+    };
+    // Each row's header while the cursor is on another row.
+    w->cursor()->setCurrent(0, 0);
+    QList<QImage> plain = headers();
+    w->cursor()->setCurrent(1, 0);
+    ASSERT_EQ(plain.size(), 5);
+    plain[0] = headers()[0];
+    const struct {
+        const char* typed;
+        const char* found;
+    } cases[] = {{"12", "Puig, Berta"}, {"ro", "Roca, Anna"}, {"9", "Bosch, Eva"}, {"120", "Vila, Dana"}};
+    // Each search starts from an empty box, which goes to the first name ("9" then finds nothing).
+    w->TxBus->setFocus();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        w->TxBus->clear();
+        test::TypedAhead keys;
+        keys.type(QString::fromLatin1(c.typed));
+        keys.arrive();
+        ASSERT_EQ(QApplication::focusWidget(), w->TxBus);
+        ASSERT_EQ(currentName(*w), QString::fromLatin1(c.found));
+        const QList<QImage> shown = headers();
+        ASSERT_EQ(shown.size(), plain.size());
+        for (int row = 0; row < shown.size(); ++row) {
+            if (row == w->cursor()->row())
+                EXPECT_NE(shown[row], plain[row]) << "the row found is not marked";
+            else
+                EXPECT_EQ(shown[row], plain[row]) << "row " << row << " is marked";
+        }
+    }
 }
 
 TEST_F(MasterListsWindowTest, SelectionMarksAreKeptInTheFile)
@@ -846,13 +911,8 @@ TEST_F(MasterListsWindowTest, ANameEndedWithEnterIsStoredOnlyWhenItsRowIsLeft)
             w.showList(l.list);
             const int rows = w.model()->rowCount();
             const int name = w.model()->columnOf(listDefinition(l.list).nameField);
-            w.cursor()->setCurrent(w.model()->findRow(name, stored), name);
-            w.SgLlistat->setFocus();
             test::TypedAhead keys;
-            if (way.newRow)
-                keys.key(Qt::Key_A, Qt::ControlModifier);
-            keys.type(typed);
-            keys.key(Qt::Key_Return);
+            typeName(w, stored, way.newRow, typed, keys);
             keys.arrive();
             EXPECT_EQ(scalar(count, {typed}).toInt(), 0) << "stored at Enter";
             EXPECT_EQ(scalar(count, {stored}).toInt(), 1);
@@ -884,6 +944,59 @@ TEST_F(MasterListsWindowTest, ANameEndedWithEnterIsStoredOnlyWhenItsRowIsLeft)
             EXPECT_EQ(scalar(count, {typed}).toInt(), 0);
             EXPECT_EQ(scalar(count, {stored}).toInt(), 1);
         }
+    }
+}
+
+// A row typed in the grid and not yet stored is still pending once Tab has put the focus in the
+// search box: the first Escape there gives it up as on the grid (the stored name comes back, the
+// new row goes) and the window stays; the second closes the window, with nothing stored.
+TEST_F(MasterListsWindowTest, AnEscapeFromTheSearchBoxGivesUpTheRowPendingInTheGrid)
+{
+    for (const char* name : {"Aleví", "Infantil"})
+        addCategory(QString::fromUtf8(name), false, true);
+    addFederation(QStringLiteral("Fed Alfa"), QStringLiteral("FALF"), {}, true);
+    db->exec(QStringLiteral("INSERT INTO CategoriaJut (CategoriaJut, selec) VALUES ('Nacional', 1)"));
+    struct Case {
+        const char* what;
+        int list;
+        const char* stored; // the row typed over, or the row the new one is started from
+        bool newRow;        // started by Ctrl+A
+        const char* search; // typed into the search box before the Escape
+    };
+    const Case cases[] = {
+        {"stored category typed over", ListCategories, "Infantil", false, ""},
+        {"new federation", ListFederations, "Fed Alfa", true, ""},
+        {"new federation, a search typed", ListFederations, "Fed Alfa", true, "abcdef"},
+        {"judge category typed over, a search typed", ListJudgeCategories, "Nacional", false, "na"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ListDefinition& def = listDefinition(c.list);
+        const QString count = QStringLiteral("SELECT count(*) FROM \"%1\" WHERE \"%2\" = ?").arg(def.table, def.nameField);
+        const QString stored = QString::fromUtf8(c.stored);
+        const QString typed = stored + QStringLiteral(" Nou");
+        Form7 w;
+        ASSERT_TRUE(test::shownActive(&w));
+        w.showList(c.list);
+        const int rows = w.model()->rowCount();
+        const int name = w.model()->columnOf(def.nameField);
+        test::TypedAhead keys;
+        typeName(w, stored, c.newRow, typed, keys);
+        keys.key(Qt::Key_Tab);
+        keys.type(QString::fromLatin1(c.search));
+        keys.arrive();
+        ASSERT_EQ(QApplication::focusWidget(), w.TxBus);
+        keys.key(Qt::Key_Escape);
+        keys.arrive();
+        EXPECT_TRUE(w.isVisible()) << "the first Escape closed the window";
+        EXPECT_EQ(w.model()->rowCount(), rows);
+        EXPECT_GE(w.model()->findRow(name, stored), 0);
+        EXPECT_EQ(scalar(count, {typed}).toInt(), 0);
+        keys.key(Qt::Key_Escape);
+        keys.arrive();
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(scalar(count, {typed}).toInt(), 0) << "stored as the window closed";
+        EXPECT_EQ(scalar(count, {stored}).toInt(), 1);
     }
 }
 

@@ -44,6 +44,7 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QTimer>
+#include <functional>
 #include <QTest>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -56,6 +57,26 @@ namespace {
 class OrganizerEntryTest : public ScoringWindowFixture {
 protected:
     static void openOrganizer(Form2*& w, EntryPanel*& panel) { openOrganizerWindow(w, panel); }
+    // Edit > Modify gymnast (Ctrl+M) on the list's current row: on the gymnast dialog's
+    // order-of-passage tab `place` chooses her place, and OK closes the dialog.
+    static void modifyAndPlace(Form2* w, const std::function<void(QWidget*)>& place)
+    {
+        bool driven = false;
+        QTimer::singleShot(0, [&driven, &place] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog || dialog->objectName() != QLatin1String("Dades")) {
+                if (dialog)
+                    dialog->close();
+                return;
+            }
+            dialog->findChild<QTabWidget*>()->setCurrentIndex(1);
+            place(dialog);
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BtSortir")), Qt::LeftButton);
+            driven = true;
+        });
+        QTest::keyClick(w, Qt::Key_M, Qt::ControlModifier);
+        ASSERT_TRUE(driven);
+    }
     // Calls her number on that apparatus and types a D and a first E, not validated.
     static void typeScoreBeingTyped(EntryPanel* panel, const char* number, int aparell)
     {
@@ -1198,6 +1219,37 @@ TEST_F(OrganizerEntryTest, ANewGymnastPlacedWhileTheScoreBoxesAreHiddenIsCalled)
     EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
 }
 
+// Edit > Modify gymnast (Ctrl+M) on a gymnast of a competition with a jury and no order of
+// passage: placed there, the score boxes being hidden, she is called, although the number box
+// showed the "0" of no performance rather than being empty; no number 0 is called.
+TEST_F(OrganizerEntryTest, AGymnastPlacedFromModifyWhileTheScoreBoxesAreHiddenIsCalled)
+{
+    db->exec(QStringLiteral("DELETE FROM Rot"));
+    organizerWindows().gymnastDialog = OrganizerWindows::direct().gymnastDialog;
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    ASSERT_EQ(state().HiHaOrdrePas.value_or(0), 0);
+    ASSERT_FALSE(panel->FrNotes->isVisible());
+    panel->TxNum->setText(QStringLiteral("0")); // no performance to call
+    QTableView* list = w->SgGim();
+    const QModelIndex first = list->model()->index(0, 0);
+    list->setCurrentIndex(first);
+    const int number = value(QStringLiteral("SELECT Dorsal FROM gim WHERE cognoms = ?"), {first.data()}).toInt();
+    ASSERT_GT(number, 0);
+    prompter.clear();
+    ASSERT_NO_FATAL_FAILURE(modifyAndPlace(w, [](QWidget* dialog) {
+        dialog->findChild<QComboBox*>(QStringLiteral("CbApa"))->setCurrentIndex(1); // vault
+    }));
+    settle();
+    ASSERT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Num = ? AND Aparell = 1"), {number}).toInt(), 1);
+    EXPECT_TRUE(prompter.asked().isEmpty()) << "told: " << (prompter.asked().isEmpty() ? std::string()
+                                                                                        : prompter.asked()[0].text.toStdString());
+    EXPECT_EQ(panel->TxNum->text(), QString::number(number));
+    ASSERT_TRUE(panel->desk().hasPerformance());
+    EXPECT_EQ(panel->desk().performance().num, number);
+}
+
 // Edit > Modify gymnast (Ctrl+M) on the gymnast whose performance is next, moved in the gymnast
 // dialog behind the other gymnast of her list: as the dialog closes, the order's closing steps
 // find the next performance again, and the number box calls the gymnast who now passes first.
@@ -1220,23 +1272,11 @@ TEST_F(OrganizerEntryTest, AGymnastMovedInTheGymnastDialogLeavesTheNextPerforman
     ASSERT_GE(herRow, 0);
     list->setCurrentIndex(list->model()->index(herRow, 0));
 
-    bool driven = false;
-    QTimer::singleShot(0, [&driven] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog || dialog->objectName() != QLatin1String("Dades")) {
-            if (dialog)
-                dialog->close();
-            return;
-        }
-        // Her place: after the last gymnast of her beam list (the blank entry).
-        dialog->findChild<QTabWidget*>()->setCurrentIndex(1);
+    // Her place: after the last gymnast of her beam list (the blank entry).
+    ASSERT_NO_FATAL_FAILURE(modifyAndPlace(w, [](QWidget* dialog) {
         auto* positions = dialog->findChild<QListWidget*>(QStringLiteral("LsPos"));
         positions->setCurrentRow(positions->count() - 1);
-        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BtSortir")), Qt::LeftButton);
-        driven = true;
-    });
-    QTest::keyClick(w, Qt::Key_M, Qt::ControlModifier);
-    ASSERT_TRUE(driven);
+    }));
     settle();
     ASSERT_EQ(value(QStringLiteral("SELECT Num FROM Rot WHERE Aparell = 3 ORDER BY OrdrePas LIMIT 1")).toInt(), 11);
     EXPECT_EQ(state().SeguentNum, std::optional<int>(11));

@@ -942,6 +942,55 @@ TEST_F(PassageWindowsTest, AJudgesPickIsTakenBeforeTheArrowThatFollows)
     }
 }
 
+// A judge's list looked at and closed again (F4, then Escape) leaves the cell's closed list open
+// under the cursor. The keys that move through the grid (Home, End, Page Up, Page Down, with or
+// without Ctrl) go on to the grid: they never step that list to an entry, which leaving the row
+// would store as her apparatus or her role.
+TEST_F(PassageWindowsTest, MovingKeysPastALookedAtJudgeListLeaveHerAsSheWas)
+{
+    struct Key {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Key keys[] = {
+        {"Home", Qt::Key_Home, Qt::NoModifier},         {"End", Qt::Key_End, Qt::NoModifier},
+        {"Page Up", Qt::Key_PageUp, Qt::NoModifier},    {"Page Down", Qt::Key_PageDown, Qt::NoModifier},
+        {"Ctrl+Home", Qt::Key_Home, Qt::ControlModifier}, {"Ctrl+End", Qt::Key_End, Qt::ControlModifier},
+    };
+    for (const int column : {2, 3}) { // 2 apparatus, 3 role
+        for (const Key& k : keys) {
+            SCOPED_TRACE(std::string(column == 2 ? "apparatus, " : "role, ") + k.name);
+            prompter.clear();
+            db->exec("DELETE FROM Jutges");
+            db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('Lluch, Anna', 2, 'Paral-leles', "
+                     "'E-1'), ('Vidal, Pia', 4, 'Terra', 'E-1')");
+            Form14 panel;
+            auto* grid = shownJudgesPanel(panel);
+            ASSERT_TRUE(grid);
+            ASSERT_EQ(judgeRow(*grid->model(), QStringLiteral("Lluch, Anna")), 0);
+            grid->setFocus();
+            grid->setCurrentIndex(grid->model()->index(0, column));
+            test::TypedAhead typed;
+            typed.key(Qt::Key_F4);
+            typed.key(Qt::Key_Escape);
+            test::afterPopup(typed, &panel);
+            typed.arrive();
+            ASSERT_TRUE(panel.isVisible());
+            ASSERT_TRUE(grid->viewport()->findChild<QComboBox*>()) << "her list is left open under the cursor";
+            typed.key(k.key, k.modifiers);
+            typed.key(Qt::Key_Down);
+            typed.arrive();
+            QTest::qWait(50);
+            EXPECT_EQ(db->scalar("SELECT NumJut || Aparell FROM Jutges WHERE Nom = 'Lluch, Anna'").toString(),
+                      QStringLiteral("E-1Paral-leles"));
+            EXPECT_TRUE(prompter.asked().isEmpty()) << "nothing told: nothing was chosen";
+            prompter.script({Answer::Ok, Answer::Ok});
+            panel.reject();
+        }
+    }
+}
+
 TEST_F(PassageWindowsTest, TheJudgesGridTakesApparatusAndFunctionByTheirLetters)
 {
     db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('Lluch, Anna', 2, 'Paral-leles', 'E-1')");
