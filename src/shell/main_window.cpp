@@ -25,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QIcon>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QMdiArea>
@@ -81,6 +82,10 @@ QString withoutAccessKey(const QString& caption)
 MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent), mdiArea_(new LogoArea(this))
 {
     setObjectName(QStringLiteral("MDIForm1"));
+    // The program's own picture on the title bar of every window it opens: without one, the
+    // windows inside the frame showed the toolkit's.
+    if (QApplication::windowIcon().isNull())
+        QApplication::setWindowIcon(QIcon(backgroundLogo()));
     setWindowTitle(mainCaption(false, {}));
     setCentralWidget(mdiArea_);
     resize(1024, 700);

@@ -1180,6 +1180,10 @@ TEST(MainWindowTest, IsAMultipleDocumentFrame)
     MDIForm1 w;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Quorix KTA"));
     EXPECT_EQ(w.centralWidget(), w.mdiArea());
+    // Its windows carry the program's picture on their title bars, not the toolkit's.
+    QMdiSubWindow* child = w.mdiArea()->addSubWindow(new QWidget);
+    EXPECT_FALSE(w.windowIcon().isNull());
+    EXPECT_FALSE(child->windowIcon().isNull());
 }
 
 TEST_F(ShellWindowTest, TheRankingWindowsCloseWhenTheOpenCompetitionMoves)
