@@ -77,8 +77,12 @@ GymnastSave saveGymnast(Database& db, qint64 key, const GymnastFields& f, int fi
                 return out;
             }
         }
-        if (r < 0) {
+        if (r < 0)
             r = rows.append();
+        // Her performances in Rot carry her number: a row that had none has none there.
+        const bool numbered = !rows.isNull(r, 0);
+        if (!numbered) {
+            // A new gymnast, or one stored without a number, takes the next free one.
             QSet<qint64> used;
             for (int i = 0; i < rows.size(); ++i)
                 if (!rows.isNull(i, 0))
@@ -89,7 +93,6 @@ GymnastSave saveGymnast(Database& db, qint64 key, const GymnastFields& f, int fi
             rows.set(r, 0, n);
         }
         const QString number = QString::number(rows.value(r, 0).toLongLong());
-        const bool numbered = !rows.isNull(r, 0);
         const QString oldName = rows.text(r, 1), oldCategory = rows.text(r, 4), oldClub = rows.text(r, 5),
                       oldInstitution = rows.text(r, 6);
         rows.set(r, 1, name);

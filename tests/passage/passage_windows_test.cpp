@@ -90,6 +90,22 @@ protected:
         state().TextCap = QStringLiteral("Cap");
         db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
     }
+    // Gymnasts 11 and 12 on vault in rotation 1 and on bars in rotation 2, without subdivisions.
+    void vaultThenBars()
+    {
+        test::addRotRow(*db, 1, 0, 1, 1, 11);
+        test::addRotRow(*db, 2, 0, 1, 1, 12);
+        test::addRotRow(*db, 3, 0, 2, 2, 11);
+        test::addRotRow(*db, 4, 0, 2, 2, 12);
+    }
+    // The stored order as rotation/list/number.
+    QStringList placed()
+    {
+        QStringList rows;
+        for (const Row& r : db->select("SELECT Rotacio, Aparell, Num FROM Rot ORDER BY OrdrePas"))
+            rows << r[0].toString() + "/" + r[1].toString() + "/" + r[2].toString();
+        return rows;
+    }
     std::unique_ptr<Database> db;
 };
 
@@ -532,10 +548,7 @@ TEST_F(PassageWindowsTest, EveryToolbarButtonHasItsPictureAndTip)
 
 TEST_F(PassageWindowsTest, TheGymnastDialogStoresAndPlaces)
 {
-    test::addRotRow(*db, 1, 0, 1, 1, 11);
-    test::addRotRow(*db, 2, 0, 1, 1, 12);
-    test::addRotRow(*db, 3, 0, 2, 2, 11);
-    test::addRotRow(*db, 4, 0, 2, 2, 12);
+    vaultThenBars();
     // A new gymnast without a name: nothing is stored.
     {
         Dades dialog(std::nullopt, true);
@@ -559,10 +572,29 @@ TEST_F(PassageWindowsTest, TheGymnastDialogStoresAndPlaces)
     EXPECT_TRUE(dialog.changed());
     EXPECT_EQ(dialog.lastAdded(), std::optional<int>(10)); // the first free number from 10
     EXPECT_TRUE(dialog.callPlacedGymnast());
-    QStringList rows;
-    for (const Row& r : db->select("SELECT Rotacio, Aparell, Num FROM Rot ORDER BY OrdrePas"))
-        rows << r[0].toString() + "/" + r[1].toString() + "/" + r[2].toString();
-    EXPECT_EQ(rows, (QStringList{"1/1/11", "1/1/12", "1/1/10", "2/2/12", "2/2/10", "2/2/11"}));
+    EXPECT_EQ(placed(), (QStringList{"1/1/11", "1/1/12", "1/1/10", "2/2/12", "2/2/10", "2/2/11"}));
+}
+
+// A gymnast of the competition stored without a number takes the next free one when the dialog
+// stores her, and is then placed by it like any other.
+TEST_F(PassageWindowsTest, TheGymnastDialogNumbersAGymnastStoredWithoutOne)
+{
+    vaultThenBars();
+    db->exec("INSERT INTO gim (cognoms, Club, Categoria) VALUES ('Sense', 'A', 'Aleví')");
+    const qint64 key = db->scalar("SELECT rowid FROM gim WHERE cognoms = 'Sense'").toLongLong();
+    Dades dialog(key, true);
+    EXPECT_EQ(dialog.windowTitle(), "Sense"); // her own data: the dialog edits her
+    auto* apparatus = dialog.findChild<QComboBox*>("CbApa");
+    auto* positions = dialog.findChild<QListWidget*>("LsPos");
+    ASSERT_TRUE(apparatus && positions);
+    apparatus->setCurrentIndex(1); // vault
+    ASSERT_EQ(positions->count(), 3);
+    positions->setCurrentRow(2); // after the last
+    dialog.accept();
+    EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
+    EXPECT_TRUE(dialog.changed());
+    EXPECT_EQ(db->scalar("SELECT Dorsal FROM gim WHERE rowid = ?", {key}).toInt(), 10);
+    EXPECT_EQ(placed(), (QStringList{"1/1/11", "1/1/12", "1/1/10", "2/2/12", "2/2/10", "2/2/11"}));
 }
 
 // The gymnast dialog opens with the focus in its code box, for a new gymnast and for one
