@@ -29,6 +29,24 @@ QString nameInUse(const QString& name)
     return Texts::get(ptx::TheGymnast) + QLatin1Char(' ') + name + QLatin1Char(' ') + Texts::get(ptx::AlreadyIn);
 }
 
+// The rows of a subdivision's first rotation as it stands in the order (Num, Nom, Club, Aparell):
+// the first run of rotation 1, not the performances with results kept after the order under its
+// number.
+std::vector<Row> firstRotationRows(Database& db, int subdivision)
+{
+    std::vector<Row> rows;
+    for (Row& r : db.select(QStringLiteral("SELECT Num, Nom, Club, Aparell, Rotacio FROM Rot WHERE Subdivisio = ? "
+                                           "ORDER BY OrdrePas"),
+                            {subdivision})) {
+        const bool first = r[4].toString().trimmed() == QLatin1String("1");
+        if (!first && !rows.empty())
+            break;
+        if (first)
+            rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
 } // namespace
 
 std::optional<StoredGymnast> readGymnast(Database& db, qint64 key)
@@ -156,11 +174,12 @@ std::optional<SubdivisionShape> storedShape(Database& db, int subdivision)
         s.interleaved = false;
         return s;
     }
+    // The lists of the first rotation, read from its last row up.
+    const std::vector<Row> first = firstRotationRows(db, subdivision);
     int blocks = 0, previous = -1;
     bool apparatusSeen = false;
-    for (const Row& r : db.select(QStringLiteral(
-             "SELECT Aparell FROM Rot WHERE Subdivisio = ? AND Rotacio = '1' ORDER BY OrdrePas DESC"), {subdivision})) {
-        const int code = r[0].toInt();
+    for (auto r = first.rbegin(); r != first.rend(); ++r) {
+        const int code = (*r)[3].toInt();
         if (code != previous)
             ++blocks;
         previous = code;
@@ -196,9 +215,9 @@ Positions positionsOf(Database& db, int subdivision, int list, const QString& he
     Positions p;
     int index = 0;
     bool found = false;
-    for (const Row& r : db.select(QStringLiteral("SELECT Num, Nom, Club FROM Rot WHERE Subdivisio = ? AND Rotacio = '1' "
-                                                 "AND Aparell = ? ORDER BY OrdrePas"),
-                                  {subdivision, list})) {
+    for (const Row& r : firstRotationRows(db, subdivision)) {
+        if (r[3].toInt() != list)
+            continue;
         const QString number = r[0].isNull() ? QString() : QString::number(r[0].toLongLong());
         if (!her.isEmpty() && number == her) {
             p.selected = index;

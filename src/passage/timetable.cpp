@@ -454,9 +454,14 @@ TimingTree OmpliArbre(Database& db, const OrderRows& rows, bool storeTimes)
         TimingNode& n = tree.nodes[static_cast<size_t>(rotNode)];
         n.text = filled(n.text, 20 + depth) + timesBlock(timed, span.start, start, span.end) + QStringLiteral("  ")
                  + ConvertirMinuts(D);
-        if (timed)
+        // A rotation shown again further on in its subdivision (performances with results kept after
+        // the order) keeps the times of its own place: its Rot rows are those of the first.
+        const bool first = std::none_of(updates.begin(), updates.end(), [&](const Update& u) {
+            return u.subdivision == subNumber && u.rotation == rotationNumber;
+        });
+        if (first && timed)
             updates.push_back({subNumber, rotationNumber, textValue(span.start), start + QStringLiteral(" - ") + span.end});
-        else
+        else if (first)
             updates.push_back({subNumber, rotationNumber, QVariant(), QVariant()});
         if (timed) {
             HoraActual = span.end;

@@ -115,6 +115,18 @@ void key(QWidget* w, int k, const QString& text = {})
     QApplication::sendEvent(w, &press);
 }
 
+// The editor's main toolbar button whose tip is that text.
+QAction* formatButton(const Form21& window, int text)
+{
+    auto* toolbar = window.findChild<QToolBar*>("StFormat");
+    if (!toolbar)
+        return nullptr;
+    for (QAction* a : toolbar->actions())
+        if (a->toolTip() == withoutAccessKey(Texts::get(text)))
+            return a;
+    return nullptr;
+}
+
 // The order editor's number box, grid and subdivision chooser.
 struct EditorBoxes {
     QLineEdit* number;
@@ -1604,6 +1616,69 @@ TEST_F(PassageWindowsTest, ALicenceTypedInTheNameCellTakesTheMasterListsJudgeWit
         prompter.script({Answer::Ok, Answer::Ok, Answer::Ok});
         panel.close();
     }
+}
+
+// A gymnast with a vault score is moved by keys from the vault list to the rest list of rotation 1
+// and the order saved keeping her score: the score stays in Rot after the order, under rotation 1.
+// Rotation 1 keeps its own times (those the timing tree shows for it, and stores on its rows), and
+// its shape as the gymnast dialog reads it: the rest list last, not before beam.
+TEST_F(PassageWindowsTest, AScoreKeptAfterTheOrderLeavesRotationOneItsTimesAndShape)
+{
+    for (int n : {14, 15})
+        test::addPassageGymnast(*db, n, QStringLiteral("G%1").arg(n), "A", "Aleví");
+    const int rotation1[] = {11, 12, 13, 14, 15}, rotation2[] = {15, 11, 12, 13, 14};
+    for (int list = 1; list <= 5; ++list) {
+        test::addRotRow(*db, list, 1, 1, list, rotation1[list - 1]);
+        test::addRotRow(*db, 5 + list, 1, 2, list, rotation2[list - 1]);
+    }
+    db->exec("UPDATE Rot SET TOTAL = '13.000', Control = 1 WHERE OrdrePas = 1");
+    db->exec("INSERT INTO Horari (Subdivisio, HE, HC) VALUES (1, '5', '9:30')");
+
+    Form21 window;
+    ASSERT_TRUE(test::shownActive(&window));
+    auto* number = window.findChild<QLineEdit*>("TxNum");
+    QAction* save = formatButton(window, ptx::SaveCommand);
+    ASSERT_TRUE(number && save);
+    number->setFocus();
+    test::TypedAhead keys;
+    keys.type("11+"); // to her vault row
+    keys.key(Qt::Key_Delete);
+    keys.key(Qt::Key_A, Qt::ControlModifier);
+    keys.type("15+"); // to the rest list of rotation 1
+    keys.type("11");
+    keys.key(Qt::Key_Return);
+    keys.arrive();
+    EXPECT_EQ(lists(window.editor().rows()),
+              (QStringList{"S1", "R1 L1:", "R1 L2: 12", "R1 L3: 13", "R1 L4: 14", "R1 L5: 15 11", "R2 L1: 15", "R2 L2: 11",
+                           "R2 L3: 12", "R2 L4: 13", "R2 L5: 14"}));
+    prompter.script({Answer::No}); // keep the results
+    save->trigger();
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Rot WHERE TOTAL = '13.000' AND Rotacio = '1' AND Aparell = 1").toInt(), 1);
+
+    // One minute per gymnast is 3, the longest list of rotation 1 has one: 5 + 3 minutes from 9:30.
+    InfoOrdre timing(window.editor());
+    QStringList stored;
+    for (const Row& r : db->select("SELECT DISTINCT HEscalfament, HCompeticio FROM Rot WHERE Rotacio = '1'"))
+        stored << r[0].toString() + "|" + r[1].toString();
+    EXPECT_EQ(stored, QStringList{" 9:25| 9:30 -  9:33"});
+    int firstRotations = 0;
+    for (const RotationTimes& t : timing.tree().times)
+        if (t.rotation == "1") {
+            ++firstRotations;
+            EXPECT_EQ(t.competition.toString(), " 9:30 -  9:33");
+        }
+    EXPECT_EQ(firstRotations, 1);
+
+    const qint64 key = db->scalar("SELECT rowid FROM gim WHERE Dorsal = 12").toLongLong();
+    Dades dialog(key, true);
+    auto* rests = dialog.findChild<QCheckBox*>("ChDes");
+    auto* apparatus = dialog.findChild<QComboBox*>("CbApa");
+    ASSERT_TRUE(rests && apparatus);
+    EXPECT_FALSE(rests->isChecked());
+    QStringList offered;
+    for (int i = 0; i < apparatus->count(); ++i)
+        offered << apparatus->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"", "Salt", "Paral-leles", "Barra", "Terra", "Descans Nº 1"}));
 }
 
 // The timing window's headings stand over their columns whole, in every language: a word
@@ -3117,12 +3192,8 @@ TEST_F(PassageWindowsTest, AfterDeleteTheNextNumberTypedReplacesTheOldOne)
         ASSERT_TRUE(test::shownActive(&window));
         auto* number = window.findChild<QLineEdit*>("TxNum");
         auto* toolbar = window.findChild<QToolBar*>("StFormat");
-        ASSERT_TRUE(number && toolbar);
-        QAction* deleting = nullptr;
-        for (QAction* a : toolbar->actions())
-            if (a->toolTip() == withoutAccessKey(Texts::get(ptx::Delete)))
-                deleting = a;
-        ASSERT_TRUE(deleting);
+        QAction* deleting = formatButton(window, ptx::Delete);
+        ASSERT_TRUE(number && toolbar && deleting);
         number->setFocus();
         test::TypedAhead keys;
         keys.type(QString::fromLatin1(c.first));
