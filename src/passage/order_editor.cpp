@@ -817,28 +817,40 @@ void OrderEditor::RotarNouAutomatic()
         finish();
         return;
     }
-    const auto isRotation = [](int n) {
-        return [n](const OrderRow& r) { return r.kind == OrderRowKind::Rotation && (n == 1 ? r.number == 1 : r.number > 1); };
-    };
-    if (std::none_of(rows_.begin(), rows_.end(), isRotation(1))) {
+    if (std::none_of(rows_.begin(), rows_.end(),
+                     [](const OrderRow& r) { return r.kind == OrderRowKind::Rotation && r.number == 1; })) {
         p.error(title(), t(ptx::AutomaticNoFirstRotation));
         RotacionsPendents = 0;
         finish();
         return;
     }
-    if (std::any_of(rows_.begin(), rows_.end(), isRotation(2))) {
+    // The first rotation header that is not the first rotation of its subdivision: a later rotation,
+    // or rotation 1 shown again (performances with results kept after the order under it), which
+    // would otherwise be read as more lists of the first rotation. -1 when there is none.
+    const auto otherRotation = [this] {
+        bool first = false;
+        for (int r = 0; r < rowCount(); ++r) {
+            if (row(r).kind == OrderRowKind::Subdivision)
+                first = false;
+            else if (row(r).kind == OrderRowKind::Rotation && (row(r).number > 1 || first))
+                return r;
+            else if (row(r).kind == OrderRowKind::Rotation)
+                first = true;
+        }
+        return -1;
+    };
+    if (otherRotation() >= 0) {
         if (p.yesNo(title(), t(ptx::AutomaticDeletesLater), Answer::No) != Answer::Yes) {
             finish();
             return;
         }
         EsborratAutomatic = true;
-        for (int r = 0; r < rowCount();) {
-            if (row(r).kind == OrderRowKind::Rotation && row(r).number > 1) {
-                current_ = r;
-                EsborrarElement();
-            } else {
-                ++r;
-            }
+        for (int r = otherRotation(); r >= 0; r = otherRotation()) {
+            current_ = r;
+            const int before = rowCount();
+            EsborrarElement();
+            if (rowCount() == before)
+                break; // nothing deleted: never ask again
         }
         EsborratAutomatic = false;
         current_ = rows_.empty() ? -1 : 0;

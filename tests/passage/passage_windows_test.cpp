@@ -98,6 +98,17 @@ protected:
         test::addRotRow(*db, 3, 0, 2, 2, 11);
         test::addRotRow(*db, 4, 0, 2, 2, 12);
     }
+    // Gymnasts 14 and 15 as well, and subdivision 1 with two rotations of the four apparatus and
+    // a rest list, one gymnast in each list, in the order given (vault first).
+    void twoRotationsOfFive(const std::array<int, 5>& first, const std::array<int, 5>& second)
+    {
+        for (int n : {14, 15})
+            test::addPassageGymnast(*db, n, QStringLiteral("G%1").arg(n), "A", "Aleví");
+        for (int list = 1; list <= 5; ++list) {
+            test::addRotRow(*db, list, 1, 1, list, first[static_cast<size_t>(list - 1)]);
+            test::addRotRow(*db, 5 + list, 1, 2, list, second[static_cast<size_t>(list - 1)]);
+        }
+    }
     // The stored order as rotation/list/number.
     QStringList placed()
     {
@@ -1624,13 +1635,7 @@ TEST_F(PassageWindowsTest, ALicenceTypedInTheNameCellTakesTheMasterListsJudgeWit
 // its shape as the gymnast dialog reads it: the rest list last, not before beam.
 TEST_F(PassageWindowsTest, AScoreKeptAfterTheOrderLeavesRotationOneItsTimesAndShape)
 {
-    for (int n : {14, 15})
-        test::addPassageGymnast(*db, n, QStringLiteral("G%1").arg(n), "A", "Aleví");
-    const int rotation1[] = {11, 12, 13, 14, 15}, rotation2[] = {15, 11, 12, 13, 14};
-    for (int list = 1; list <= 5; ++list) {
-        test::addRotRow(*db, list, 1, 1, list, rotation1[list - 1]);
-        test::addRotRow(*db, 5 + list, 1, 2, list, rotation2[list - 1]);
-    }
+    twoRotationsOfFive({11, 12, 13, 14, 15}, {15, 11, 12, 13, 14});
     db->exec("UPDATE Rot SET TOTAL = '13.000', Control = 1 WHERE OrdrePas = 1");
     db->exec("INSERT INTO Horari (Subdivisio, HE, HC) VALUES (1, '5', '9:30')");
 
@@ -1679,6 +1684,32 @@ TEST_F(PassageWindowsTest, AScoreKeptAfterTheOrderLeavesRotationOneItsTimesAndSh
     for (int i = 0; i < apparatus->count(); ++i)
         offered << apparatus->itemText(i);
     EXPECT_EQ(offered, (QStringList{"", "Salt", "Paral-leles", "Barra", "Terra", "Descans Nº 1"}));
+}
+
+// The automatic completion of an order whose vault score of 11 was kept after it, under its
+// rotation 1: rotation 1 shown again after rotation 2 counts among the other rotations, and Yes to
+// the question deletes it with them. The first rotation is completed into five rotations of five
+// lists, none of them a second vault list; the score stays in Rot.
+TEST_F(PassageWindowsTest, TheCompletionTakesARotationShownAgainForAnOtherRotation)
+{
+    twoRotationsOfFive({12, 13, 14, 15, 11}, {11, 12, 13, 14, 15});
+    test::addRotRow(*db, 11, 1, 1, 1, 11, "13.000", 1);
+    Form21 window;
+    ASSERT_TRUE(test::shownActive(&window));
+    EXPECT_EQ(lists(window.editor().rows()).last(), "R1 L1: 11"); // the score shown after rotation 2
+    QAction* automatic = formatButton(window, ptx::AutomaticCommand);
+    ASSERT_TRUE(automatic);
+    prompter.script({Answer::Yes, Answer::No}); // delete the other rotations; do not save
+    automatic->trigger();
+    EXPECT_EQ(lists(window.editor().rows()),
+              (QStringList{"S1", "R1 L1: 12", "R1 L2: 13", "R1 L3: 14", "R1 L4: 15", "R1 L5: 11",
+                           "R2 L1: 11", "R2 L2: 12", "R2 L3: 13", "R2 L4: 14", "R2 L5: 15",
+                           "R3 L1: 15", "R3 L2: 11", "R3 L3: 12", "R3 L4: 13", "R3 L5: 14",
+                           "R4 L1: 14", "R4 L2: 15", "R4 L3: 11", "R4 L4: 12", "R4 L5: 13",
+                           "R5 L1: 13", "R5 L2: 14", "R5 L3: 15", "R5 L4: 11", "R5 L5: 12"}));
+    ASSERT_EQ(prompter.asked().size(), 2);
+    EXPECT_EQ(prompter.asked()[0].text, Texts::get(ptx::AutomaticDeletesLater));
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Rot WHERE TOTAL = '13.000'").toInt(), 1);
 }
 
 // The timing window's headings stand over their columns whole, in every language: a word
