@@ -894,7 +894,7 @@ bool OrderEditor::GravarOrdreDePas()
             first = rowCount() > 1 ? &row(1) : nullptr;
         if (!first || first->kind != OrderRowKind::Rotation || first->number != 1) {
             p.error(title(), t(ptx::FirstRotationMissing));
-            current_ = 0;
+            moveTo(0);
             return false;
         }
     }

@@ -138,6 +138,17 @@ QAction* formatButton(const Form21& window, int text)
     return nullptr;
 }
 
+// The editor shown and active, with the keys in its number box; null when it is not.
+QLineEdit* keysInNumberBox(Form21& window)
+{
+    if (!test::shownActive(&window))
+        return nullptr;
+    auto* number = window.findChild<QLineEdit*>("TxNum");
+    if (number)
+        number->setFocus();
+    return number;
+}
+
 // The order editor's number box, grid and subdivision chooser.
 struct EditorBoxes {
     QLineEdit* number;
@@ -1640,11 +1651,9 @@ TEST_F(PassageWindowsTest, AScoreKeptAfterTheOrderLeavesRotationOneItsTimesAndSh
     db->exec("INSERT INTO Horari (Subdivisio, HE, HC) VALUES (1, '5', '9:30')");
 
     Form21 window;
-    ASSERT_TRUE(test::shownActive(&window));
-    auto* number = window.findChild<QLineEdit*>("TxNum");
+    QLineEdit* number = keysInNumberBox(window);
     QAction* save = formatButton(window, ptx::SaveCommand);
     ASSERT_TRUE(number && save);
-    number->setFocus();
     test::TypedAhead keys;
     keys.type("11+"); // to her vault row
     keys.key(Qt::Key_Delete);
@@ -1684,6 +1693,33 @@ TEST_F(PassageWindowsTest, AScoreKeptAfterTheOrderLeavesRotationOneItsTimesAndSh
     for (int i = 0; i < apparatus->count(); ++i)
         offered << apparatus->itemText(i);
     EXPECT_EQ(offered, (QStringList{"", "Salt", "Paral-leles", "Barra", "Terra", "Descans Nº 1"}));
+}
+
+// An order without its first rotation is not saved: the editor goes back to the first row, and the
+// number box shows what that row holds (nothing, on a header), so that "+" or Enter typed next act
+// on that row and not on the number typed before.
+TEST_F(PassageWindowsTest, ARefusedSaveLeavesTheNumberBoxOnTheFirstRow)
+{
+    Form21 window;
+    QLineEdit* number = keysInNumberBox(window);
+    QAction* save = formatButton(window, ptx::SaveCommand);
+    ASSERT_TRUE(number && save);
+    test::TypedAhead keys;
+    keys.type("q11");
+    keys.key(Qt::Key_Return);
+    for (int up = 0; up < 3; ++up)
+        keys.key(Qt::Key_Up);
+    keys.type("w12"); // a bars header between the subdivision and its rotation 1, then a number
+    keys.arrive();
+    ASSERT_EQ(shape(window.editor().rows()), (QStringList{"S1", "L2", "R1", "L1", "11"}));
+    ASSERT_EQ(number->text(), "12");
+    prompter.script({Answer::Ok});
+    save->trigger();
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].text, Texts::get(ptx::FirstRotationMissing));
+    EXPECT_EQ(window.editor().currentRow(), 0);
+    EXPECT_EQ(number->text(), "");
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Rot").toInt(), 0);
 }
 
 // The automatic completion of an order whose vault score of 11 was kept after it, under its
