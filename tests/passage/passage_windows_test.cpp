@@ -1643,7 +1643,8 @@ TEST_F(PassageWindowsTest, ALicenceTypedInTheNameCellTakesTheMasterListsJudgeWit
 // A gymnast with a vault score is moved by keys from the vault list to the rest list of rotation 1
 // and the order saved keeping her score: the score stays in Rot after the order, under rotation 1.
 // Rotation 1 keeps its own times (those the timing tree shows for it, and stores on its rows), and
-// its shape as the gymnast dialog reads it: the rest list last, not before beam.
+// its shape as the gymnast dialog reads it: the rest list last, not before beam; and its gymnasts
+// are counted once.
 TEST_F(PassageWindowsTest, AScoreKeptAfterTheOrderLeavesRotationOneItsTimesAndShape)
 {
     twoRotationsOfFive({11, 12, 13, 14, 15}, {15, 11, 12, 13, 14});
@@ -1682,6 +1683,11 @@ TEST_F(PassageWindowsTest, AScoreKeptAfterTheOrderLeavesRotationOneItsTimesAndSh
             EXPECT_EQ(t.competition.toString(), " 9:30 -  9:33");
         }
     EXPECT_EQ(firstRotations, 1);
+    // Five gymnasts, each counted once: the kept score counts no gymnast again.
+    ASSERT_GE(timing.tree().nodes.size(), 2u);
+    for (int node : {0, 1})
+        EXPECT_TRUE(timing.tree().nodes[static_cast<size_t>(node)].text.endsWith("  5 g."))
+            << timing.tree().nodes[static_cast<size_t>(node)].text.toStdString();
 
     const qint64 key = db->scalar("SELECT rowid FROM gim WHERE Dorsal = 12").toLongLong();
     Dades dialog(key, true);
