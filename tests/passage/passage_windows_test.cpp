@@ -149,6 +149,23 @@ QLineEdit* keysInNumberBox(Form21& window)
     return number;
 }
 
+// Gymnast `who` moved by keys in the editor shown: her row found and deleted, then she is inserted
+// after gymnast `after` (each found from the current row down). The editor's save button; null
+// when the editor cannot be driven.
+QAction* movedByKeys(Form21& window, const QString& who, const QString& after)
+{
+    if (!keysInNumberBox(window))
+        return nullptr;
+    test::TypedAhead keys;
+    keys.type(who + "+");
+    keys.key(Qt::Key_Delete);
+    keys.key(Qt::Key_A, Qt::ControlModifier);
+    keys.type(after + "+" + who);
+    keys.key(Qt::Key_Return);
+    keys.arrive();
+    return formatButton(window, ptx::SaveCommand);
+}
+
 // The order editor's number box, grid and subdivision chooser.
 struct EditorBoxes {
     QLineEdit* number;
@@ -1652,17 +1669,8 @@ TEST_F(PassageWindowsTest, AScoreKeptAfterTheOrderLeavesRotationOneItsTimesAndSh
     db->exec("INSERT INTO Horari (Subdivisio, HE, HC) VALUES (1, '5', '9:30')");
 
     Form21 window;
-    QLineEdit* number = keysInNumberBox(window);
-    QAction* save = formatButton(window, ptx::SaveCommand);
-    ASSERT_TRUE(number && save);
-    test::TypedAhead keys;
-    keys.type("11+"); // to her vault row
-    keys.key(Qt::Key_Delete);
-    keys.key(Qt::Key_A, Qt::ControlModifier);
-    keys.type("15+"); // to the rest list of rotation 1
-    keys.type("11");
-    keys.key(Qt::Key_Return);
-    keys.arrive();
+    QAction* save = movedByKeys(window, "11", "15"); // from vault to the rest list of rotation 1
+    ASSERT_TRUE(save);
     EXPECT_EQ(lists(window.editor().rows()),
               (QStringList{"S1", "R1 L1:", "R1 L2: 12", "R1 L3: 13", "R1 L4: 14", "R1 L5: 15 11", "R2 L1: 15", "R2 L2: 11",
                            "R2 L3: 12", "R2 L4: 13", "R2 L5: 14"}));
@@ -1699,6 +1707,40 @@ TEST_F(PassageWindowsTest, AScoreKeptAfterTheOrderLeavesRotationOneItsTimesAndSh
     for (int i = 0; i < apparatus->count(); ++i)
         offered << apparatus->itemText(i);
     EXPECT_EQ(offered, (QStringList{"", "Salt", "Paral-leles", "Barra", "Terra", "Descans Nº 1"}));
+}
+
+// Gymnast 12 has a vault score and is moved by keys from the vault list of rotation 1 to its beam
+// list; the order is saved keeping her score. The score stays where it was, after 11 in the vault
+// list of rotation 1, not after the whole order: the order read again has no second rotation 1.
+TEST_F(PassageWindowsTest, AScoreWithoutAPlaceStaysInItsOwnList)
+{
+    for (int n : {14, 15})
+        test::addPassageGymnast(*db, n, QStringLiteral("G%1").arg(n), "A", "Aleví");
+    // Rotation, list and number, in running order.
+    const std::array<std::array<int, 3>, 10> order = {{{1, 1, 11}, {1, 1, 12}, {1, 2, 13}, {1, 3, 14}, {1, 4, 15},
+                                                       {2, 1, 15}, {2, 2, 11}, {2, 2, 12}, {2, 3, 13}, {2, 4, 14}}};
+    for (size_t i = 0; i < order.size(); ++i)
+        test::addRotRow(*db, static_cast<int>(i) + 1, 1, order[i][0], order[i][1], order[i][2]);
+    db->exec("UPDATE Rot SET TOTAL = '13.000', Control = 1 WHERE OrdrePas = 2");
+    {
+        Form21 window;
+        QAction* save = movedByKeys(window, "12", "14"); // from vault to the beam list of rotation 1
+        ASSERT_TRUE(save);
+        prompter.script({Answer::No}); // keep the results
+        save->trigger();
+        ASSERT_EQ(prompter.asked().size(), 2);
+        EXPECT_EQ(prompter.asked()[1].text, Texts::get(ptx::ResultsWithoutPlace).arg(1));
+    }
+    QStringList rows;
+    for (const Row& r : db->select("SELECT Rotacio, Aparell, Num, TOTAL FROM Rot ORDER BY OrdrePas"))
+        rows << r[0].toString() + "/" + r[1].toString() + "/" + r[2].toString() + (r[3].isNull() ? "" : "*");
+    EXPECT_EQ(rows, (QStringList{"1/1/11", "1/1/12*", "1/2/13", "1/3/14", "1/3/12", "1/4/15", "2/1/15", "2/2/11",
+                                 "2/2/12", "2/3/13", "2/4/14"}));
+    prompter.clear();
+    Form21 again;
+    EXPECT_EQ(lists(again.editor().rows()),
+              (QStringList{"S1", "R1 L1: 11 12", "R1 L2: 13", "R1 L3: 14 12", "R1 L4: 15", "R2 L1: 15", "R2 L2: 11 12",
+                           "R2 L3: 13", "R2 L4: 14"}));
 }
 
 // An order without its first rotation is not saved: the editor goes back to the first row, and the
