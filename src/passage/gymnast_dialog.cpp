@@ -231,6 +231,7 @@ Dades::Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* paren
     CbApa->setObjectName(QStringLiteral("CbApa"));
     LsPos->setObjectName(QStringLiteral("LsPos"));
     CbDes->setObjectName(QStringLiteral("CbDes"));
+    ChDes->setObjectName(QStringLiteral("ChDes"));
     orderForm->addRow(t(ptx::Subdivision), CbSub);
     orderForm->addRow(ChPara);
     orderForm->addRow(t(ptx::RestsLabel), CbDes);

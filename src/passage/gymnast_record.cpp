@@ -29,6 +29,24 @@ QString nameInUse(const QString& name)
     return Texts::get(ptx::TheGymnast) + QLatin1Char(' ') + name + QLatin1Char(' ') + Texts::get(ptx::AlreadyIn);
 }
 
+// The rows of a subdivision's first rotation as it stands in the order (Num, Nom, Club, Aparell):
+// the first run of rotation 1, not the performances with results kept after the order under its
+// number.
+std::vector<Row> firstRotationRows(Database& db, int subdivision)
+{
+    std::vector<Row> rows;
+    for (Row& r : db.select(QStringLiteral("SELECT Num, Nom, Club, Aparell, Rotacio FROM Rot WHERE Subdivisio = ? "
+                                           "ORDER BY OrdrePas"),
+                            {subdivision})) {
+        const bool first = r[4].toString().trimmed() == QLatin1String("1");
+        if (!first && !rows.empty())
+            break;
+        if (first)
+            rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
 } // namespace
 
 std::optional<StoredGymnast> readGymnast(Database& db, qint64 key)
@@ -77,8 +95,12 @@ GymnastSave saveGymnast(Database& db, qint64 key, const GymnastFields& f, int fi
                 return out;
             }
         }
-        if (r < 0) {
+        if (r < 0)
             r = rows.append();
+        // Her performances in Rot carry her number: a row that had none has none there.
+        const bool numbered = !rows.isNull(r, 0);
+        if (!numbered) {
+            // A new gymnast, or one stored without a number, takes the next free one.
             QSet<qint64> used;
             for (int i = 0; i < rows.size(); ++i)
                 if (!rows.isNull(i, 0))
@@ -89,7 +111,6 @@ GymnastSave saveGymnast(Database& db, qint64 key, const GymnastFields& f, int fi
             rows.set(r, 0, n);
         }
         const QString number = QString::number(rows.value(r, 0).toLongLong());
-        const bool numbered = !rows.isNull(r, 0);
         const QString oldName = rows.text(r, 1), oldCategory = rows.text(r, 4), oldClub = rows.text(r, 5),
                       oldInstitution = rows.text(r, 6);
         rows.set(r, 1, name);
@@ -153,11 +174,12 @@ std::optional<SubdivisionShape> storedShape(Database& db, int subdivision)
         s.interleaved = false;
         return s;
     }
+    // The lists of the first rotation, read from its last row up.
+    const std::vector<Row> first = firstRotationRows(db, subdivision);
     int blocks = 0, previous = -1;
     bool apparatusSeen = false;
-    for (const Row& r : db.select(QStringLiteral(
-             "SELECT Aparell FROM Rot WHERE Subdivisio = ? AND Rotacio = '1' ORDER BY OrdrePas DESC"), {subdivision})) {
-        const int code = r[0].toInt();
+    for (auto r = first.rbegin(); r != first.rend(); ++r) {
+        const int code = (*r)[3].toInt();
         if (code != previous)
             ++blocks;
         previous = code;
@@ -193,9 +215,9 @@ Positions positionsOf(Database& db, int subdivision, int list, const QString& he
     Positions p;
     int index = 0;
     bool found = false;
-    for (const Row& r : db.select(QStringLiteral("SELECT Num, Nom, Club FROM Rot WHERE Subdivisio = ? AND Rotacio = '1' "
-                                                 "AND Aparell = ? ORDER BY OrdrePas"),
-                                  {subdivision, list})) {
+    for (const Row& r : firstRotationRows(db, subdivision)) {
+        if (r[3].toInt() != list)
+            continue;
         const QString number = r[0].isNull() ? QString() : QString::number(r[0].toLongLong());
         if (!her.isEmpty() && number == her) {
             p.selected = index;

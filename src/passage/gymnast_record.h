@@ -35,7 +35,7 @@ struct GymnastSave {
     qint64 key = 0;
     QString number;
 };
-// Writes her row of gim (a new row when key is 0, with the next free number from
+// Writes her row of gim (a new row when key is 0; a row without a number takes the next free one from
 // firstNumber) and her name, category, club and institution into her Rot rows, as one
 // transaction. A name or a licence another gymnast of the competition has is refused.
 GymnastSave saveGymnast(Database& db, qint64 key, const GymnastFields& fields, int firstNumber);

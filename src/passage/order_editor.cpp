@@ -817,28 +817,40 @@ void OrderEditor::RotarNouAutomatic()
         finish();
         return;
     }
-    const auto isRotation = [](int n) {
-        return [n](const OrderRow& r) { return r.kind == OrderRowKind::Rotation && (n == 1 ? r.number == 1 : r.number > 1); };
-    };
-    if (std::none_of(rows_.begin(), rows_.end(), isRotation(1))) {
+    if (std::none_of(rows_.begin(), rows_.end(),
+                     [](const OrderRow& r) { return r.kind == OrderRowKind::Rotation && r.number == 1; })) {
         p.error(title(), t(ptx::AutomaticNoFirstRotation));
         RotacionsPendents = 0;
         finish();
         return;
     }
-    if (std::any_of(rows_.begin(), rows_.end(), isRotation(2))) {
+    // The first rotation header that is not the first rotation of its subdivision: a later rotation,
+    // or rotation 1 shown again (performances with results kept after the order under it), which
+    // would otherwise be read as more lists of the first rotation. -1 when there is none.
+    const auto otherRotation = [this] {
+        bool first = false;
+        for (int r = 0; r < rowCount(); ++r) {
+            if (row(r).kind == OrderRowKind::Subdivision)
+                first = false;
+            else if (row(r).kind == OrderRowKind::Rotation && (row(r).number > 1 || first))
+                return r;
+            else if (row(r).kind == OrderRowKind::Rotation)
+                first = true;
+        }
+        return -1;
+    };
+    if (otherRotation() >= 0) {
         if (p.yesNo(title(), t(ptx::AutomaticDeletesLater), Answer::No) != Answer::Yes) {
             finish();
             return;
         }
         EsborratAutomatic = true;
-        for (int r = 0; r < rowCount();) {
-            if (row(r).kind == OrderRowKind::Rotation && row(r).number > 1) {
-                current_ = r;
-                EsborrarElement();
-            } else {
-                ++r;
-            }
+        for (int r = otherRotation(); r >= 0; r = otherRotation()) {
+            current_ = r;
+            const int before = rowCount();
+            EsborrarElement();
+            if (rowCount() == before)
+                break; // nothing deleted: never ask again
         }
         EsborratAutomatic = false;
         current_ = rows_.empty() ? -1 : 0;
@@ -882,7 +894,7 @@ bool OrderEditor::GravarOrdreDePas()
             first = rowCount() > 1 ? &row(1) : nullptr;
         if (!first || first->kind != OrderRowKind::Rotation || first->number != 1) {
             p.error(title(), t(ptx::FirstRotationMissing));
-            current_ = 0;
+            moveTo(0);
             return false;
         }
     }
@@ -914,13 +926,23 @@ bool OrderEditor::GravarOrdreDePas()
         if (clearResultsOnSave)
             clearGymnastResults(*db_, drawResultFields());
 
-        QStringList columns = {"Num", "Aparell", "OrdrePas", "Control"};
+        QStringList columns = {"Num", "Aparell", "OrdrePas", "Control", "Subdivisio", "Rotacio"};
         columns += carriedResultFields();
         columns += carriedSecondVaultFields();
         RowTable keptRows = RowTable::read(*db_, QStringLiteral("Rot"), columns, {}, QStringLiteral("OrdrePas"));
         const int cNum = keptRows.column("Num"), cAp = keptRows.column("Aparell"), cOrder = keptRows.column("OrdrePas"),
-                  cControl = keptRows.column("Control");
+                  cControl = keptRows.column("Control"), cSub = keptRows.column("Subdivisio"),
+                  cRot = keptRows.column("Rotacio");
         QList<int> carried;
+        // The rows of the new order, numbered once the performances with results that keep their
+        // place are put among them.
+        struct Written {
+            QVariantList values; // from Subdivisio on
+            int subdivision;
+            QString rotation;
+            int list;
+        };
+        std::vector<Written> written;
 
         QStringList insertColumns = {"OrdrePas", "Subdivisio", "Rotacio", "Aparell", "Num", "Nom", "Club",
                                      "Categoria", "Grup", "Control"};
@@ -959,7 +981,7 @@ bool OrderEditor::GravarOrdreDePas()
                 continue;
             bool isNumber = false;
             const qint64 num = r.num.trimmed().toLongLong(&isNumber);
-            QVariantList values = {++order, subdivision, rotation, list, isNumber ? QVariant(num) : QVariant(),
+            QVariantList values = {subdivision, rotation, list, isNumber ? QVariant(num) : QVariant(),
                                    textValue(r.name), textValue(r.club), textValue(r.category), textValue(r.group)};
             int from = -1;
             if (isNumber) {
@@ -985,19 +1007,38 @@ bool OrderEditor::GravarOrdreDePas()
                 for (int k = 0; k < carriedResultFields().size() + carriedSecondVaultFields().size(); ++k)
                     values << QVariant();
             }
-            insert.reset();
-            insert.bindAll(values);
-            insert.exec();
+            written.push_back({values, subdivision, rotation, list});
         }
         std::sort(carried.begin(), carried.end());
         keptRows.deleteStored(*db_, carried);
-        // The rows with results that no longer have a place follow the new order.
+        // A performance with results whose gymnast no longer stands on that apparatus stays where it
+        // was: after the last row of its own list (its subdivision, rotation and apparatus) in the new
+        // order. One whose list the new order no longer has follows the whole order.
+        const size_t end = written.size();
+        std::vector<std::vector<int>> keptAfter(end + 1);
         for (int k = 0; k < keptRows.size(); ++k) {
             if (carried.contains(k))
                 continue;
-            keptRows.set(k, cOrder, ++order);
             ++withoutPlace;
+            size_t after = end;
+            for (size_t w = 0; w < end; ++w)
+                if (written[w].subdivision == keptRows.value(k, cSub).toInt()
+                    && written[w].rotation == keptRows.text(k, cRot).trimmed()
+                    && written[w].list == keptRows.value(k, cAp).toInt())
+                    after = w;
+            keptAfter[after].push_back(k);
         }
+        auto numberKept = [&](size_t after) {
+            for (int k : keptAfter[after])
+                keptRows.set(k, cOrder, ++order);
+        };
+        for (size_t w = 0; w < end; ++w) {
+            insert.reset();
+            insert.bindAll(QVariantList{++order} + written[w].values);
+            insert.exec();
+            numberKept(w);
+        }
+        numberKept(end);
         keptRows.save(*db_);
         reportProgress(1, 1);
 
@@ -1023,7 +1064,7 @@ bool OrderEditor::GravarOrdreDePas()
     TableChanges::notify(*db_, QStringLiteral("Rot"));
     ControlGravar = 0;
     OmplirSubdivisions();
-    // Performances with results whose gymnast has no place any more are kept at the end.
+    // Performances with results whose gymnast has no place any more are kept, and told.
     resultsWithoutPlace_ = withoutPlace;
     if (withoutPlace > 0)
         p.information(title(), t(ptx::ResultsWithoutPlace).arg(withoutPlace));

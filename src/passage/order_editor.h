@@ -122,8 +122,8 @@ public:
     // Completes every subdivision's rotations from its first rotation.
     void RotarNouAutomatic();
     // Writes the grid into Rot, as one transaction; false when refused or failed. Performances
-    // with results whose gymnast has no place in the grid are kept after the others, and
-    // their number is told after the save.
+    // with results whose gymnast has no place in the grid are kept after their own list (after
+    // the others when the grid no longer has it), and their number is told after the save.
     bool GravarOrdreDePas();
     // How many performances with results the last save kept without a place.
     int resultsWithoutPlace() const { return resultsWithoutPlace_; }

@@ -413,6 +413,8 @@ TimingTree OmpliArbre(Database& db, const OrderRows& rows, bool storeTimes)
     int subNode = -1, rotNode = -1, listNode = -1;
     int listCount = 0, longest = 0, subGym = 0, compGym = 0, subTotal = 0, compTotal = 0;
     bool listIsRest = false, firstRotation = false, rotationOpen = false, subOpen = false, scheduleRead = false;
+    // Rotation 1 shown again in its subdivision (scores kept after the order) counts no gymnast again.
+    bool firstRotationCounted = false;
     int rotationNumber = 0;
     Schedule s;
     QString HoraCompeticio, HoraActual;
@@ -454,9 +456,14 @@ TimingTree OmpliArbre(Database& db, const OrderRows& rows, bool storeTimes)
         TimingNode& n = tree.nodes[static_cast<size_t>(rotNode)];
         n.text = filled(n.text, 20 + depth) + timesBlock(timed, span.start, start, span.end) + QStringLiteral("  ")
                  + ConvertirMinuts(D);
-        if (timed)
+        // A rotation shown again further on in its subdivision (performances with results kept after
+        // the order) keeps the times of its own place: its Rot rows are those of the first.
+        const bool first = std::none_of(updates.begin(), updates.end(), [&](const Update& u) {
+            return u.subdivision == subNumber && u.rotation == rotationNumber;
+        });
+        if (first && timed)
             updates.push_back({subNumber, rotationNumber, textValue(span.start), start + QStringLiteral(" - ") + span.end});
-        else
+        else if (first)
             updates.push_back({subNumber, rotationNumber, QVariant(), QVariant()});
         if (timed) {
             HoraActual = span.end;
@@ -522,6 +529,7 @@ TimingTree OmpliArbre(Database& db, const OrderRows& rows, bool storeTimes)
             subGym = 0;
             subTotal = 0;
             subNumber = r.number;
+            firstRotationCounted = false;
             readSchedule(scheduleFor(subNumber));
             if (s.parade > 0)
                 add(QLatin1Char('D'), subNode, filled(Texts::get(ptx::Parade).toUpper(), 48) + minutesField(s.parade, 8), -1);
@@ -529,7 +537,8 @@ TimingTree OmpliArbre(Database& db, const OrderRows& rows, bool storeTimes)
         case OrderRowKind::Rotation: {
             closeRotation(false);
             rotationNumber = r.number;
-            firstRotation = r.number == 1;
+            firstRotation = r.number == 1 && !firstRotationCounted;
+            firstRotationCounted = firstRotationCounted || firstRotation;
             int parent = subNode;
             if (!subOpen) {
                 parent = 0;

@@ -90,6 +90,33 @@ protected:
         state().TextCap = QStringLiteral("Cap");
         db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
     }
+    // Gymnasts 11 and 12 on vault in rotation 1 and on bars in rotation 2, without subdivisions.
+    void vaultThenBars()
+    {
+        test::addRotRow(*db, 1, 0, 1, 1, 11);
+        test::addRotRow(*db, 2, 0, 1, 1, 12);
+        test::addRotRow(*db, 3, 0, 2, 2, 11);
+        test::addRotRow(*db, 4, 0, 2, 2, 12);
+    }
+    // Gymnasts 14 and 15 as well, and subdivision 1 with two rotations of the four apparatus and
+    // a rest list, one gymnast in each list, in the order given (vault first).
+    void twoRotationsOfFive(const std::array<int, 5>& first, const std::array<int, 5>& second)
+    {
+        for (int n : {14, 15})
+            test::addPassageGymnast(*db, n, QStringLiteral("G%1").arg(n), "A", "Aleví");
+        for (int list = 1; list <= 5; ++list) {
+            test::addRotRow(*db, list, 1, 1, list, first[static_cast<size_t>(list - 1)]);
+            test::addRotRow(*db, 5 + list, 1, 2, list, second[static_cast<size_t>(list - 1)]);
+        }
+    }
+    // The stored order as rotation/list/number.
+    QStringList placed()
+    {
+        QStringList rows;
+        for (const Row& r : db->select("SELECT Rotacio, Aparell, Num FROM Rot ORDER BY OrdrePas"))
+            rows << r[0].toString() + "/" + r[1].toString() + "/" + r[2].toString();
+        return rows;
+    }
     std::unique_ptr<Database> db;
 };
 
@@ -97,6 +124,46 @@ void key(QWidget* w, int k, const QString& text = {})
 {
     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
     QApplication::sendEvent(w, &press);
+}
+
+// The editor's main toolbar button whose tip is that text.
+QAction* formatButton(const Form21& window, int text)
+{
+    auto* toolbar = window.findChild<QToolBar*>("StFormat");
+    if (!toolbar)
+        return nullptr;
+    for (QAction* a : toolbar->actions())
+        if (a->toolTip() == withoutAccessKey(Texts::get(text)))
+            return a;
+    return nullptr;
+}
+
+// The editor shown and active, with the keys in its number box; null when it is not.
+QLineEdit* keysInNumberBox(Form21& window)
+{
+    if (!test::shownActive(&window))
+        return nullptr;
+    auto* number = window.findChild<QLineEdit*>("TxNum");
+    if (number)
+        number->setFocus();
+    return number;
+}
+
+// Gymnast `who` moved by keys in the editor shown: her row found and deleted, then she is inserted
+// after gymnast `after` (each found from the current row down). The editor's save button; null
+// when the editor cannot be driven.
+QAction* movedByKeys(Form21& window, const QString& who, const QString& after)
+{
+    if (!keysInNumberBox(window))
+        return nullptr;
+    test::TypedAhead keys;
+    keys.type(who + "+");
+    keys.key(Qt::Key_Delete);
+    keys.key(Qt::Key_A, Qt::ControlModifier);
+    keys.type(after + "+" + who);
+    keys.key(Qt::Key_Return);
+    keys.arrive();
+    return formatButton(window, ptx::SaveCommand);
 }
 
 // The order editor's number box, grid and subdivision chooser.
@@ -532,10 +599,7 @@ TEST_F(PassageWindowsTest, EveryToolbarButtonHasItsPictureAndTip)
 
 TEST_F(PassageWindowsTest, TheGymnastDialogStoresAndPlaces)
 {
-    test::addRotRow(*db, 1, 0, 1, 1, 11);
-    test::addRotRow(*db, 2, 0, 1, 1, 12);
-    test::addRotRow(*db, 3, 0, 2, 2, 11);
-    test::addRotRow(*db, 4, 0, 2, 2, 12);
+    vaultThenBars();
     // A new gymnast without a name: nothing is stored.
     {
         Dades dialog(std::nullopt, true);
@@ -559,10 +623,29 @@ TEST_F(PassageWindowsTest, TheGymnastDialogStoresAndPlaces)
     EXPECT_TRUE(dialog.changed());
     EXPECT_EQ(dialog.lastAdded(), std::optional<int>(10)); // the first free number from 10
     EXPECT_TRUE(dialog.callPlacedGymnast());
-    QStringList rows;
-    for (const Row& r : db->select("SELECT Rotacio, Aparell, Num FROM Rot ORDER BY OrdrePas"))
-        rows << r[0].toString() + "/" + r[1].toString() + "/" + r[2].toString();
-    EXPECT_EQ(rows, (QStringList{"1/1/11", "1/1/12", "1/1/10", "2/2/12", "2/2/10", "2/2/11"}));
+    EXPECT_EQ(placed(), (QStringList{"1/1/11", "1/1/12", "1/1/10", "2/2/12", "2/2/10", "2/2/11"}));
+}
+
+// A gymnast of the competition stored without a number takes the next free one when the dialog
+// stores her, and is then placed by it like any other.
+TEST_F(PassageWindowsTest, TheGymnastDialogNumbersAGymnastStoredWithoutOne)
+{
+    vaultThenBars();
+    db->exec("INSERT INTO gim (cognoms, Club, Categoria) VALUES ('Sense', 'A', 'Aleví')");
+    const qint64 key = db->scalar("SELECT rowid FROM gim WHERE cognoms = 'Sense'").toLongLong();
+    Dades dialog(key, true);
+    EXPECT_EQ(dialog.windowTitle(), "Sense"); // her own data: the dialog edits her
+    auto* apparatus = dialog.findChild<QComboBox*>("CbApa");
+    auto* positions = dialog.findChild<QListWidget*>("LsPos");
+    ASSERT_TRUE(apparatus && positions);
+    apparatus->setCurrentIndex(1); // vault
+    ASSERT_EQ(positions->count(), 3);
+    positions->setCurrentRow(2); // after the last
+    dialog.accept();
+    EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
+    EXPECT_TRUE(dialog.changed());
+    EXPECT_EQ(db->scalar("SELECT Dorsal FROM gim WHERE rowid = ?", {key}).toInt(), 10);
+    EXPECT_EQ(placed(), (QStringList{"1/1/11", "1/1/12", "1/1/10", "2/2/12", "2/2/10", "2/2/11"}));
 }
 
 // The gymnast dialog opens with the focus in its code box, for a new gymnast and for one
@@ -1621,6 +1704,145 @@ TEST_F(PassageWindowsTest, ALicenceTypedInTheNameCellTakesTheMasterListsJudgeWit
         prompter.script({Answer::Ok, Answer::Ok, Answer::Ok});
         panel.close();
     }
+}
+
+// A gymnast with a vault score is moved by keys from the vault list to the rest list of rotation 1
+// and the order saved keeping her score: the score stays in Rot after the order, under rotation 1.
+// Rotation 1 keeps its own times (those the timing tree shows for it, and stores on its rows), and
+// its shape as the gymnast dialog reads it: the rest list last, not before beam; and its gymnasts
+// are counted once.
+TEST_F(PassageWindowsTest, AScoreKeptAfterTheOrderLeavesRotationOneItsTimesAndShape)
+{
+    twoRotationsOfFive({11, 12, 13, 14, 15}, {15, 11, 12, 13, 14});
+    db->exec("UPDATE Rot SET TOTAL = '13.000', Control = 1 WHERE OrdrePas = 1");
+    db->exec("INSERT INTO Horari (Subdivisio, HE, HC) VALUES (1, '5', '9:30')");
+
+    Form21 window;
+    QAction* save = movedByKeys(window, "11", "15"); // from vault to the rest list of rotation 1
+    ASSERT_TRUE(save);
+    EXPECT_EQ(lists(window.editor().rows()),
+              (QStringList{"S1", "R1 L1:", "R1 L2: 12", "R1 L3: 13", "R1 L4: 14", "R1 L5: 15 11", "R2 L1: 15", "R2 L2: 11",
+                           "R2 L3: 12", "R2 L4: 13", "R2 L5: 14"}));
+    prompter.script({Answer::No}); // keep the results
+    save->trigger();
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Rot WHERE TOTAL = '13.000' AND Rotacio = '1' AND Aparell = 1").toInt(), 1);
+
+    // One minute per gymnast is 3, the longest list of rotation 1 has one: 5 + 3 minutes from 9:30.
+    InfoOrdre timing(window.editor());
+    QStringList stored;
+    for (const Row& r : db->select("SELECT DISTINCT HEscalfament, HCompeticio FROM Rot WHERE Rotacio = '1'"))
+        stored << r[0].toString() + "|" + r[1].toString();
+    EXPECT_EQ(stored, QStringList{" 9:25| 9:30 -  9:33"});
+    int firstRotations = 0;
+    for (const RotationTimes& t : timing.tree().times)
+        if (t.rotation == "1") {
+            ++firstRotations;
+            EXPECT_EQ(t.competition.toString(), " 9:30 -  9:33");
+        }
+    EXPECT_EQ(firstRotations, 1);
+    // Five gymnasts, each counted once: the kept score counts no gymnast again.
+    ASSERT_GE(timing.tree().nodes.size(), 2u);
+    for (int node : {0, 1})
+        EXPECT_TRUE(timing.tree().nodes[static_cast<size_t>(node)].text.endsWith("  5 g."))
+            << timing.tree().nodes[static_cast<size_t>(node)].text.toStdString();
+
+    const qint64 key = db->scalar("SELECT rowid FROM gim WHERE Dorsal = 12").toLongLong();
+    Dades dialog(key, true);
+    auto* rests = dialog.findChild<QCheckBox*>("ChDes");
+    auto* apparatus = dialog.findChild<QComboBox*>("CbApa");
+    ASSERT_TRUE(rests && apparatus);
+    EXPECT_FALSE(rests->isChecked());
+    QStringList offered;
+    for (int i = 0; i < apparatus->count(); ++i)
+        offered << apparatus->itemText(i);
+    EXPECT_EQ(offered, (QStringList{"", "Salt", "Paral-leles", "Barra", "Terra", "Descans Nº 1"}));
+}
+
+// Gymnast 12 has a vault score and is moved by keys from the vault list of rotation 1 to its beam
+// list; the order is saved keeping her score. The score stays where it was, after 11 in the vault
+// list of rotation 1, not after the whole order: the order read again has no second rotation 1.
+TEST_F(PassageWindowsTest, AScoreWithoutAPlaceStaysInItsOwnList)
+{
+    for (int n : {14, 15})
+        test::addPassageGymnast(*db, n, QStringLiteral("G%1").arg(n), "A", "Aleví");
+    // Rotation, list and number, in running order.
+    const std::array<std::array<int, 3>, 10> order = {{{1, 1, 11}, {1, 1, 12}, {1, 2, 13}, {1, 3, 14}, {1, 4, 15},
+                                                       {2, 1, 15}, {2, 2, 11}, {2, 2, 12}, {2, 3, 13}, {2, 4, 14}}};
+    for (size_t i = 0; i < order.size(); ++i)
+        test::addRotRow(*db, static_cast<int>(i) + 1, 1, order[i][0], order[i][1], order[i][2]);
+    db->exec("UPDATE Rot SET TOTAL = '13.000', Control = 1 WHERE OrdrePas = 2");
+    {
+        Form21 window;
+        QAction* save = movedByKeys(window, "12", "14"); // from vault to the beam list of rotation 1
+        ASSERT_TRUE(save);
+        prompter.script({Answer::No}); // keep the results
+        save->trigger();
+        ASSERT_EQ(prompter.asked().size(), 2);
+        EXPECT_EQ(prompter.asked()[1].text, Texts::get(ptx::ResultsWithoutPlace).arg(1));
+    }
+    QStringList rows;
+    for (const Row& r : db->select("SELECT Rotacio, Aparell, Num, TOTAL FROM Rot ORDER BY OrdrePas"))
+        rows << r[0].toString() + "/" + r[1].toString() + "/" + r[2].toString() + (r[3].isNull() ? "" : "*");
+    EXPECT_EQ(rows, (QStringList{"1/1/11", "1/1/12*", "1/2/13", "1/3/14", "1/3/12", "1/4/15", "2/1/15", "2/2/11",
+                                 "2/2/12", "2/3/13", "2/4/14"}));
+    prompter.clear();
+    Form21 again;
+    EXPECT_EQ(lists(again.editor().rows()),
+              (QStringList{"S1", "R1 L1: 11 12", "R1 L2: 13", "R1 L3: 14 12", "R1 L4: 15", "R2 L1: 15", "R2 L2: 11 12",
+                           "R2 L3: 13", "R2 L4: 14"}));
+}
+
+// An order without its first rotation is not saved: the editor goes back to the first row, and the
+// number box shows what that row holds (nothing, on a header), so that "+" or Enter typed next act
+// on that row and not on the number typed before.
+TEST_F(PassageWindowsTest, ARefusedSaveLeavesTheNumberBoxOnTheFirstRow)
+{
+    Form21 window;
+    QLineEdit* number = keysInNumberBox(window);
+    QAction* save = formatButton(window, ptx::SaveCommand);
+    ASSERT_TRUE(number && save);
+    test::TypedAhead keys;
+    keys.type("q11");
+    keys.key(Qt::Key_Return);
+    for (int up = 0; up < 3; ++up)
+        keys.key(Qt::Key_Up);
+    keys.type("w12"); // a bars header between the subdivision and its rotation 1, then a number
+    keys.arrive();
+    ASSERT_EQ(shape(window.editor().rows()), (QStringList{"S1", "L2", "R1", "L1", "11"}));
+    ASSERT_EQ(number->text(), "12");
+    prompter.script({Answer::Ok});
+    save->trigger();
+    ASSERT_EQ(prompter.asked().size(), 1);
+    EXPECT_EQ(prompter.asked()[0].text, Texts::get(ptx::FirstRotationMissing));
+    EXPECT_EQ(window.editor().currentRow(), 0);
+    EXPECT_EQ(number->text(), "");
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Rot").toInt(), 0);
+}
+
+// The automatic completion of an order whose vault score of 11 was kept after it, under its
+// rotation 1: rotation 1 shown again after rotation 2 counts among the other rotations, and Yes to
+// the question deletes it with them. The first rotation is completed into five rotations of five
+// lists, none of them a second vault list; the score stays in Rot.
+TEST_F(PassageWindowsTest, TheCompletionTakesARotationShownAgainForAnOtherRotation)
+{
+    twoRotationsOfFive({12, 13, 14, 15, 11}, {11, 12, 13, 14, 15});
+    test::addRotRow(*db, 11, 1, 1, 1, 11, "13.000", 1);
+    Form21 window;
+    ASSERT_TRUE(test::shownActive(&window));
+    EXPECT_EQ(lists(window.editor().rows()).last(), "R1 L1: 11"); // the score shown after rotation 2
+    QAction* automatic = formatButton(window, ptx::AutomaticCommand);
+    ASSERT_TRUE(automatic);
+    prompter.script({Answer::Yes, Answer::No}); // delete the other rotations; do not save
+    automatic->trigger();
+    EXPECT_EQ(lists(window.editor().rows()),
+              (QStringList{"S1", "R1 L1: 12", "R1 L2: 13", "R1 L3: 14", "R1 L4: 15", "R1 L5: 11",
+                           "R2 L1: 11", "R2 L2: 12", "R2 L3: 13", "R2 L4: 14", "R2 L5: 15",
+                           "R3 L1: 15", "R3 L2: 11", "R3 L3: 12", "R3 L4: 13", "R3 L5: 14",
+                           "R4 L1: 14", "R4 L2: 15", "R4 L3: 11", "R4 L4: 12", "R4 L5: 13",
+                           "R5 L1: 13", "R5 L2: 14", "R5 L3: 15", "R5 L4: 11", "R5 L5: 12"}));
+    ASSERT_EQ(prompter.asked().size(), 2);
+    EXPECT_EQ(prompter.asked()[0].text, Texts::get(ptx::AutomaticDeletesLater));
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM Rot WHERE TOTAL = '13.000'").toInt(), 1);
 }
 
 // The timing window's headings stand over their columns whole, in every language: a word
@@ -3134,12 +3356,8 @@ TEST_F(PassageWindowsTest, AfterDeleteTheNextNumberTypedReplacesTheOldOne)
         ASSERT_TRUE(test::shownActive(&window));
         auto* number = window.findChild<QLineEdit*>("TxNum");
         auto* toolbar = window.findChild<QToolBar*>("StFormat");
-        ASSERT_TRUE(number && toolbar);
-        QAction* deleting = nullptr;
-        for (QAction* a : toolbar->actions())
-            if (a->toolTip() == withoutAccessKey(Texts::get(ptx::Delete)))
-                deleting = a;
-        ASSERT_TRUE(deleting);
+        QAction* deleting = formatButton(window, ptx::Delete);
+        ASSERT_TRUE(number && toolbar && deleting);
         number->setFocus();
         test::TypedAhead keys;
         keys.type(QString::fromLatin1(c.first));
