@@ -16,11 +16,26 @@ namespace kta {
 
 namespace {
 
+// True when `window` lies under `modal`: the window it was opened over, or one further down.
+bool lowerThan(const QWidget* window, const QWidget* modal)
+{
+    for (const QWidget* w = modal->parentWidget(); w; w = w->parentWidget())
+        if (w->window() == window)
+            return true;
+    return false;
+}
+
 // The window a question stands over: the active one, or the window under a progress box that
-// happens to be active (the box goes out of sight while the question is open).
+// happens to be active (the box goes out of sight while the question is open). When no window is
+// active (a file or colour dialog has just closed and the desktop has not made one active yet,
+// or a box has just been answered) or the active one lies under a modal window, the question
+// stands over the modal window on top: a box over nothing went behind it.
 QWidget* questionParent()
 {
     QWidget* active = QApplication::activeWindow();
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && (!active || (active != modal && lowerThan(active, modal))))
+        active = modal;
     if (ProgressBox::isProgressBox(active))
         return active->parentWidget() ? active->parentWidget()->window() : nullptr;
     return active;

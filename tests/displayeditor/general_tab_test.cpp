@@ -2,6 +2,7 @@
 // screen on display shows the imported layout at once, and the buttons of the resources and the
 // monitor test.
 
+#include "app/message_box_prompter.h"
 #include "common/database.h"
 #include "common/paths.h"
 #include "common/prompter.h"
@@ -12,11 +13,15 @@
 #include "test_support.h"
 #include "typed_ahead.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 using namespace kta;
 
@@ -142,6 +147,50 @@ TEST_F(GeneralTabTest, ACancelledOrRefusedImportLeavesTheEditorAsItWas)
         EXPECT_EQ(display.scoreboardApplied, 0) << c.what;
         EXPECT_EQ(display.resourceLists, 0) << c.what;
         EXPECT_FALSE(QFileInfo::exists(programFolder() + QStringLiteral("/ScreenOld.mdb"))) << c.what;
+    }
+}
+
+// The import's questions (replace the layout? copy the pictures?) stand over the editor, also
+// when the file dialog closes and the desktop has made no window active yet: a box without a
+// window under it went behind the editor, which sat there blocked with no question in sight.
+TEST_F(GeneralTabTest, TheImportQuestionsStandOverTheEditor)
+{
+    for (bool activeAgain : {false, true}) {
+        SCOPED_TRACE(activeAgain ? "the editor active again" : "no window active");
+        QFile::remove(programFolder() + QStringLiteral("/ScreenOld.mdb"));
+        display.reset(Screen::Scoreboard);
+        auto w = editor();
+        w->setWindowModality(Qt::ApplicationModal);
+        ASSERT_TRUE(test::shownActive(w.get()));
+        RestringPanel* shown = w.get();
+        w->chooseImport = [this, activeAgain, shown](QWidget*) {
+            QApplication::setActiveWindow(activeAgain ? static_cast<QWidget*>(shown) : nullptr);
+            return chosen();
+        };
+        MessageBoxPrompter real;
+        PrompterScope scope(real);
+        QList<QWidget*> parents;
+        QPointer<QMessageBox> last;
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box == last || !box->isVisible())
+                return;
+            last = box;
+            parents << box->parentWidget();
+            box->button(QMessageBox::Yes)->click();
+        });
+        answer.start();
+        QTimer::singleShot(5000, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->reject();
+        });
+        w->BtImportar->click();
+        answer.stop();
+        EXPECT_EQ(parents, (QList<QWidget*>{shown, shown}));
+        EXPECT_EQ(display.scoreboardApplied, 1);
+        w->hide();
     }
 }
 
