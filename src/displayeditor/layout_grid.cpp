@@ -140,6 +140,7 @@ void LayoutGridModel::read(Database& db)
         for (LayoutColumn c : {LayoutColumn::BackValue, LayoutColumn::FontValue})
             if (const auto v = colour(r, c))
                 defineColour(*v);
+    keepEnteredRow();
     endResetModel();
 }
 
@@ -147,6 +148,7 @@ void LayoutGridModel::clear()
 {
     beginResetModel();
     rows_ = RowTable();
+    entered_.reset();
     endResetModel();
 }
 
@@ -291,6 +293,7 @@ void LayoutGridModel::recolour(quint32 colour)
             continue;
         rows_.set(r, FBack, qint64(colour));
     }
+    keepEnteredRow();
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
@@ -305,7 +308,64 @@ void LayoutGridModel::takeRow(int row, const LayoutGridModel& from)
         if (!name.isEmpty() && rows_.isStored(to) && source >= 0)
             rows_.set(row, to, from.rows_.value(row, source));
     }
+    keepEnteredRow();
     emitRow(row);
+}
+
+QVariantList LayoutGridModel::rowValues(int row) const
+{
+    QVariantList values;
+    for (int c = 0; c < rows_.columnCount(); ++c)
+        values << rows_.value(row, c);
+    return values;
+}
+
+void LayoutGridModel::putRowValues(int row, const QVariantList& values)
+{
+    if (row < 0 || row >= rows_.size() || values.size() != rows_.columnCount())
+        return;
+    for (int c = 0; c < rows_.columnCount(); ++c)
+        if (rows_.isStored(c))
+            rows_.set(row, c, values.at(c));
+    emitRow(row);
+}
+
+bool sameLayoutValues(const QVariantList& a, const QVariantList& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const bool nullA = isNullValue(a.at(i)), nullB = isNullValue(b.at(i));
+        if (nullA != nullB || (!nullA && a.at(i).toString() != b.at(i).toString()))
+            return false;
+    }
+    return true;
+}
+
+void LayoutGridModel::rowEntered(int row)
+{
+    if (row < 0 || row >= rows_.size()) {
+        entered_.reset();
+        return;
+    }
+    entered_ = EnteredRow{row, rowValues(row)};
+}
+
+bool LayoutGridModel::rowPending(int row) const
+{
+    return entered_ && entered_->row == row && row < rows_.size() && !sameLayoutValues(rowValues(row), entered_->values);
+}
+
+void LayoutGridModel::giveUpRow(int row)
+{
+    if (rowPending(row))
+        putRowValues(row, entered_->values);
+}
+
+void LayoutGridModel::keepEnteredRow()
+{
+    if (entered_)
+        rowEntered(entered_->row);
 }
 
 void LayoutGridModel::writeRow(int row, const LayoutRow& v, bool coloursOnly)
@@ -332,6 +392,7 @@ void LayoutGridModel::writeRow(int row, const LayoutRow& v, bool coloursOnly)
         rows_.set(row, FFont, textValue(v.font));
         rows_.set(row, FVisible, int(v.visible));
     }
+    keepEnteredRow();
     emitRow(row);
 }
 
@@ -484,6 +545,7 @@ void LayoutGridModel::save(Database& db)
             rows_.set(r, FFont, rows_.original(r, FFont));
     }
     rows_.save(db);
+    keepEnteredRow();
 }
 
 // --- The model ---

@@ -7,6 +7,7 @@
 // characters pass, where the cursor jumps on entering a cell, the navigation flag) live here
 // too, so that they are driven without a window.
 
+#include "input/grid_leaving.h"
 #include "common/grid_columns.h"
 #include "common/row_table.h"
 #include "display/layout.h"
@@ -60,6 +61,9 @@ struct LayoutHeading {
 };
 QVariant layoutHeadingData(const LayoutHeading& heading, int role);
 
+// Two rows' values alike as the grid shows them: Null against Null, the same text otherwise.
+bool sameLayoutValues(const QVariantList& a, const QVariantList& b);
+
 // The light grey of the cells that do not apply to a row.
 constexpr quint32 NoColour = 15790320;
 
@@ -93,7 +97,7 @@ bool layoutCharacterPasses(bool fontColumn, QChar c, bool& beep);
 // opens the font list (F4; Alt+Down and Alt+Up are Down and Up here); any other is dropped.
 bool layoutFontKeyPasses(int key);
 
-class LayoutGridModel : public QAbstractTableModel, public GridRules {
+class LayoutGridModel : public QAbstractTableModel, public GridRules, public RowsKeptUntilSaved {
     Q_OBJECT
 public:
     explicit LayoutGridModel(LayoutGridShape shape, QObject* parent = nullptr);
@@ -133,6 +137,16 @@ public:
     void writeRow(int row, const LayoutRow& values, bool coloursOnly = false);
     // Takes every field of one row as another grid of the same table holds it.
     void takeRow(int row, const LayoutGridModel& from);
+    // Every field of a table row as held, and the same put back (its grid row repainted).
+    QVariantList rowValues(int row) const;
+    void putRowValues(int row, const QVariantList& values);
+
+    // RowsKeptUntilSaved: the grid row the cursor came to, as it held it then. A change made to
+    // every row (a read, the background swatch, a factory row) or a save makes what the row holds
+    // then what giving it up puts back.
+    void rowEntered(int row) override;
+    bool rowPending(int row) const override;
+    void giveUpRow(int row) override;
 
     // --- Editing rules ---
     // GridRules. Right, Left and Tab pressed in "U." to "Font" set the navigation flag, other
@@ -168,11 +182,18 @@ private:
     int field(LayoutColumn kind) const; // the RowTable column behind a grid column
     void defineColour(quint32 colour);
     void emitRow(int row);
+    // What the row entered holds now becomes what giving it up puts back.
+    void keepEnteredRow();
 
     LayoutGridShape shape_;
     RowTable rows_;
     GridStyles styles_;
     bool navigation_ = false;
+    struct EnteredRow {
+        int row = -1;
+        QVariantList values;
+    };
+    std::optional<EnteredRow> entered_;
 };
 
 } // namespace kta

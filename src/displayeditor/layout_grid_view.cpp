@@ -345,6 +345,10 @@ bool LayoutGridView::opensFontList(const QKeyEvent* event)
 void LayoutGridView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
+    // The row the cursor comes to: what Escape gives back once something in it was changed.
+    if (current.isValid() && current.row() != previous.row())
+        if (auto* kept = dynamic_cast<RowsKeptUntilSaved*>(model()))
+            kept->rowEntered(current.row());
     if (moving_ || !current.isValid())
         return;
     const int from = previous.isValid() ? previous.column() : -1;

@@ -10,6 +10,7 @@
 
 #include <QBrush>
 #include <QFileInfo>
+#include <algorithm>
 #include <limits>
 
 namespace kta {
@@ -53,6 +54,8 @@ void ListSizeModel::setView(bool team)
     team_ = team;
     kinds_.clear();
     navigation_ = false;
+    enteredRow_ = -1;
+    enteredValues_.clear();
     if (rows_.tableRows() > FlagsRow) {
         kinds_.push_back(Listing);
         if (!team)
@@ -203,6 +206,43 @@ void ListSizeModel::commit()
         if (!federations && flags)
             rows_.setField(FlagsRow, QStringLiteral("Visible"), 0);
     }
+    rowEntered(enteredRow_);
+}
+
+void ListSizeModel::rowEntered(int row)
+{
+    enteredRow_ = -1;
+    enteredValues_.clear();
+    if (row < 0 || row >= rowCount())
+        return;
+    enteredRow_ = row;
+    for (int column = 0; column < Columns; ++column) {
+        const auto at = source(row, column);
+        if (!at)
+            continue;
+        const bool taken = std::any_of(enteredValues_.begin(), enteredValues_.end(),
+                                       [&](const auto& held) { return held.first == at->first; });
+        if (!taken)
+            enteredValues_.emplace_back(at->first, rows_.rowValues(at->first));
+    }
+}
+
+bool ListSizeModel::rowPending(int row) const
+{
+    if (row != enteredRow_ || row < 0)
+        return false;
+    return std::any_of(enteredValues_.begin(), enteredValues_.end(), [this](const auto& held) {
+        return !sameLayoutValues(rows_.rowValues(held.first), held.second);
+    });
+}
+
+void ListSizeModel::giveUpRow(int row)
+{
+    if (!rowPending(row))
+        return;
+    for (const auto& [tableRow, values] : enteredValues_)
+        rows_.putRowValues(tableRow, values);
+    emit dataChanged(index(row, 0), index(row, Columns - 1));
 }
 
 int ListSizeModel::rowCount(const QModelIndex& parent) const

@@ -18,7 +18,7 @@ namespace kta {
 
 // The second grid: its rows are the listing, the federation initials (individual view only)
 // and the flags, each over one or two table rows of the first grid's model.
-class ListSizeModel : public QAbstractTableModel, public GridRules {
+class ListSizeModel : public QAbstractTableModel, public GridRules, public RowsKeptUntilSaved {
     Q_OBJECT
 public:
     enum Column { Left, Top, Height, Width, File, Size, Bold, FontSwatch, Font, Visible, FontValue, Name, Columns };
@@ -64,6 +64,12 @@ public:
     // Puts the grid's cells into the table rows, as the save stores them.
     void commit();
 
+    // RowsKeptUntilSaved, over the table rows behind the grid row the cursor came to. A commit
+    // makes what they hold then what giving the row up puts back.
+    void rowEntered(int row) override;
+    bool rowPending(int row) const override;
+    void giveUpRow(int row) override;
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -76,6 +82,9 @@ private:
     std::optional<std::pair<int, QString>> source(int row, int column) const;
 
     LayoutGridModel& rows_;
+    // The grid row the cursor came to, with its table rows as they were then.
+    int enteredRow_ = -1;
+    std::vector<std::pair<int, QVariantList>> enteredValues_;
     bool team_ = false;
     std::vector<RowKind> kinds_;
     GridStyles styles_;

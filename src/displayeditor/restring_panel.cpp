@@ -3,6 +3,7 @@
 #include "input/list_choice.h"
 #include "input/beep.h"
 #include "input/dialog_keys.h"
+#include "input/grid_leaving.h"
 #include "input/limited_box.h"
 #include "input/list_choice.h"
 #include "input/typed_ahead.h"
@@ -152,6 +153,9 @@ RestringPanel::RestringPanel(LayoutEditorPort& display, QWidget* parent, const Q
     showMonitorTest = [](QWidget* parent) { Monitors::showTest(parent); };
     build();
     load();
+    // A row of a grid changed since the cursor came to it is given back by the first Escape;
+    // only the next one closes the window (and gives up every edit not saved).
+    escapeKeepsWindowOpen(this);
 }
 
 void RestringPanel::showOver(LayoutEditorPort& display)

@@ -178,8 +178,10 @@ QWidget* typedCell(const QAbstractItemView* grid)
 // The row of the grid's current cell has changes not yet stored.
 bool rowPending(const QAbstractItemView* grid)
 {
-    const auto* model = qobject_cast<const RowTableModel*>(grid->model());
     const int row = grid->currentIndex().row();
+    if (const auto* kept = dynamic_cast<const RowsKeptUntilSaved*>(grid->model()))
+        return row >= 0 && row < grid->model()->rowCount() && kept->rowPending(row);
+    const auto* model = qobject_cast<const RowTableModel*>(grid->model());
     if (!model || row < 0 || row >= model->rowCount())
         return false;
     if (row == model->addedRow() && !model->isBlankRow(row))
@@ -216,8 +218,14 @@ bool escapeInOpenWindow(QObject* receiver)
     // closing steps would store the row.
     if (!grid && qobject_cast<QDialog*>(window))
         grid = gridWithRowPending(window);
-    auto* model = grid ? qobject_cast<RowTableModel*>(grid->model()) : nullptr;
     const int row = grid ? grid->currentIndex().row() : -1;
+    if (auto* kept = grid ? dynamic_cast<RowsKeptUntilSaved*>(grid->model()) : nullptr) {
+        if (!rowPending(grid))
+            return false;
+        kept->giveUpRow(row);
+        return true;
+    }
+    auto* model = grid ? qobject_cast<RowTableModel*>(grid->model()) : nullptr;
     if (!model || row < 0 || row >= model->rowCount())
         return false;
     if (row == model->addedRow() && !model->isBlankRow(row)) {

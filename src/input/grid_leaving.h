@@ -24,6 +24,20 @@ class QWidget;
 
 namespace kta {
 
+// A grid's model that keeps what is typed in memory until its window saves (no row is stored as
+// the cursor leaves it): the row the cursor is on counts as pending while it differs from what it
+// held when the cursor came to it, and giving it up puts that back. Escape treats such a row as it
+// treats a RowTableModel's row not yet stored (escapeKeepsWindowOpen), so that the first Escape
+// after a value ended with Enter gives the row back instead of closing the window with every edit.
+class RowsKeptUntilSaved {
+public:
+    virtual ~RowsKeptUntilSaved() = default;
+    // The cursor came to `row`: what it holds now is what giving it up puts back.
+    virtual void rowEntered(int row) = 0;
+    virtual bool rowPending(int row) const = 0;
+    virtual void giveUpRow(int row) = 0;
+};
+
 // Installs the rules on the application, once (installDialogKeys() does it with the rules for
 // Enter).
 void installGridLeaving();
@@ -50,7 +64,8 @@ bool giveUpTypedCell(QAbstractItemView* grid);
 // in it, a stored row changed) or on the row being added (RowTableModel::addedRow, something
 // typed in it, stored cell by cell or not) the row is given up, as a grid's second Escape gives
 // it up: the new or added row goes, the changed row takes its stored values back, and the window
-// stays. With nothing pending, Escape is the window's own: a dialog runs its closing steps.
+// stays. A grid over RowsKeptUntilSaved gives its changed row back the same way. With nothing
+// pending, Escape is the window's own: a dialog runs its closing steps.
 void escapeKeepsWindowOpen(QWidget* window);
 
 // The window of grid gives up the grid's pending row on an Escape typed on the grid (its own

@@ -925,6 +925,89 @@ TEST_F(LayoutEditorTest, AFontThePrinterLacksStaysInItsCellsList)
     }
 }
 
+namespace {
+
+// The first cell from `fromRow` on that takes typed digits and shows a number.
+QModelIndex numberCell(const LayoutGridView* v, int fromRow)
+{
+    const QAbstractItemModel* m = v->model();
+    for (int row = fromRow; row < m->rowCount(); ++row)
+        for (int col = 0; col < m->columnCount(); ++col) {
+            const QModelIndex at = m->index(row, col);
+            bool number = false;
+            at.data().toString().toInt(&number);
+            if (number && !v->isColumnHidden(col) && !v->rules()->isFontColumn(col) &&
+                (m->flags(at) & Qt::ItemIsEditable) && !at.data(Qt::CheckStateRole).isValid())
+                return at;
+        }
+    return {};
+}
+
+} // namespace
+
+// A value typed and ended with Enter is held in the grid until a save. The first Escape gives the
+// row it was typed in back as it stood when the cursor came to it, keeping the editor open with
+// the edits of the rows left before; only the next Escape closes the editor. After a save the
+// row gives back what was saved.
+TEST_F(LayoutEditorTest, TheFirstEscapeGivesTheRowBackTheNextClosesTheEditor)
+{
+    for (const auto& g : FourGrids) {
+        SCOPED_TRACE(g.grid);
+        display.screen = g.screen;
+        auto w = shownEditor();
+        LayoutGridView* v = (*w).*g.view;
+        const QModelIndex first = numberCell(v, 0);
+        ASSERT_TRUE(first.isValid());
+        const QModelIndex second = numberCell(v, first.row() + 1);
+        const QString firstBefore = first.data().toString();
+        TypedAhead keys;
+        v->setFocus();
+        if (second.isValid()) {
+            // A row typed in and left keeps its value.
+            v->setCurrentIndex(second);
+            keys.type(QStringLiteral("5"));
+            keys.key(Qt::Key_Return);
+            keys.arrive();
+            ASSERT_EQ(second.data().toString(), QStringLiteral("5"));
+        }
+        v->setCurrentIndex(first);
+        keys.type(QStringLiteral("7"));
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        ASSERT_EQ(first.data().toString(), QStringLiteral("7"));
+        keys.key(Qt::Key_Escape);
+        keys.arrive();
+        EXPECT_TRUE(w->isVisible()) << "the first Escape closed the editor";
+        EXPECT_EQ(first.data().toString(), firstBefore) << "the row typed in is not given back";
+        if (second.isValid()) {
+            EXPECT_EQ(second.data().toString(), QStringLiteral("5")) << "a row left before lost its edit";
+        }
+
+        // Saved, the row gives back what was saved.
+        keys.type(QStringLiteral("8"));
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        ((*w).*g.save)();
+        v->setFocus();
+        v->setCurrentIndex(first);
+        keys.type(QStringLiteral("9"));
+        keys.key(Qt::Key_Return);
+        keys.key(Qt::Key_Escape);
+        keys.arrive();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(first.data().toString(), QStringLiteral("8"));
+        if (g.table) {
+            EXPECT_EQ(stored(g.table, first.row(), "Left").toString(), QStringLiteral("8"));
+        }
+
+        // With nothing changed in the row, Escape is the window's: it closes.
+        keys.key(Qt::Key_Escape);
+        keys.arrive();
+        EXPECT_FALSE(w->isVisible()) << "the second Escape left the editor open";
+        EXPECT_EQ(w->result(), QDialog::Rejected);
+    }
+}
+
 TEST_F(LayoutEditorTest, TheBackgroundSwatchRecoloursAllButThreeRows)
 {
     auto w = editor();
