@@ -18,17 +18,21 @@ QString printedFieldText(const QString& field, const QString& stored)
     return stored;
 }
 
+std::optional<QString> storedField(const Row& record, const QString& name)
+{
+    if (name.isEmpty() || !record.has(name))
+        return std::nullopt;
+    const QVariant v = record.value(name);
+    if (v.isNull() || v.typeId() == QMetaType::QByteArray)
+        return std::nullopt;
+    const QString s = v.toString();
+    return s.isEmpty() ? std::nullopt : std::optional<QString>(printedFieldText(name, s));
+}
+
 BodyValue recordValues(const Row& record)
 {
-    return [&record](const FormatElement& e) -> std::optional<QString> {
-        const QString name = e.NomCamp == QLatin1String("$Flags") ? QStringLiteral("Fed") : e.NomCamp;
-        if (!record.has(name))
-            return std::nullopt;
-        const QVariant v = record.value(name);
-        if (v.isNull() || v.typeId() == QMetaType::QByteArray)
-            return std::nullopt;
-        const QString s = v.toString();
-        return s.isEmpty() ? std::nullopt : std::optional<QString>(printedFieldText(name, s));
+    return [&record](const FormatElement& e) {
+        return storedField(record, e.NomCamp == QLatin1String("$Flags") ? QStringLiteral("Fed") : e.NomCamp);
     };
 }
 

@@ -26,6 +26,10 @@ using BodyFilter = std::function<bool(const FormatElement& element)>;
 // "yyyy-mm-dd" prints day first, "dd/mm/yyyy"; anything else as it is stored.
 QString printedFieldText(const QString& field, const QString& stored);
 
+// A column of a record as every printout prints it: none when the record lacks it or it is
+// Null, binary or empty; a birth date kept year first prints day first (printedFieldText).
+std::optional<QString> storedField(const Row& record, const QString& name);
+
 // The values of a record read by name: "$Flags" is its Fed, any other code its field of that
 // name (missing, Null or empty: nothing).
 BodyValue recordValues(const Row& record);

@@ -78,15 +78,7 @@ using Text = std::optional<QString>;
 Text some(const QString& s) { return s.isEmpty() ? std::nullopt : Text(s); }
 
 // A field of a row: nothing when the row lacks it, or it is Null or empty.
-Text fieldOf(const Row& row, const QString& name)
-{
-    if (name.isEmpty() || !row.has(name))
-        return std::nullopt;
-    const QVariant v = row.value(name);
-    if (v.isNull() || v.typeId() == QMetaType::QByteArray)
-        return std::nullopt;
-    return some(v.toString());
-}
+Text fieldOf(const Row& row, const QString& name) { return storedField(row, name); }
 
 QString upper(int text) { return Texts::get(text).toUpper(); }
 

@@ -3,8 +3,8 @@
 
 #include "printing/body_loop.h"
 #include "printing/print_selections.h"
+#include "printing/result_sheets.h"
 
-#include <QDate>
 #include <cmath>
 
 namespace kta::print {
@@ -226,16 +226,7 @@ const ApparatusFields apparatusTable[] = {
     {6, 4, "ApaAfaT", "RanApaAfa", "QAfa", nullptr, nullptr, nullptr, nullptr},
 };
 
-std::optional<QString> field(const Row& r, const QString& name)
-{
-    if (!r.has(name))
-        return std::nullopt;
-    const QVariant v = r.value(name);
-    if (v.isNull() || v.typeId() == QMetaType::QByteArray)
-        return std::nullopt;
-    const QString s = v.toString();
-    return s.isEmpty() ? std::nullopt : std::optional<QString>(s);
-}
+std::optional<QString> field(const Row& r, const QString& name) { return storedField(r, name); }
 std::optional<QString> field(const Row& r, const char* name) { return field(r, QString::fromLatin1(name)); }
 
 QString q(const char* name) { return Database::quoted(QString::fromLatin1(name)); }
@@ -329,16 +320,8 @@ int printRanking(PrintJob& job, BodyLoop& loop, const RankingRun& run, const Ran
                 return field(r, "Fed");
             if (code == QLatin1String("$Classificacio"))
                 return labels[i];
-            if (code == QLatin1String("$Any")) {
-                const auto d = field(r, "Dataneix");
-                if (!d)
-                    return std::nullopt;
-                const QDate date = QDate::fromString(d->left(10), Qt::ISODate);
-                if (date.isValid())
-                    return QString::number(date.year());
-                const QString y = d->right(4);
-                return y;
-            }
+            if (code == QLatin1String("$Any"))
+                return birthYear(r);
             if (code == QLatin1String("$Diferencial")) {
                 const auto v = field(r, run.valueField);
                 return v ? std::optional<QString>(difference(reference, *v, o.byPoints)) : std::nullopt;

@@ -1,31 +1,15 @@
 #include "printing/result_sheets.h"
 
 #include "common/score.h"
-
-#include <QDate>
+#include "printing/body_loop.h"
 
 namespace kta::print {
 
-std::optional<QString> storedField(const Row& record, const QString& name)
-{
-    if (name.isEmpty() || !record.has(name))
-        return std::nullopt;
-    const QVariant v = record.value(name);
-    if (v.isNull() || v.typeId() == QMetaType::QByteArray)
-        return std::nullopt;
-    const QString s = v.toString();
-    return s.isEmpty() ? std::nullopt : std::optional<QString>(s);
-}
-
 std::optional<QString> birthYear(const Row& record)
 {
+    // The date as it prints, day first: its year is at its end.
     const auto d = storedField(record, QStringLiteral("Dataneix"));
-    if (!d)
-        return std::nullopt;
-    const QDate date = QDate::fromString(d->left(10), Qt::ISODate);
-    if (date.isValid())
-        return QString::number(date.year());
-    return d->right(4);
+    return d ? std::optional<QString>(d->right(4)) : std::nullopt;
 }
 
 std::vector<QString> sharedPlaceLabels(const std::vector<RankedValue>& rows, bool tieBreaks)

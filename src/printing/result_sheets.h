@@ -18,8 +18,6 @@ struct ProgramState;
 
 namespace kta::print {
 
-// A column of a record as the sheets print it: none when it is missing, Null or empty.
-std::optional<QString> storedField(const Row& record, const QString& name);
 // The year of the record's Dataneix; none without a date.
 std::optional<QString> birthYear(const Row& record);
 

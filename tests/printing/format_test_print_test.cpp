@@ -479,6 +479,59 @@ TEST_F(FormatTestPrint, ATeamFormatTestPrintsTheSampleTeamsOnACopyOfTheSample)
     }
 }
 
+// A birth date kept year first (older competitions, and the results of queries built from them)
+// prints day first on every result sheet, beside one kept day first, as the lists and the
+// organizer's list show them.
+TEST_F(FormatTestPrint, ABirthDateKeptYearFirstPrintsDayFirstOnTheResultSheets)
+{
+    struct Case {
+        const char* what;
+        int kind;
+        const char* page;
+        const char* body;
+        bool grouped; // the team sheet prints its gymnasts on the member rows
+    };
+    const Case cases[] = {
+        {"individual ranking", RankIndividual, "FormatIndividual", "CosIndividual", false},
+        {"floor ranking", RankApparatus, "FormatAparells", "CosAparells", false},
+        {"team ranking", RankTeams, "FormatEquips", "CosEquips", true},
+        {"judges' scores", RankJudges, "FormatJutgesses", "CosJutgesses", false},
+    };
+    {
+        auto f = Database::open(formatsPath);
+        for (const Case& c : cases) {
+            settings(*f, QString::fromLatin1(c.page), 1, true);
+            const QString body = QString::fromLatin1(c.body);
+            if (c.grouped)
+                insert(*f, body, {{"Id", 1}, {"NomCamp", QStringLiteral("Dataneix")}, {"LiniaFinal", 60}, {"EsAgrupat", 1}});
+            else
+                insert(*f, body, {{"Id", 1}, {"NomCamp", QStringLiteral("Dataneix")}, {"LiniaFinal", 60}});
+        }
+        auto sample = Database::open(samplePath);
+        sample->exec(QStringLiteral("UPDATE gim SET Club = 'GAM', Categoria = 'Aleví', Terra = '12.000', Total = ' 12.000'"));
+        sample->exec(QStringLiteral("UPDATE gim SET Dataneix = '2016-03-04' WHERE Dorsal = 1"));
+        sample->exec(QStringLiteral("UPDATE gim SET Dataneix = '18/06/2015' WHERE Dorsal = 2"));
+    }
+    state().CategoriaSeleccionada = QStringLiteral("(Totes)");
+    state().ClubSeleccionat = QStringLiteral("(Tots)");
+    state().OpcioNumNt = 3;
+    state().OpcioNumGm = 3;
+    PrintRequest r = fromOrganizer();
+    r.from = PrintRequest::From::MainWindow;
+    Form19 w(r);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.OpClas[static_cast<size_t>(c.kind)]->click();
+        ASSERT_EQ(w.model().rankingKind(), c.kind);
+        prompter.clear();
+        RecordingTarget target;
+        EXPECT_TRUE(w.runTestPrint(FormatPart::Body, 1, target));
+        EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
+        ASSERT_EQ(target.documents.size(), 1u);
+        EXPECT_EQ(target.documents[0]->textValues(), test::L({"04/03/2016", "18/06/2015"}));
+    }
+}
+
 // The format boxes show their names whole, also the long ones of the user's language.
 TEST_F(FormatTestPrint, TheFormatBoxesAreAsWideAsTheirNames)
 {
