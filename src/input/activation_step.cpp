@@ -8,13 +8,27 @@
 #include <QWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMessageBox>
 #include <QPointer>
 #include <utility>
 
 namespace kta {
 
 namespace {
+
+// A window the old platform drew for the program rather than a window of the program's own: the
+// questions and messages, the file, colour and font dialogs, the progress boxes, and the lists
+// and menus that drop down from a window (a completer's list in the file dialog among them).
+bool standsForTheDesktop(const QWidget* w)
+{
+    if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
+        return true;
+    static const char* const boxes[] = {"QMessageBox", "QFileDialog",     "QColorDialog",  "QFontDialog",
+                                        "QInputDialog", "QProgressDialog", "QErrorMessage", "kta::ProgressBox"};
+    for (const char* name : boxes)
+        if (w->inherits(name))
+            return true;
+    return false;
+}
 
 class ActivationStep : public QObject {
 public:
@@ -33,14 +47,18 @@ protected:
         case QEvent::Show:
             watchChildWindow();
             break;
-        case QEvent::WindowDeactivate:
-            // A question asked over the window: its answer gives the window back, which is no
-            // coming back to it.
-            overQuestion_ = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr;
+        case QEvent::WindowDeactivate: {
+            // A question, a message, the file, colour or font dialog or a progress box over the
+            // window: closing it gives the window back, which is no coming back to it (the focus
+            // stays on the control that opened it). The box is the window taking the activation,
+            // or the modal one on top (the desktop may make it active only later).
+            auto overBox = [this](const QWidget* over) { return over && over != window_ && standsForTheDesktop(over); };
+            overDesktopBox_ = overBox(QApplication::activeWindow()) || overBox(QApplication::activeModalWidget());
             break;
+        }
         case QEvent::WindowActivate:
             watchChildWindow();
-            if (std::exchange(overQuestion_, false))
+            if (std::exchange(overDesktopBox_, false))
                 break;
             // A child window of the main window's area hears every activation of the main window:
             // it is its own only while it is the area's active child.
@@ -95,7 +113,7 @@ private:
     QWidget* window_;
     std::function<void()> step_;
     QPointer<QMdiSubWindow> child_;
-    bool overQuestion_ = false;
+    bool overDesktopBox_ = false;
     bool pending_ = false;
     bool running_ = false;
 };
@@ -108,24 +126,6 @@ void onEveryActivation(QWidget* window, std::function<void()> step)
         new ActivationStep(window, std::move(step));
 }
 
-namespace {
-
-// A window the old platform drew for the program rather than a window of the program's own: the
-// questions and messages, the file, colour and font dialogs, the progress boxes, and the lists
-// and menus that drop down from a window (a completer's list in the file dialog among them).
-bool standsForTheDesktop(const QWidget* w)
-{
-    if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
-        return true;
-    static const char* const boxes[] = {"QMessageBox", "QFileDialog",     "QColorDialog",  "QFontDialog",
-                                        "QInputDialog", "QProgressDialog", "QErrorMessage", "kta::ProgressBox"};
-    for (const char* name : boxes)
-        if (w->inherits(name))
-            return true;
-    return false;
-}
-
-} // namespace
 
 ReturnsFromProgramWindows::ReturnsFromProgramWindows(QWidget* window) : QObject(window), window_(window)
 {

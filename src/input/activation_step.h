@@ -1,10 +1,11 @@
 #pragma once
 // A window's activation step: work its window does each time it becomes the active window, as
 // the user meets it: when it first shows, when the user comes back to it from another program or
-// from another window of the program, and when a window it opened (a dialog, a picker) closes
-// over it. A question or message answered over it is no new activation: the focus stays where the
-// question found it (Qt makes the window under a closed message box active again, which the
-// windows' own rules never counted as coming back to them).
+// from another window of the program, and when a window of the program it opened (a dialog, a
+// picker) closes over it. A question or message answered over it, and the file, colour or font
+// dialog or a progress box closing over it, is no new activation: the focus stays where the box
+// found it, on the control that opened it (Qt makes the window under a closed box active again,
+// which the windows' own rules never counted as coming back to them).
 //
 // The step runs once the activation is done, before any key typed meanwhile, so that the next key
 // goes where the step leaves the focus. It never runs inside itself: an activation that the step

@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -914,6 +915,59 @@ TEST_F(QueryWindowTest, BackFromItsDialogsTheWindowFocusesCloseWhenNothingIsToBe
     EXPECT_EQ(criteria, 1);
     EXPECT_EQ(window.focusWidget(), close) << "back from the criteria";
     EXPECT_TRUE(QTest::qWaitFor([&window] { return window.isActiveWindow(); }, 1000)) << "back from the criteria";
+}
+
+// Add's file dialog closing over the window is no coming back to it: the focus stays on Add, where
+// its access key put it, whether a file was chosen or the dialog cancelled. Space then adds the
+// next file; it does not press Close, which would shut the window and lose the list put together.
+TEST_F(QueryWindowTest, AfterAddsFileDialogTheFocusStaysOnAdd)
+{
+    const QString a = competition(QStringLiteral("A.mdb"), QStringLiteral("Trofeu A"));
+    struct Case {
+        const char* name;
+        bool choose; // the file is chosen in the dialog, else the dialog is cancelled
+        int listed;
+    };
+    for (const Case& c : {Case{"a file chosen", true, 1}, Case{"the dialog cancelled", false, 0}}) {
+        SCOPED_TRACE(c.name);
+        int opened = 0;
+        Consulta::FileChoosers choosers;
+        // The program's own file dialog (not the desktop's), answered as soon as it shows.
+        choosers.add = [&](QWidget* parent, const QString& folder) {
+            ++opened;
+            QFileDialog dialog(parent, QStringLiteral("Afegir Fitxer"), folder, QStringLiteral("Quorix (*.mdb)"));
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.setFileMode(QFileDialog::ExistingFile);
+            const bool choose = c.choose && opened == 1;
+            QTimer::singleShot(0, &dialog, [&dialog, &a, choose] {
+                if (!choose) {
+                    dialog.reject();
+                    return;
+                }
+                dialog.selectFile(a);
+                static_cast<QDialog&>(dialog).accept(); // its Open button
+            });
+            return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+        };
+        Consulta window(state(), nullptr, choosers, services());
+        ASSERT_TRUE(test::shownActive(&window));
+        QPushButton* add = window.button(QStringLiteral("BtAfegir"));
+        test::TypedAhead keys;
+        keys.key(Qt::Key_A, Qt::AltModifier);
+        keys.arrive();
+        QTest::qWait(30); // the window active again, and its activation done
+        ASSERT_EQ(opened, 1);
+        EXPECT_EQ(window.session().competitions(), c.listed);
+        const QWidget* focused = window.focusWidget();
+        EXPECT_EQ(focused, add) << (focused ? focused->objectName().toStdString() : "no focus");
+
+        keys.key(Qt::Key_Space);
+        keys.arrive();
+        QTest::qWait(30);
+        EXPECT_EQ(opened, 2) << "Space adds the next file";
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.session().competitions(), c.listed);
+    }
 }
 
 // A saved criterion gone when the query is built: its question stays open longer than any wait
