@@ -968,7 +968,11 @@ bool groupedByLabel(const ElementContext& context, int language, const QString& 
         codesOf({"Competicio", "Concurs", "Salt", "Parale", "Barra", "Terra", "Total", "RanSal", "RanPar", "RanBar", "RanTer", "RanTot",
                  "PuntSal", "PuntPar", "PuntBar", "PuntTer", "PuntTot", "DSalt", "DParale", "DBarra", "DTerra", "DTotal", "PerSalt",
                  "PerParale", "PerBarra", "PerTerra", "PerTotal"});
-    if (!groupedBody(context) || !label.startsWith(evaluateRecipe(GroupedPrefix + QStringLiteral("\"\""), language)))
+    // The body rows of a team or judges' scores listing; where the listing marks its members' fields
+    // with the grouped prefix, only a label that carries it is one of them.
+    if (!context.bodyTab || !(teamListing(context) || context.listing == QLatin1String("FormatJutgesses")))
+        return false;
+    if (groupedBody(context) && !label.startsWith(evaluateRecipe(GroupedPrefix + QStringLiteral("\"\""), language)))
         return false;
     const auto code = AssignarCampsALesVariables(context, language, label);
     return code && (teamListing(context) ? team : judges).contains(*code);

@@ -698,6 +698,39 @@ TEST_F(ElementWindow, TheGroupedVaultScoreOfATeamBodyTicksTheGroupingUnseen)
     EXPECT_FALSE(w.ChAgrupat->isChecked());
 }
 
+// A competition's judges' scores body gives its labels no grouped prefix: the scores it lists are
+// grouped all the same, by what they are, and any other field is not.
+TEST_F(ElementWindow, TheScoresOfACompetitionsJudgesBodyTickTheGroupingUnseen)
+{
+    format(QStringLiteral("FormatJutgesses"), 4, QStringLiteral("J"));
+    Page page{editing(FormatPart::Body, PrintTab::Rankings, 4), {}, {}};
+    page.context.listing = QStringLiteral("FormatJutgesses");
+    page.context.table = QStringLiteral("CosJutgesses");
+    page.context.bodyTab = true;
+    FormatStore store(*db);
+    FormatPartida w(store, FormatContext(page.editing), page.context, 4, std::nullopt, page.colours, QStringLiteral("J"));
+    ASSERT_TRUE(test::shownActive(&w));
+    const auto labelOf = [&](const QString& code) {
+        for (int i = 0; i < w.CbTipus->count(); ++i)
+            if (AssignarCampsALesVariables(page.context, 1, w.CbTipus->itemText(i)) == code)
+                return i;
+        return -1;
+    };
+    const struct {
+        const char* code;
+        bool grouped;
+    } cases[] = {{"Total", true}, {"RanSal", true}, {"Barra", true}, {"Cognoms", false}, {"Total", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const int i = labelOf(QString::fromLatin1(c.code));
+        ASSERT_GT(i, 0);
+        w.CbTipus->setCurrentIndex(i);
+        w.CbTipus_Click();
+        EXPECT_EQ(w.ChAgrupat->isChecked(), c.grouped);
+        EXPECT_FALSE(w.ChAgrupat->isVisible());
+    }
+}
+
 // In a team body the grouping follows each type chosen: a user text chosen by the keys after a
 // grouped data field was picked starts unticked and is saved so; an element modified keeps the
 // grouping it was saved with.
