@@ -157,8 +157,10 @@ TEST_F(LanguageChangeTest, AFormatTableLackingAColumnStopsTheChange)
     }
 }
 
-// The labels of the body elements follow the language chosen in the window by its keys.
-TEST_F(LanguageChangeTest, BodyLabelsFollowTheLanguageChosenInTheWindow)
+// The labels of the elements follow the language chosen in the window by its keys: every label the
+// element editor offers for a table, so that no element of a user's format is left with the old
+// language's label.
+TEST_F(LanguageChangeTest, ElementLabelsFollowTheLanguageChosenInTheWindow)
 {
     struct Case {
         const char* table;
@@ -177,6 +179,12 @@ TEST_F(LanguageChangeTest, BodyLabelsFollowTheLanguageChosenInTheWindow)
         {"CosGeneralJutges", 12, "Sigles Federació", "TEXT DEFINIT PER L'USUARI", "Initials Federation",
          "TEXT DEFINED BY USER"},
         {"CosGeneralJutges", 1, "Sigles Territorial", "Sigles Territorial", "Initials Territorial", "Initials Territorial"},
+        // A footer's picture of the competition, or of the query, as a header's.
+        {"FormatPeu", 10, "IMATGE COMPETICIÓ", "IMATGE COMPETICIÓ", "IMATGE COMPETITION", "IMATGE COMPETITION"},
+        {"FormatPeu", 1, "IMATGE CONSULTA", "IMATGE CONSULTA", "IMATGE QUERY", "IMATGE QUERY"},
+        // The count of gymnasts on a ranking's page, as on a competition list's.
+        {"FormatIndividual", 10, "Nº GIMNASTES", "Nº GIMNASTES", "Nº GYMNASTS", "Nº GYMNASTS"},
+        {"FormatJutgesses", 3, "Nº GIMNASTES", "Nº GIMNASTES", "Nº GYMNASTS", "Nº GYMNASTS"},
     };
     std::vector<qint64> rows;
     {
