@@ -111,19 +111,20 @@ TEST(TranslatedLabels, EveryBodyOfferingTheFlagsRelabelsThem)
     }
 }
 
-// Every label the element editor offers for a table (in a competition, and for the headers and
-// footers that query printouts share, in a query too) is carried into the new language by a
-// statement on that table's labels, unless it reads the same in every language: an element
-// added from the offered list never keeps the old language's label.
+// Every label the element editor offers for a table (in a competition, and for the headers, the
+// footers and the rankings that query printouts share, in a query too) is carried into the new
+// language by a statement on that table's labels, unless it reads the same in every language: an
+// element added from the offered list never keeps the old language's label.
 TEST(TranslatedLabels, EveryLabelOfferedIsRelabelled)
 {
     for (int table = 0; table < formatTableNames().size(); ++table) {
         const QString name = formatTableNames()[table];
-        const bool pageBand = name == QLatin1String("FormatCap") || name == QLatin1String("FormatPeu");
         const bool body = name.startsWith(QLatin1String("Cos"));
         const QString page = body ? QStringLiteral("Format") + name.mid(3) : name;
+        static const QStringList printedForQueries = {"FormatCap",      "FormatPeu",    "FormatIndividual",
+                                                      "FormatAparells", "FormatEquips", "FormatJutgesses"};
         for (bool query : {false, true}) {
-            if (query && !pageBand)
+            if (query && !printedForQueries.contains(page))
                 continue;
             for (int rows : {0, 1, 3}) {
                 const ElementContext ctx = systemFormatContext(page, body, query, rows);

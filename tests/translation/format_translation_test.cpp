@@ -64,7 +64,7 @@ TEST(TranslationMembersTest, EveryMemberIssuesItsStatements)
         {"ClassificacioIndividual", 245},
         {"ClassificacioAparells", 133},
         {"ClassificacioEquips", 211},
-        {"ClassificacioNotesJutgesses", 301},
+        {"ClassificacioNotesJutgesses", 311},
         {"CompeticioOrdreDePas", 121},
         {"CompeticioTiming", 121},
         {"GeneralLlistatGimnastes", 113},
@@ -88,7 +88,7 @@ TEST(TranslationMembersTest, RowsGiveTheirEnglishText)
             ++known;
             EXPECT_EQ(r.recipe.evaluate(English), r.english) << m.name.toStdString();
         }
-    EXPECT_EQ(known, 975);
+    EXPECT_EQ(known, 980);
     const TranslationMember* equips = translationMember("GeneralLlistatEquips");
     ASSERT_NE(equips, nullptr);
     EXPECT_EQ(equips->rows[33].recipe.evaluate(English), "Current Dates ");

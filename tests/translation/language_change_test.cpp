@@ -235,6 +235,8 @@ TEST_F(LanguageChangeTest, ElementLabelsFollowTheLanguageChosenInTheWindow)
         // The count of gymnasts on a ranking's page, as on a competition list's.
         {"FormatIndividual", 10, "Nº GIMNASTES", "Nº GIMNASTES", "Nº GYMNASTS", "Nº GYMNASTS"},
         {"FormatJutgesses", 3, "Nº GIMNASTES", "Nº GIMNASTES", "Nº GYMNASTS", "Nº GYMNASTS"},
+        // The query's contest on a page of judges' scores printed for a query, as on the other rankings.
+        {"FormatJutgesses", 10, "Concurs consulta", "Concurs consulta", "Query competition", "Query competition"},
     };
     std::vector<qint64> rows;
     {
