@@ -198,6 +198,7 @@ constexpr int TableListLost = 90801;               // "The file's list of tables
 constexpr int RowsNotPlaced = 90802;               // "Rows that fit no table:"
 constexpr int PagesNotRead = 90803;                // "Pages that could not be read:"
 constexpr int LanguageNotChanged = 9601;           // "The language could not be changed. The previous language is ..."
+constexpr int FileNamedInUse = 74100;              // "The file %1 is in use on another computer. Try again in a while."
 constexpr int PreferencesNotSaved = 9603;          // "The preferences could not be saved."
 constexpr int AddFile = 9604;                      // "Afegir fitxer"
 constexpr int UnitNotReadable = 9605;              // "No és possible llegir la unitat "

@@ -383,6 +383,13 @@ bool Preferencies::BtAplica_Click()
         Prompter::current().error(Texts::get(appText::ControlTitle),
                                   Texts::join({Texts::get(appText::LanguageNotPutBack), e.message()}));
         return false;
+    } catch (const LanguageFileBusy& e) {
+        // The file is named in the user's language; the engine's reason goes to the log.
+        qWarning().noquote() << "Language change:" << e.file() << e.message();
+        Prompter::current().error(Texts::get(appText::ControlTitle),
+                                  Texts::join({Texts::get(appText::LanguageNotChanged),
+                                               Texts::get(appText::FileNamedInUse).arg(QDir::toNativeSeparators(e.file()))}));
+        return false;
     } catch (const LanguageFileUnusable& e) {
         // The file is named in the user's language; the engine's reason goes to the log.
         qWarning().noquote() << "Language change:" << e.file() << e.message();

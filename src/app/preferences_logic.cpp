@@ -427,6 +427,30 @@ void holdWithCopy(HeldFile& held, const QString& password, std::chrono::millisec
     }
 }
 
+// What a refusal of the engine says of the file, besides another connection's hold.
+enum class Refusal {
+    FileUnusable, // the file cannot be read or written as the change needs
+    AsItIs,       // not the file's fault (its copy could not be written, say)
+};
+
+// Runs one file's part of the change; a failure names the file: another connection's hold on it as
+// LanguageFileBusy, any other refusal as LanguageFileUnusable when it is the file's.
+template <typename Work>
+void onFile(const QString& file, Refusal refusal, Work&& work)
+{
+    try {
+        work();
+    } catch (const LanguageFileError&) {
+        throw;
+    } catch (const DbError& e) {
+        if (e.kind() == DbErrorKind::Busy)
+            throw LanguageFileBusy(e, file);
+        if (refusal == Refusal::AsItIs)
+            throw;
+        throw LanguageFileUnusable(e, file);
+    }
+}
+
 // Puts the program files back from their copies; the first failure's reason, empty when all went
 // back.
 QString putBackFromCopies(const QStringList& files, const LanguageSwitchFiles& given)
@@ -477,23 +501,24 @@ void switchLanguage(const LanguageSwitchFiles& files, int oldLanguage, int newLa
     try {
         for (HeldFile* own : {&formats, &templ, &general})
             if (!own->path.isEmpty())
-                holdWithCopy(*own, passwordOf(files, own->path), files.lockWait);
+                onFile(own->path, Refusal::AsItIs, [&] { holdWithCopy(*own, passwordOf(files, own->path), files.lockWait); });
         if (!marker.isEmpty() && !ownFiles.isEmpty())
             writeMarker(marker, Marker{oldLanguage, newLanguage, competition.path});
         step(LanguageChangeStep::Prepared);
-        if (!competition.path.isEmpty()) {
-            competition.db = openCompetitionAt(competition.path, files.competitionPassword);
-            competition.db->setBusyWait(files.lockWait);
-            competition.transaction = std::make_unique<Transaction>(*competition.db, TransactionLock::Everyone);
-        }
+        if (!competition.path.isEmpty())
+            onFile(competition.path, Refusal::FileUnusable, [&] {
+                competition.db = openCompetitionAt(competition.path, files.competitionPassword);
+                competition.db->setBusyWait(files.lockWait);
+                competition.transaction = std::make_unique<Transaction>(*competition.db, TransactionLock::Everyone);
+            });
         if (formats.db)
-            formatTranslation(*formats.db, oldLanguage, newLanguage);
+            onFile(formats.path, Refusal::FileUnusable, [&] { formatTranslation(*formats.db, oldLanguage, newLanguage); });
         if (templ.db)
-            translateTemplateGroups(*templ.db, oldLanguage, newLanguage);
+            onFile(templ.path, Refusal::FileUnusable, [&] { translateTemplateGroups(*templ.db, oldLanguage, newLanguage); });
         if (competition.db)
-            translateCompetitionGroups(*competition.db, newLanguage);
+            onFile(competition.path, Refusal::FileUnusable, [&] { translateCompetitionGroups(*competition.db, newLanguage); });
         if (general.db)
-            translateMasterLists(*general.db, newLanguage);
+            onFile(general.path, Refusal::FileUnusable, [&] { translateMasterLists(*general.db, newLanguage); });
     } catch (...) {
         for (HeldFile* held : order)
             held->transaction.reset();

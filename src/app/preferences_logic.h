@@ -124,15 +124,28 @@ public:
     using DbError::DbError;
 };
 
-// A file of the program that the change cannot open (missing, no database, unreadable): the
-// change stopped before anything changed.
-class LanguageFileUnusable : public DbError {
+// A file that stopped the change before anything changed, named for the user.
+class LanguageFileError : public DbError {
 public:
-    LanguageFileUnusable(const DbError& cause, QString file) : DbError(cause), file_(std::move(file)) {}
+    LanguageFileError(const DbError& cause, QString file) : DbError(cause), file_(std::move(file)) {}
     const QString& file() const { return file_; }
 
 private:
     QString file_;
+};
+
+// A file of the change that cannot be opened (missing, no database, unreadable) or whose tables the
+// change cannot read or write.
+class LanguageFileUnusable : public LanguageFileError {
+public:
+    using LanguageFileError::LanguageFileError;
+};
+
+// A file of the change that another connection holds (reading or writing it) longer than the change
+// waits.
+class LanguageFileBusy : public LanguageFileError {
+public:
+    using LanguageFileError::LanguageFileError;
 };
 
 // Rewrites every stored language-dependent text from oldLanguage to newLanguage, and the setting
@@ -144,8 +157,9 @@ private:
 // changed and committed in its own transaction, the setting written and the marker removed. On a
 // failure before the first commit nothing is changed; after it, the files already committed are
 // put back from their copies (the competition's groups renamed back) and the setting with them.
-// Throws DbError when the language stays as it was everywhere (LanguageFileUnusable when a file of
-// the program could not be opened), and LanguageNotPutBack when some file could not be put back
+// Throws DbError when the language stays as it was everywhere: LanguageFileBusy naming the file that
+// another connection held, LanguageFileUnusable naming the file that could not be opened or whose
+// tables the change could not read or write; and LanguageNotPutBack when some file could not be put back
 // yet. A stop at any point leaves the marker, and undoInterruptedLanguageChange puts everything
 // back at the next start.
 void switchLanguage(const LanguageSwitchFiles& files, int oldLanguage, int newLanguage,

@@ -278,8 +278,11 @@ TEST_F(LanguageUnitTest, AReaderOfOneFileStopsTheChangeBeforeAnyFileOrTheSetting
             ADD_FAILURE() << "the change went through a held file";
         } catch (const LanguageNotPutBack&) {
             ADD_FAILURE() << "files were left to put back";
-        } catch (const DbError& e) {
+        } catch (const LanguageFileBusy& e) {
             EXPECT_EQ(e.kind(), DbErrorKind::Busy);
+            EXPECT_EQ(e.file(), path(held)); // the user is told which file is held
+        } catch (const DbError& e) {
+            ADD_FAILURE() << "the held file is not named: " << e.message().toStdString();
         }
         EXPECT_EQ(stored(), before);
         EXPECT_EQ(leftovers(), QStringList());

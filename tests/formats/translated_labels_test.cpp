@@ -110,3 +110,41 @@ TEST(TranslatedLabels, EveryBodyOfferingTheFlagsRelabelsThem)
         }
     }
 }
+
+// Every label the element editor offers for a table (in a competition, and for the headers, the
+// footers and the rankings that query printouts share, in a query too) is carried into the new
+// language by a statement on that table's labels, unless it reads the same in every language: an
+// element added from the offered list never keeps the old language's label.
+TEST(TranslatedLabels, EveryLabelOfferedIsRelabelled)
+{
+    for (int table = 0; table < formatTableNames().size(); ++table) {
+        const QString name = formatTableNames()[table];
+        const bool body = name.startsWith(QLatin1String("Cos"));
+        const QString page = body ? QStringLiteral("Format") + name.mid(3) : name;
+        static const QStringList printedForQueries = {"FormatCap",      "FormatPeu",    "FormatIndividual",
+                                                      "FormatAparells", "FormatEquips", "FormatJutgesses"};
+        for (bool query : {false, true}) {
+            if (query && !printedForQueries.contains(page))
+                continue;
+            for (int rows : {0, 1, 3}) {
+                const ElementContext ctx = systemFormatContext(page, body, query, rows);
+                const QStringList offered = OmplirCbTipus(ctx, 1);
+                for (int i = 0; i < offered.size(); ++i) {
+                    QStringList labels;
+                    for (int language = 1; language <= Texts::Languages; ++language)
+                        labels << OmplirCbTipus(ctx, language).value(i);
+                    if (labels.first().isEmpty() || labels.count(labels.first()) == labels.size())
+                        continue;
+                    bool carried = false;
+                    for (const TranslationMember& member : translationMembers())
+                        for (const TranslationRow& row : member.rows)
+                            carried = carried || (row.table == table && row.columns.contains(FormatColumn::Tipus) &&
+                                                  row.recipe.evaluate(1) == labels[0] &&
+                                                  row.recipe.evaluate(3) == labels[2]);
+                    EXPECT_TRUE(carried) << name.toStdString() << (query ? " (query): " : ": ")
+                                         << labels.join(QStringLiteral(" | ")).toStdString();
+                }
+            }
+        }
+    }
+}

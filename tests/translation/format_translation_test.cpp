@@ -49,7 +49,7 @@ TEST(TranslationMembersTest, EveryMemberIssuesItsStatements)
     EXPECT_EQ(memberOrder().last(), "GeneralLlistatCategoriaEsntrenadors");
     const std::pair<const char*, int> counts[] = {
         {"Encapçalament", 30},
-        {"PeuDePagina", 15},
+        {"PeuDePagina", 19},
         {"CompeticioLlistatGimnastes", 77},
         {"CompeticioLlistatBaixes", 77},
         {"CompeticioLlistatEquips", 56},
@@ -61,10 +61,10 @@ TEST(TranslationMembersTest, EveryMemberIssuesItsStatements)
         {"GeneralLlistatFederacions", 63},
         {"GeneralLlistatCategoriaJutgesses", 59},
         {"GeneralLlistatCategoriaEsntrenadors", 59},
-        {"ClassificacioIndividual", 243},
-        {"ClassificacioAparells", 131},
-        {"ClassificacioEquips", 209},
-        {"ClassificacioNotesJutgesses", 299},
+        {"ClassificacioIndividual", 245},
+        {"ClassificacioAparells", 133},
+        {"ClassificacioEquips", 211},
+        {"ClassificacioNotesJutgesses", 311},
         {"CompeticioOrdreDePas", 121},
         {"CompeticioTiming", 121},
         {"GeneralLlistatGimnastes", 113},
@@ -88,7 +88,7 @@ TEST(TranslationMembersTest, RowsGiveTheirEnglishText)
             ++known;
             EXPECT_EQ(r.recipe.evaluate(English), r.english) << m.name.toStdString();
         }
-    EXPECT_EQ(known, 969);
+    EXPECT_EQ(known, 980);
     const TranslationMember* equips = translationMember("GeneralLlistatEquips");
     ASSERT_NE(equips, nullptr);
     EXPECT_EQ(equips->rows[33].recipe.evaluate(English), "Current Dates ");

@@ -1,3 +1,4 @@
+#include "app/app_texts.h"
 #include "app/preferences_dialog.h"
 #include "app/shell_hooks.h"
 #include "common/database.h"
@@ -9,6 +10,7 @@
 #include "translation_fixture.h"
 #include "typed_ahead.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRadioButton>
 
@@ -45,6 +47,16 @@ protected:
         typist.key(Qt::Key_Up);
         typist.key(Qt::Key_Up);
         typist.key(Qt::Key_L, Qt::AltModifier);
+    }
+    // A new dialog, shown and active, takes English by those keys.
+    void applyEnglishInANewDialog()
+    {
+        prompter.clear();
+        Preferencies p;
+        ASSERT_TRUE(test::shownActive(&p));
+        test::TypedAhead typist;
+        typeEnglishAndApply(typist);
+        typist.arrive();
     }
     QString formatsPath() const { return programFolder() + "/format.mdb"; }
     QString headerName()
@@ -99,6 +111,49 @@ TEST_F(LanguageChangeTest, AFailingTranslationKeepsFileAndLanguage)
     ASSERT_FALSE(prompter.asked().isEmpty());
 }
 
+// A change that fails tells the user, in the user's language, which file stopped it: a print-format
+// file lacking one of its tables, or held by another connection; the engine's own words (in English,
+// with the statement) stay out of the message.
+TEST_F(LanguageChangeTest, AFailedChangeNamesItsFileInTheUsersLanguage)
+{
+    struct Case {
+        const char* what;
+        bool held;       // another connection reads the file for the whole change
+        int message;     // the text that names the file
+    };
+    const Case cases[] = {{"a table missing", false, appText::FaultyOrMissing}, {"held", true, appText::FileNamedInUse}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QFile::remove(formatsPath()));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(QUORIX_SHIPPED_DIR "/format.mdb"), formatsPath()));
+        std::unique_ptr<Database> other = Database::open(formatsPath());
+        if (c.held) {
+            other->exec("BEGIN");
+            other->scalar("SELECT count(*) FROM sqlite_master");
+        } else {
+            other->exec("DROP TABLE \"CosLlistatPenal\"");
+            other.reset();
+        }
+        applyEnglishInANewDialog();
+
+        ASSERT_EQ(prompter.asked().size(), 1);
+        const QString text = prompter.asked()[0].text;
+        EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+        EXPECT_TRUE(text.startsWith(Texts::get(appText::LanguageNotChanged))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(formatsPath()))) << text.toStdString();
+        const QString named = Texts::get(c.message);
+        EXPECT_TRUE(text.contains(named.left(named.indexOf(QLatin1Char('%')) < 0 ? named.size() : named.indexOf(QLatin1Char('%')))))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QLatin1String("no such table")) || text.contains(QLatin1String("locked")) ||
+                     text.contains(QLatin1String("SELECT")))
+            << text.toStdString();
+        EXPECT_EQ(state().IdiomaActual, 1);
+        EXPECT_EQ(Settings::get("Preferencies", "Idioma"), "1");
+        if (other)
+            other->exec("COMMIT");
+    }
+}
+
 // A print-format table that lacks a column the change reads stops the change, as a missing table
 // does: the column's name is never taken for what the column holds. Without the formats' number
 // every format would pass for a system format (the user's captions rewritten); without the row key
@@ -142,12 +197,7 @@ TEST_F(LanguageChangeTest, AFormatTableLackingAColumnStopsTheChange)
             return out.join(QLatin1Char('|')).toStdString();
         };
         const std::string before = texts();
-        prompter.clear();
-        Preferencies p;
-        ASSERT_TRUE(test::shownActive(&p));
-        test::TypedAhead typist;
-        typeEnglishAndApply(typist);
-        typist.arrive();
+        applyEnglishInANewDialog();
 
         EXPECT_EQ(texts(), before);
         EXPECT_EQ(headerName().toStdString(), "Format QUORIX: Encapçalament Vertical");
@@ -157,8 +207,10 @@ TEST_F(LanguageChangeTest, AFormatTableLackingAColumnStopsTheChange)
     }
 }
 
-// The labels of the body elements follow the language chosen in the window by its keys.
-TEST_F(LanguageChangeTest, BodyLabelsFollowTheLanguageChosenInTheWindow)
+// The labels of the elements follow the language chosen in the window by its keys: every label the
+// element editor offers for a table, so that no element of a user's format is left with the old
+// language's label.
+TEST_F(LanguageChangeTest, ElementLabelsFollowTheLanguageChosenInTheWindow)
 {
     struct Case {
         const char* table;
@@ -177,6 +229,14 @@ TEST_F(LanguageChangeTest, BodyLabelsFollowTheLanguageChosenInTheWindow)
         {"CosGeneralJutges", 12, "Sigles Federació", "TEXT DEFINIT PER L'USUARI", "Initials Federation",
          "TEXT DEFINED BY USER"},
         {"CosGeneralJutges", 1, "Sigles Territorial", "Sigles Territorial", "Initials Territorial", "Initials Territorial"},
+        // A footer's picture of the competition, or of the query, as a header's.
+        {"FormatPeu", 10, "IMATGE COMPETICIÓ", "IMATGE COMPETICIÓ", "IMATGE COMPETITION", "IMATGE COMPETITION"},
+        {"FormatPeu", 1, "IMATGE CONSULTA", "IMATGE CONSULTA", "IMATGE QUERY", "IMATGE QUERY"},
+        // The count of gymnasts on a ranking's page, as on a competition list's.
+        {"FormatIndividual", 10, "Nº GIMNASTES", "Nº GIMNASTES", "Nº GYMNASTS", "Nº GYMNASTS"},
+        {"FormatJutgesses", 3, "Nº GIMNASTES", "Nº GIMNASTES", "Nº GYMNASTS", "Nº GYMNASTS"},
+        // The query's contest on a page of judges' scores printed for a query, as on the other rankings.
+        {"FormatJutgesses", 10, "Concurs consulta", "Concurs consulta", "Query competition", "Query competition"},
     };
     std::vector<qint64> rows;
     {
