@@ -1111,6 +1111,16 @@ void selectWholeTextAgain(QWidget* box)
         spin->selectAll();
 }
 
+void showBoxText(QLineEdit* box, const QString& text)
+{
+    if (!box || box->text() == text)
+        return;
+    const bool wholeSelected = box->hasFocus() && !box->text().isEmpty() && box->selectedText() == box->text();
+    box->setText(text);
+    if (wholeSelected)
+        box->selectAll();
+}
+
 void beforeNextInput(QObject* context, std::function<void()> work, const char* event)
 {
     if (!work)

@@ -10,6 +10,7 @@
 
 class QFocusEvent;
 class QLineEdit;
+class QString;
 class QWidget;
 class QObject;
 
@@ -39,6 +40,12 @@ void selectWholeText(QLineEdit* box, const QFocusEvent* event);
 // same, so a box under the rule above selects its whole text now, and the next key typed (one
 // already waiting included) replaces it. Any other widget is left as it is.
 void selectWholeTextAgain(QWidget* box);
+
+// A value shown again in a box (its row read again, or the values other computers wrote shown): a
+// box that holds that value already is left as it is, its selection and caret with it, so that the
+// value the user has just entered the box to type over stays selected. Another value replaces the
+// text, and is selected in turn where the whole old one was.
+void showBoxText(QLineEdit* box, const QString& text);
 
 // Work that cannot be done inside the event being handled (it may ask a question, or it moves
 // the focus while a focus change is under way) runs as soon as that event is done, and always

@@ -3,6 +3,7 @@
 #include "input/beep.h"
 #include "input/check_entries.h"
 #include "input/dialog_keys.h"
+#include "input/focus_return.h"
 #include "input/typed_ahead.h"
 #include "common/busy_cursor.h"
 #include "common/database.h"
@@ -125,7 +126,13 @@ void TabletsPanel::place(int topTwips, int heightTwips)
         const QPoint right = anchor_->mapTo(parentWidget(), QPoint(anchor_->width(), 0));
         left = right.x() - twipsToPixels(400) - width;
     }
-    setGeometry(std::max(0, left), twipsToPixels(topTwips), width, height);
+    int top = twipsToPixels(topTwips);
+    if (clearOf_ && clearOf_->isVisible() && parentWidget()) {
+        const QRect bar(clearOf_->mapTo(parentWidget(), QPoint(0, 0)), clearOf_->size());
+        if (QRect(std::max(0, left), top, width, height).intersects(bar))
+            top = bar.bottom() + 1 + twipsToPixels(60);
+    }
+    setGeometry(std::max(0, left), top, width, height);
 }
 
 void TabletsPanel::showMode(TabletsPanelMode mode)
@@ -224,23 +231,32 @@ void TabletsPanel::accept()
     }
 }
 
+void TabletsPanel::typeAgain(QLineEdit* box)
+{
+    // The box may have kept the focus through the message (or got it back as the message went):
+    // no focus change selects its text then, and the password typed again would be added to the
+    // one refused.
+    takeBackFocus(box);
+    box->selectAll();
+}
+
 void TabletsPanel::acceptPassword()
 {
     const QString typed = TxPas1->text();
     switch (checkPassword(state_.ContrasenyaServeiWeb, typed, TxPas2->text())) {
     case PasswordCheck::Empty:
-        TxPas1->setFocus();
+        typeAgain(TxPas1);
         return;
     case PasswordCheck::Unchanged:
         cancel();
         return;
     case PasswordCheck::TooShort:
         Prompter::current().information(PasswordTitle, Texts::get(netText::PasswordTooShort));
-        TxPas1->setFocus();
+        typeAgain(TxPas1);
         return;
     case PasswordCheck::Mismatch:
         Prompter::current().information(PasswordTitle, Texts::get(netText::RepeatPassword));
-        TxPas2->setFocus();
+        typeAgain(TxPas2);
         return;
     case PasswordCheck::Accepted:
         break;
@@ -254,7 +270,7 @@ void TabletsPanel::acceptPassword()
         // The message says what failed, never the password itself.
         qWarning() << "web-service password not saved:" << e.message();
         Prompter::current().error(PasswordTitle, Texts::join({Texts::get(netText::PasswordNotSaved), e.message()}));
-        TxPas1->setFocus();
+        typeAgain(TxPas1);
         return;
     }
     cancel();

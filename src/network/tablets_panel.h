@@ -43,6 +43,9 @@ public:
     // The panel stands beside this widget (the entry panel): its right edge 400 twips left of
     // the widget's right edge.
     void setAnchor(QWidget* entryPanel) { anchor_ = entryPanel; }
+    // The panel stands below this widget (the network toolbar) wherever it would cover it, so
+    // that the toolbar's buttons stay within reach while the panel is open.
+    void setClearOf(QWidget* toolbar) { clearOf_ = toolbar; }
 
     // "OK" and "KO" of the panel's toolbar.
     void accept();
@@ -82,6 +85,8 @@ private:
     void place(int topTwips, int heightTwips);
     void closeItself();
     void acceptPassword();
+    // The focus back on a password box with its whole text selected, to be typed again.
+    void typeAgain(QLineEdit* box);
     void acceptExport();
     void acceptDisconnection();
     void fillExportChoices();
@@ -93,6 +98,7 @@ private:
     ProgramState& state_;
     TabletsPanelMode mode_ = TabletsPanelMode::Password;
     QPointer<QWidget> anchor_;
+    QPointer<QWidget> clearOf_;
     QList<ExportChoice> choices_;
     QStringList items_;
     bool spreading_ = false;

@@ -1091,12 +1091,13 @@ void EntryPanel::showValues()
     for (int r = 0; r < 2; ++r) {
         const ScoreRow& row = v.rows[static_cast<size_t>(r)];
         const auto rr = static_cast<size_t>(r);
-        TxExp[rr]->setText(row.d);
+        // A box the operator has just entered keeps its selection when its value is the same.
+        showBoxText(TxExp[rr], row.d);
         auto& e = r == 0 ? TxJutges : TxJutges2;
         for (int i = 0; i < 6; ++i)
-            e[static_cast<size_t>(i)]->setText(row.e[static_cast<size_t>(i)]);
-        TxPenal[rr]->setText(row.penalty);
-        TxNota[rr]->setText(row.total);
+            showBoxText(e[static_cast<size_t>(i)], row.e[static_cast<size_t>(i)]);
+        showBoxText(TxPenal[rr], row.penalty);
+        showBoxText(TxNota[rr], row.total);
         LbNE[rr]->setText(row.eLabel);
         LbCtC[rr]->setText(row.dTyped);
         LbCtC[rr]->setVisible(!TxExp[rr]->isHidden() && !row.dTyped.isEmpty());

@@ -183,6 +183,7 @@ TabletsPanel& OrganizerNetworkLink::tabletsPanel()
         tabletsPanel_ = new TabletsPanel(organizer_.competition(), client_, state(), &organizer_);
         if (EntryPanel* entry = panel())
             tabletsPanel_->setAnchor(entry->FrNotes);
+        tabletsPanel_->setClearOf(organizer_.networkToolbar());
         QObject::connect(tabletsPanel_, &TabletsPanel::aboutToCall, tabletsPanel_, [this] {
             settleFetch();
             prepareClient();

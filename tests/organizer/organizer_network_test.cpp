@@ -397,6 +397,81 @@ TEST_F(OrganizerNetworkTest, TheToolbarOpensThePanelAndIsReleasedWhenThePanelClo
     EXPECT_FALSE(pas.isVisible());
 }
 
+// The tablets panel opened beside the network toolbar, with all its nine buttons, leaves every
+// button of the toolbar in sight and within reach of the mouse.
+TEST_F(OrganizerNetworkTest, TheTabletsPanelLeavesTheNetworkToolbarUncovered)
+{
+    ASSERT_NO_FATAL_FAILURE(openPasswordPanel());
+    const TabletsPanel& pas = link->tabletsPanel();
+    QWidget* strip = w->networkToolbar();
+    ASSERT_TRUE(strip && strip->isVisible());
+    const QRect bar(strip->mapTo(w, QPoint(0, 0)), strip->size());
+    const QRect panelRect(pas.mapTo(w, QPoint(0, 0)), pas.size());
+    EXPECT_FALSE(panelRect.intersects(bar)) << "toolbar " << bar.top() << ".." << bar.bottom() << ", panel from "
+                                            << panelRect.top();
+    for (const char* button : {"Us", "Kil", "Des", "Imp"}) {
+        QAction* a = w->networkButton(QString::fromLatin1(button));
+        ASSERT_TRUE(a) << button;
+        EXPECT_TRUE(a->isVisible()) << button;
+    }
+}
+
+// A password refused with a message: the box the focus goes back to has its whole text selected,
+// also when it kept the focus, so that the password typed again replaces the refused one instead
+// of being added to it.
+TEST_F(OrganizerNetworkTest, APasswordTypedAgainAfterItsMessageReplacesTheRefusedOne)
+{
+    ASSERT_NO_FATAL_FAILURE(openPasswordPanel());
+    TabletsPanel& pas = link->tabletsPanel();
+    struct Case {
+        const char* name;
+        const char* refused;  // typed in the password box; a second text goes into the repetition
+        const char* repeated; // nullptr: "OK" clicked from the password box itself
+        const char* told;
+        QLineEdit* TabletsPanel::*again; // the box the focus goes back to
+        const char* stored;   // typed again there (and repeated), then carried out
+    };
+    const Case cases[] = {
+        {"repetition differs", "wxyz", "wxyq", "Repeteix el Password", &TabletsPanel::TxPas2, "wxyz"},
+        {"too short, OK from the password box", "abc", nullptr, "El password ha de tenir 4 dígits com a mínim",
+         &TabletsPanel::TxPas1, "qrst"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompter.clear();
+        if (!pas.isVisible()) {
+            key->trigger();
+            settle();
+        }
+        ASSERT_TRUE(pas.isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), pas.TxPas1);
+        typeText(QString::fromUtf8(c.refused));
+        if (c.repeated) {
+            enter();
+            typeText(QString::fromUtf8(c.repeated));
+            enter();
+        } else {
+            pas.OK->trigger();
+            settle();
+        }
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked().front().text, QString::fromUtf8(c.told));
+        QLineEdit* again = pas.*(c.again);
+        ASSERT_EQ(QApplication::focusWidget(), again);
+        EXPECT_EQ(again->selectedText(), again->text());
+        const QString stored = QString::fromUtf8(c.stored);
+        typeText(stored);
+        enter();
+        if (again == pas.TxPas1) {
+            typeText(stored);
+            enter();
+        }
+        EXPECT_EQ(prompter.asked().size(), 1) << prompter.asked().back().text.toStdString();
+        EXPECT_FALSE(pas.isVisible());
+        EXPECT_EQ(text(QStringLiteral("SELECT Clau FROM Dades")), stored);
+    }
+}
+
 TEST_F(OrganizerNetworkTest, LeavingTheOrganizerHidesThePanelButAMessageBoxOverItDoesNot)
 {
     ASSERT_NO_FATAL_FAILURE(openPasswordPanel());
@@ -673,6 +748,65 @@ TEST_F(OrganizerSharedJuryTest, TheDJudgesComputerShowsTheOthersValuesWhileTheCa
     EXPECT_EQ(beamOf10("J1EXE"), QStringLiteral("08.800"));
     EXPECT_EQ(panel->TxJutges[0]->text(), QStringLiteral("1"));
     EXPECT_EQ(panel->TxJutges[1]->text(), QStringLiteral("09.000"));
+}
+
+// The operator has just entered a box (its whole value selected, to be typed over) when the
+// timer's tick shows the values of the other computers of the apparatus: the box keeps its value
+// selected, and the value typed next replaces it instead of being added to it.
+TEST_F(OrganizerSharedJuryTest, ABoxJustEnteredKeepsItsValueSelectedThroughTheTick)
+{
+    struct Case {
+        const char* share;
+        std::initializer_list<std::pair<const char*, const char*>> jury;
+        const char* typedFirst; // typed and ended with Enter in the box called first
+        const char* firstWrite; // the others' values before the box is entered
+        const char* laterWrite; // the others' values while the caret rests in it
+    };
+    const Case cases[] = {
+        {"D-1 judge's computer", {{"D1V", "1"}}, "4,5", "J1EXE = '08.800', J2EXE = '09.000'", "J2EXE = '08.000'"},
+        {"E-1 and E-2 computer", {{"D1V", "0"}, {"D1", "0"}, {"E1", "1"}, {"E2", "1"}}, "1,2", "EXPEXE = '04.000'",
+         "EXPEXE = '04.500'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.share);
+        // Her beam as the fixture has it: nothing typed yet, by any computer.
+        db->exec(QStringLiteral("UPDATE Rot SET EXPEXE = NULL, J1EXE = NULL, J2EXE = NULL, TOTALEXE = NULL, TOTAL = NULL, "
+                                "Control = 0 WHERE Num = 10 AND Aparell = 3"));
+        db->exec(QStringLiteral("UPDATE gim SET Barra = NULL, Total = NULL WHERE Dorsal = 10"));
+        ASSERT_NO_FATAL_FAILURE(openApparatusComputer(c.jury));
+        typeText(QString::fromLatin1(c.typedFirst));
+        enter();
+        const QString update = QStringLiteral("UPDATE Rot SET %1 WHERE Num = 10 AND Aparell = 3");
+        db->exec(update.arg(QLatin1String(c.firstWrite)));
+        link->juryFunctionsTick();
+        settle();
+        QLineEdit* e1 = panel->TxJutges[0];
+        ASSERT_EQ(e1->text(), QStringLiteral("08.800"));
+        // The first E box entered again from the box beside it.
+        if (QApplication::focusWidget() == e1) {
+            QTest::keyClick(e1, Qt::Key_Tab, Qt::ShiftModifier);
+            settle();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        }
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), e1);
+        ASSERT_EQ(e1->selectedText(), QStringLiteral("08.800"));
+
+        db->exec(update.arg(QLatin1String(c.laterWrite)));
+        link->juryFunctionsTick();
+        settle();
+        EXPECT_EQ(e1->selectedText(), QStringLiteral("08.800"));
+        typeText(QStringLiteral("1,9"));
+        enter();
+        EXPECT_EQ(e1->text(), QStringLiteral("08.100"));
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+        for (const auto& [key, value] : c.jury)
+            setting(key, QString());
+    }
 }
 
 TEST_F(OrganizerSharedJuryTest, APartialJuryComputerMovesOnWhenTheDJudgeValidatedWhileTheCaretRests)
