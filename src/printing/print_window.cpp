@@ -172,7 +172,9 @@ Form19::Form19(const PrintRequest& request, QWidget* parent) : QDialog(parent)
     territorial_ = request.from == PrintRequest::From::Territorial;
     ProgramState& st = state();
     formats_ = openQuietly([&] { return Database::open(Paths::inProgram(QStringLiteral("format.mdb")), st.ContrasenyaBD); });
-    competition_ = openQuietly([&] { return openCompetition(st); });
+    // With no competition open (the master lists print without one) there is none to read.
+    if (st.hasOpenFile())
+        competition_ = openQuietly([&] { return openCompetition(st); });
     general_ = openQuietly([&] { return openMasterLists(st); });
     PrintWindowModel::Opening o;
     o.request = request;

@@ -205,6 +205,27 @@ TEST_F(ListPrintWindow, MasterListsTabPrintsTheWindowsRowsOrItsSelection)
     EXPECT_TRUE(w.model().selectedOnly);
 }
 
+// Opened from the master lists while no competition is open, the print window reads no
+// competition, and leaves no failure in the program's log for it.
+TEST_F(ListPrintWindow, WithNoCompetitionOpenTheMasterListsPrintLogsNoFailure)
+{
+    for (const char* file : {"format.mdb", "General.mdb"})
+        ASSERT_TRUE(QFile::copy(path(QString::fromLatin1(file)), Paths::inProgram(QString::fromLatin1(file))));
+    state().FitxerCompeticio.clear();
+    QDir folder(Paths::programFolder());
+    for (const QString& old : folder.entryList({QStringLiteral("*.log")}))
+        folder.remove(old);
+    PrintRequest r;
+    r.from = PrintRequest::From::MasterLists;
+    MasterListPrint list;
+    list.list = 3;
+    list.title = QStringLiteral("Llistat de jutges");
+    r.masterList = list;
+    Form19 w(r);
+    EXPECT_EQ(w.model().tab(), PrintTab::MasterLists);
+    EXPECT_EQ(folder.entryList({QStringLiteral("*.log")}), QStringList());
+}
+
 // The ranking tab's subdivision list of a competition whose order of passage has one
 // subdivision: before any result it offers "Final" alone, never "There are no subdivisions";
 // once the subdivision has results it is listed after "Final". Only an order of passage without
