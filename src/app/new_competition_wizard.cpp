@@ -731,7 +731,10 @@ void Form5::showPage(int page)
         ChCate->setFocus();
         break;
     case 3:
-        break; // the heading of the options stays
+        // The contest is one of the ranking options: it stays under their heading, also when
+        // reached back from the judges.
+        LbSig->setText(withoutFirst(Texts::get(appText::OptionsClassification)));
+        break;
     case 4:
         LbSig->setText(Texts::get(appText::JurysComposition));
         CbExp->setFocus();

@@ -616,3 +616,49 @@ TEST_F(WizardTest, AClickOnTheLocationOrSourceBoxGivesTheFocusToItsButton)
 }
 
 } // namespace
+
+namespace {
+
+// Previous walks back page by page, each page under its own heading: the contest choice, reached
+// back from the judges, is headed as the ranking options it belongs to (it kept the judges'
+// heading), and each page gives the focus to its first control.
+TEST_F(WizardTest, PreviousShowsEachPageUnderItsOwnHeading)
+{
+    Form5 w(s_);
+    ASSERT_TRUE(test::shownActive(&w));
+    w.TxTitol->setText(QStringLiteral("Copa"));
+    w.next();
+    w.chooseLocation = [&](QWidget*, const QString&) { return path(QStringLiteral("back.mdb")); };
+    w.pickLocation();
+    for (int page = 2; page <= 4; ++page)
+        w.next();
+    ASSERT_EQ(w.page(), 4);
+    ASSERT_EQ(w.LbSig->text(), QStringLiteral("Composició del Jurat"));
+
+    struct Step {
+        int page;
+        const char* heading;
+        QWidget* focus; // nullptr: the page names no control for the focus
+    };
+    const Step steps[] = {
+        {3, "Opcions de Classificació", nullptr},
+        {2, "Opcions de Classificació", w.ChCate},
+        {1, "Nom i ubicació de la competició", w.BtUbicacio},
+        {0, "Dades de la competició", w.TxTitol},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.page);
+        test::quickPresses(w.BtOpcions, 1, 0);
+        QTest::qWait(20);
+        EXPECT_EQ(w.page(), s.page);
+        EXPECT_EQ(w.LbSig->text(), QString::fromUtf8(s.heading));
+        if (s.focus) {
+            EXPECT_TRUE(s.focus->hasFocus());
+        }
+    }
+    EXPECT_TRUE(w.BtOpcions->isHidden());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("back.mdb"))));
+    w.reject();
+}
+
+} // namespace
