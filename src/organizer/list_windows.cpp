@@ -415,11 +415,12 @@ Entrena::Entrena(Database& db, const QString& caption, QWidget* parent)
 
 bool Entrena::eventFilter(QObject* watched, QEvent* event)
 {
-    // Delete or Backspace empties a team or federation cell (the federation with its initials).
+    // Delete or Backspace empties any cell but the name (the federation with its initials, the
+    // licence too): there the key never deletes the coach.
     if (watched == grid_ && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         const QModelIndex at = grid_->currentIndex();
-        if ((k->key() == Qt::Key_Delete || k->key() == Qt::Key_Backspace) && at.isValid() && at.column() >= 1 && at.column() <= 3) {
+        if ((k->key() == Qt::Key_Delete || k->key() == Qt::Key_Backspace) && at.isValid() && at.column() != nameColumn_) {
             model_->setValue(at.row(), at.column(), QVariant());
             if (at.column() == 2)
                 model_->setValue(at.row(), 3, QVariant());

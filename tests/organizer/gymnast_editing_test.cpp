@@ -1499,6 +1499,52 @@ TEST_F(GymnastEditingTest, TheDeleteKeyOnAPickedRowOfAListWindowDeletesItAfterTh
     EXPECT_EQ(count("Entrenador", "Entrenador", QStringLiteral("ALFA, Anna")), 1);
 }
 
+// In a coach's row, Delete or Backspace on any cell but the name empties that cell (the federation
+// with its initials) and asks nothing: the licence too, so that a wrong licence can be cleared
+// without the key offering to delete the whole coach. The emptied cell is stored as the row is left.
+TEST_F(GymnastEditingTest, DeleteOrBackspaceEmptiesACoachsCellOutsideTheName)
+{
+    const struct {
+        const char* name;
+        int column;
+        Qt::Key key;
+        const char* stored; // Equip/Federacio/Fed/Licencia once the row is left
+    } cases[] = {
+        {"team, Delete", 1, Qt::Key_Delete, "/Lleida/LLE/555"},
+        {"team, Backspace", 1, Qt::Key_Backspace, "/Lleida/LLE/555"},
+        {"federation, Delete", 2, Qt::Key_Delete, "Egara///555"},
+        {"initials, Backspace", 3, Qt::Key_Backspace, "Egara/Lleida//555"},
+        {"licence, Delete", 4, Qt::Key_Delete, "Egara/Lleida/LLE/"},
+        {"licence, Backspace", 4, Qt::Key_Backspace, "Egara/Lleida/LLE/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(QStringLiteral("DELETE FROM Entrenador"));
+        insert(QStringLiteral("Entrenador"), {{"Entrenador", QStringLiteral("ALFA, Anna")}, {"Equip", QStringLiteral("Egara")},
+                                              {"Federacio", QStringLiteral("Lleida")}, {"Fed", QStringLiteral("LLE")},
+                                              {"Licencia", 555}});
+        insert(QStringLiteral("Entrenador"), {{"Entrenador", QStringLiteral("BETA, Berta")}, {"Equip", QStringLiteral("Egara")}});
+        Entrena w(*db, QStringLiteral("&Entrenadors"), nullptr);
+        ASSERT_TRUE(shownActive(&w));
+        QTableView* grid = w.grid();
+        const int row = w.model().findRow(0, QStringLiteral("ALFA, Anna"));
+        ASSERT_GE(row, 0);
+        prompter.clear();
+        TypedAhead typed;
+        typed.clickCell(grid, w.model().index(row, c.column));
+        typed.key(c.key);
+        typed.arrive();
+        EXPECT_TRUE(prompter.asked().empty()) << prompter.asked().value(0).text.toStdString();
+        EXPECT_TRUE(w.model().value(row, c.column).toString().isEmpty());
+        EXPECT_EQ(grid->currentIndex(), w.model().index(row, c.column)) << "the cursor stays on the cell";
+        w.close();
+        EXPECT_EQ(count("Entrenador", "Entrenador", QStringLiteral("ALFA, Anna")), 1);
+        EXPECT_EQ(text(QStringLiteral("SELECT ifnull(Equip, '') || '/' || ifnull(Federacio, '') || '/' || ifnull(Fed, '') || '/' || "
+                                      "ifnull(Licencia, '') FROM Entrenador WHERE Entrenador = 'ALFA, Anna'")),
+                  QString::fromLatin1(c.stored));
+    }
+}
+
 // A row picked with a click, then the cursor sent to the last row with Ctrl+End: the Delete key asks
 // about and deletes the last row, the one the cursor reached, in the groups, coaches and
 // withdrawals windows; the row clicked first stays.
@@ -1520,6 +1566,9 @@ TEST_F(GymnastEditingTest, DeleteAfterCtrlEndInAListWindowDeletesTheLastRow)
         typed.clickCell(grid, grid->model()->index(second, name));
         typed.clickCell(grid, grid->model()->index(first, name));
         typed.key(Qt::Key_End, Qt::ControlModifier);
+        // Ctrl+End reaches the last cell of the last row; Home brings the cursor back to its first
+        // column (on a coach's other cells Delete empties the cell and deletes nothing).
+        typed.key(Qt::Key_Home);
         typed.key(Qt::Key_Delete);
         typed.arrive();
         EXPECT_EQ(prompter.asked().size(), 1) << "no question";
