@@ -474,6 +474,9 @@ InfoOrdre::InfoOrdre(OrderEditor& editor, QWidget* parent) : QDialog(parent), ed
     // Every node line begins with its picture (a blank one where the node has none).
     const int left = pitch * 5 + 8 + nodePictureSize + 4;
     const QFontMetrics captionMetrics(font());
+    // A blank of the captions' font stays free at the end of each column, so that the words of
+    // one caption never run into the next caption's.
+    const int blank = captionMetrics.horizontalAdvance(QLatin1Char(' '));
     int previousRight = 0;
     for (int i = 0; i < 5; ++i) {
         auto* l = new QLabel(heads[i], header);
@@ -481,15 +484,16 @@ InfoOrdre::InfoOrdre(OrderEditor& editor, QWidget* parent) : QDialog(parent), ed
         l->setWordWrap(true);
         const int width = i + 1 < 5 ? columns[i + 1] - columns[i] : 14;
         const int x = left + pitch * columns[i] - pitch;
+        const int room = pitch * width - blank;
         // A word longer than its column ("Calentamiento", "Escalfament") would be cut: the
         // caption grows to the left, where the node names stand, up to the caption before it.
         int longest = 0;
         for (const QString& word : heads[i].split(QLatin1Char(' '), Qt::SkipEmptyParts))
             longest = std::max(longest, captionMetrics.horizontalAdvance(word) + 2 * l->margin() + 2);
-        const int grow = std::min(std::max(0, longest - pitch * width), std::max(0, x - previousRight));
+        const int grow = std::min(std::max(0, longest - room), std::max(0, x - previousRight));
         if (grow > 0)
             l->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        l->setGeometry(x - grow, 0, pitch * width + grow, header->height());
+        l->setGeometry(x - grow, 0, room + grow, header->height());
         previousRight = x + pitch * width;
     }
     layout->addWidget(header);

@@ -597,6 +597,39 @@ TEST_F(PassageWindowsTest, EveryToolbarButtonHasItsPictureAndTip)
     }
 }
 
+// The timing window's column captions stand apart in every language: the words of one caption
+// never run into the next caption's ("Escalfament" against "Horari Inicial" in Catalan).
+TEST_F(PassageWindowsTest, TheTimingCaptionsStandApartInEveryLanguage)
+{
+    test::addRotRow(*db, 1, 1, 1, 1, 11);
+    Form21 editor;
+    for (int language : {1, 2, 3, 4}) {
+        SCOPED_TRACE(language);
+        Texts::setLanguage(language);
+        InfoOrdre timing(editor.editor());
+        timing.show();
+        QApplication::processEvents();
+        QList<QRect> drawn; // where each caption's text stands, in the caption row
+        for (int i = 0; i < 5; ++i) {
+            auto* caption = timing.findChild<QLabel*>(QStringLiteral("LbCap%1").arg(i));
+            ASSERT_NE(caption, nullptr);
+            const QRect inside = caption->contentsRect();
+            const QRect text = QFontMetrics(caption->font())
+                                   .boundingRect(inside, static_cast<int>(caption->alignment()) | Qt::TextWordWrap,
+                                                 caption->text());
+            for (const QString& word : caption->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                EXPECT_LE(QFontMetrics(caption->font()).horizontalAdvance(word), inside.width())
+                    << word.toStdString() << " shows whole";
+            drawn << text.translated(caption->pos());
+        }
+        const int blank = QFontMetrics(timing.font()).horizontalAdvance(QLatin1Char(' '));
+        for (int i = 0; i + 1 < drawn.size(); ++i)
+            EXPECT_GE(drawn[i + 1].left() - drawn[i].right(), blank) << "captions " << i << " and " << i + 1;
+        timing.hide();
+    }
+    Texts::setLanguage(1);
+}
+
 TEST_F(PassageWindowsTest, TheGymnastDialogStoresAndPlaces)
 {
     vaultThenBars();
