@@ -305,6 +305,9 @@ private:
         // results, E scores, D scores.
         const size_t n = group.size();
         std::vector<std::array<Milli, 4>> results(n), eScores(n), dScores(n);
+        // A member without any performance in the order of passage has no E or D to compare: the
+        // judges' passes leave her out, and she keeps (and is ranked by) her best apparatus result.
+        std::vector<char> performed(n, 0);
         const auto sorted = [](std::array<Milli, 4>& v) { std::sort(v.begin(), v.end(), std::greater<Milli>()); };
         for (size_t i = 0; i < n; ++i) {
             const size_t row = static_cast<size_t>(group[i]);
@@ -313,6 +316,7 @@ private:
             std::array<Milli, 4> e{}, d{};
             if (dorsal_[row]) {
                 const auto rows = rot_.rowsOf(*dorsal_[row], filter);
+                performed[i] = rows.empty() ? 0 : 1;
                 for (size_t k = 0; k < rows.size() && k < 4; ++k) {
                     e[k] = ePart(rows[k]->tv, rows[k]->dv);
                     d[k] = orZero(rows[k]->dv);
@@ -335,8 +339,8 @@ private:
         passes.count = 11;
         passes.value = [&](int pass, int member) -> Milli {
             const size_t i = static_cast<size_t>(member);
-            if (pass <= 3)
-                return best(results[i], 4 - pass);
+            if (pass <= 3 || !performed[i])
+                return best(results[i], pass <= 3 ? 4 - pass : 1);
             const std::array<Milli, 4>& v = pass <= 7 ? eScores[i] : dScores[i];
             const int step = pass <= 7 ? pass - 4 : pass - 8; // 0 all four, 1 best 3, 2 best 2, 3 best 1
             return best(v, 4 - step);

@@ -161,6 +161,54 @@ TEST_F(OrganizerWindowTest, TheMainWindowsCommandOpensTheOrganizerAndClosingRank
     EXPECT_FALSE(setting("WNom").isEmpty());
 }
 
+// Two gymnasts equal on the all-around and on their best three, two and one apparatus results;
+// one of them has no performance in the order of passage, so the judges' passes have nothing of
+// hers to compare: she keeps her best apparatus result and is ranked by it against the E scores
+// of the other, when the organizer's closing ranks the competition.
+TEST_F(OrganizerWindowTest, ClosingRanksATieWithAGymnastOutsideTheOrderOfPassageByHerBestResult)
+{
+    struct Case {
+        const char* what;
+        QList<std::pair<int, QString>> performances; // apparatus and D plus E of gymnast 21 (D 4.000)
+        QString ranTot20, ranTot21, desempat20, desempat21;
+    };
+    const Case cases[] = {
+        {"her best result above the other's E scores", {{1, QStringLiteral("12.000")}},
+         QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("012.000"), QStringLiteral("008.000")},
+        {"her best result below the other's E scores", {{1, QStringLiteral("12.000")}, {2, QStringLiteral("11.500")}},
+         QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("012.000"), QStringLiteral("015.500")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("DELETE FROM gim"));
+        db->exec(QStringLiteral("DELETE FROM Rot"));
+        // Equal results in another order: 42.000, best three 33.000, best two 23.000, best one 12.000.
+        gymnast(20, QStringLiteral("Vila, Carla"),
+                {{"Categoria", QStringLiteral("Aleví")}, {"TotalSalt", QStringLiteral("11.000")},
+                 {"Parale", QStringLiteral("12.000")}, {"Barra", QStringLiteral("09.000")},
+                 {"Terra", QStringLiteral("10.000")}, {"Total", QStringLiteral(" 42.000")}});
+        gymnast(21, QStringLiteral("Mas, Dolors"),
+                {{"Categoria", QStringLiteral("Aleví")}, {"TotalSalt", QStringLiteral("12.000")},
+                 {"Parale", QStringLiteral("11.000")}, {"Barra", QStringLiteral("10.000")},
+                 {"Terra", QStringLiteral("09.000")}, {"Total", QStringLiteral(" 42.000")}});
+        int order = 1;
+        for (const auto& [apparatus, total] : c.performances)
+            rot(21, QStringLiteral("Mas, Dolors"), apparatus, order++,
+                {{"Categoria", QStringLiteral("Aleví")}, {"EXPEXE", QStringLiteral("04.000")},
+                 {"TOTALEXE", total}, {"TOTAL", total}, {"Control", 1}});
+        state().OpcioDesempat = true;
+        Form2* w = Form2::open(nullptr, OrganizerPanels{});
+        ASSERT_NE(w, nullptr);
+        state().CanviResultats = 1;
+        ASSERT_TRUE(w->close());
+        QApplication::processEvents();
+        EXPECT_EQ(text(QStringLiteral("SELECT RanTot FROM gim WHERE Dorsal = 20")), c.ranTot20);
+        EXPECT_EQ(text(QStringLiteral("SELECT RanTot FROM gim WHERE Dorsal = 21")), c.ranTot21);
+        EXPECT_EQ(text(QStringLiteral("SELECT Desempat FROM gim WHERE Dorsal = 20")), c.desempat20);
+        EXPECT_EQ(text(QStringLiteral("SELECT Desempat FROM gim WHERE Dorsal = 21")), c.desempat21);
+    }
+}
+
 TEST_F(OrganizerWindowTest, ExitForbiddenKeepsTheOrganizerOpen)
 {
     setting("OcultarSortir", QStringLiteral("0"));

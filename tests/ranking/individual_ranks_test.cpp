@@ -308,10 +308,11 @@ TEST_F(IndividualRanks, AllAroundTieGoesOnToEAndDScores)
         rot(2, a, {{"EXPEXE", a == 1 ? "3.0" : "4.0"}, {"TOTALEXE", "12.0"}});    // E 9, 8, 8, 8: 33
         rot(3, a, {{"EXPEXE", "4.0"}, {"TOTALEXE", "12.0"}});                     // as 1: then D, equal
     }
-    // 4 has no performance rows at all: her E and D count 0.
+    // 4 has no performance rows at all: the judges' passes leave her out, and she keeps her best
+    // apparatus result (12.0), which ranks her after the E sums.
     rank(withTieBreaks());
     EXPECT_EQ(values("RanTot", {1, 2, 3, 4}), L({"2", "1", "2", "4"}));
-    EXPECT_EQ(values("Desempat", {1, 2, 3, 4}), L({"004.000", "033.000", "004.000", "000.000"}));
+    EXPECT_EQ(values("Desempat", {1, 2, 3, 4}), L({"004.000", "033.000", "004.000", "012.000"}));
 }
 
 TEST_F(IndividualRanks, TieBreaksWithinTheCategoryOnly)
@@ -589,8 +590,10 @@ TEST_F(IndividualRanks, TieBreaksCalledDirectlyOnAGroup)
     db->exec(QStringLiteral("UPDATE gim SET Terra = '09.000', Total = ' 39.000' WHERE Dorsal = 2"));
     TieContext g{QStringLiteral(" 40.000"), {}, {}, 1, SenseCategoria};
     ASSERT_TRUE(DesferEmpatGeneral(*db, g, false).ok);
-    // Equal apparatus results; 1 has an E score on bars, 3 has no performance.
-    EXPECT_EQ(values("RanTot", {1, 2, 3}), L({"1", "<null>", "2"}));
+    // Equal apparatus results; 1 has an E score on bars (8.0), 3 has no performance and is ranked
+    // by her best result (10.0).
+    EXPECT_EQ(values("RanTot", {1, 2, 3}), L({"2", "<null>", "1"}));
+    EXPECT_EQ(values("Desempat", {1, 3}), L({"008.000", "010.000"}));
 }
 
 TEST_F(IndividualRanks, ChangedResultsFlagClearedOnlyAfterASuccessfulRun)
