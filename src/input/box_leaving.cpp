@@ -2,6 +2,7 @@
 
 #include "input/program_wide.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -55,6 +56,12 @@ public:
         connection_ = connect(box, &QLineEdit::editingFinished, context, [this] { finished(); });
         // An editable list's line has the focus through its list, which hears the focus events.
         const_cast<QWidget*>(focusHolder(box))->installEventFilter(this);
+        // The focus sent to another widget of the window while the window was away (a question's
+        // answer moving it on): the box gets no focus event of its own, and it has been left.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (owed_ && now && now != focusHolder(box_) && now->window() == box_->window())
+                runOwed();
+        });
     }
 
 protected:
@@ -66,18 +73,23 @@ protected:
             ranAsLeft_ = false;
         } else if (event->type() == QEvent::FocusOut && owed_ &&
                    leftForGood(box_, static_cast<const QFocusEvent*>(event))) {
-            owed_ = false;
-            // The window that connected the step may have stopped hearing its boxes (it is being
-            // destroyed): the step is not run then.
-            if (connection_) {
-                ranAsLeft_ = true;
-                step_();
-            }
+            runOwed();
         }
         return false;
     }
 
 private:
+    void runOwed()
+    {
+        owed_ = false;
+        // The window that connected the step may have stopped hearing its boxes (it is being
+        // destroyed): the step is not run then.
+        if (connection_) {
+            ranAsLeft_ = true;
+            step_();
+        }
+    }
+
     void finished()
     {
         if (!box_->hasFocus()) {

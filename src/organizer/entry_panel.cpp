@@ -39,6 +39,7 @@
 #include <QToolBar>
 #include <QToolTip>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace kta {
 
@@ -161,6 +162,8 @@ EntryPanel::EntryPanel(Database& competition, ProgramState& state, QWidget* pare
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (auto* b = qobject_cast<QLineEdit*>(now); b && FrNotes->isAncestorOf(b))
             typedBox_ = b;
+        if (extraAway_ && now && now != extraAway_ && now->window() == window())
+            leaveExtraBox(std::exchange(extraAway_, nullptr));
     });
 }
 
@@ -1768,15 +1771,18 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event)
     if (watched == TxApaAfaD || watched == TxApaAfaE || watched == TxApaAfaP || watched == TxApaAfaT) {
         auto* b = static_cast<QLineEdit*>(watched);
         if (event->type() == QEvent::FocusIn) {
+            if (extraAway_ == b)
+                extraAway_ = nullptr;
             if (b == TxApaAfaE && !focusByActivation(static_cast<QFocusEvent*>(event)))
                 extraCanviE_ = false;
             highlightExtra(b, true);
         } else if (event->type() == QEvent::FocusOut) {
-            // Left for another window, the box keeps the focus there: it stays highlighted.
-            if (!focusByActivation(static_cast<QFocusEvent*>(event))) {
-                extraBoxChecked(b, b == TxApaAfaT || extraMark_.value(b));
-                highlightExtra(b, false);
-            }
+            // Left for another window, the box keeps the focus there: it stays highlighted, and is
+            // left when the focus comes back elsewhere.
+            if (focusByActivation(static_cast<QFocusEvent*>(event)))
+                extraAway_ = b;
+            else
+                leaveExtraBox(b);
         } else if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             const std::optional<QChar> ch = keyCharacter(key);
@@ -2040,6 +2046,12 @@ void EntryPanel::extraBoxChecked(QLineEdit* b, bool store)
         extraMark_.remove(b);
         storeExtraApparatus();
     }
+}
+
+void EntryPanel::leaveExtraBox(QLineEdit* b)
+{
+    extraBoxChecked(b, b == TxApaAfaT || extraMark_.value(b));
+    highlightExtra(b, false);
 }
 
 void EntryPanel::highlightExtra(const QLineEdit* b, bool on)

@@ -337,6 +337,10 @@ private:
     int columnaAparell_ = 0;
     QHash<QObject*, bool> extraMark_; // an added-apparatus box left with "+"
     bool extraCanviE_ = false;
+    // An added-apparatus box that lost the focus only to a question or another program: it is left
+    // once the focus comes back to another box of this window (the answer may have sent it there).
+    QPointer<QLineEdit> extraAway_;
+    void leaveExtraBox(QLineEdit* b);
     // The gymnast whose added-apparatus values the boxes hold, and whether the operator typed
     // in them since they were read or stored.
     QString extraNumber_;

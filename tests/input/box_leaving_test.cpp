@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface.h>
 #include <memory>
 
 using namespace kta;
@@ -147,6 +148,17 @@ TEST_F(BoxLeaving, TheLeavingStepRunsWhenTheUserLeaves)
     const Case cases[] = {
         {"another program", [&] { test::awayAndBack(window->leaving, Away::OtherProgram); }, 0},
         {"another window", [&] { test::awayAndBack(window->leaving, Away::OtherWindow); }, 0},
+        {"a question answered by sending the focus on",
+         [&] {
+             using Desktop = QWindowSystemInterface;
+             Desktop::handleWindowActivated<Desktop::SynchronousDelivery>(nullptr, Qt::ActiveWindowFocusReason);
+             QCoreApplication::processEvents();
+             window->next->setFocus(Qt::OtherFocusReason);
+             Desktop::handleWindowActivated<Desktop::SynchronousDelivery>(window->windowHandle(),
+                                                                          Qt::ActiveWindowFocusReason);
+             QCoreApplication::processEvents();
+         },
+         1},
         {"Tab", [&] { typed.key(Qt::Key_Tab); }, 1},
         {"Enter", [&] { typed.key(Qt::Key_Return); }, 1},
         {"a click elsewhere", [&] { typed.click([&] { return window->next; }); }, 1},

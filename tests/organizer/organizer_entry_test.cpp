@@ -107,6 +107,19 @@ protected:
         enter();
     }
     static void reactivate(Form2* w) { reactivateWindow(w); }
+    // The organizer on gymnast 10 with the added apparatus's boxes open, none of them holding a
+    // value yet but those `stored` writes: the focus in its D box.
+    void openAddedApparatusBoxes(Form2*& w, EntryPanel*& panel, const QString& stored = {})
+    {
+        db->exec(QStringLiteral("UPDATE gim SET ApaAfaD = NULL, ApaAfaE = NULL, ApaAfaP = NULL, ApaAfaT = NULL"));
+        if (!stored.isEmpty())
+            db->exec(stored);
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        callByNumber(panel, QStringLiteral("10"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), panel->TxApaAfaD);
+    }
     // The organizer with the display's start lists shown, offering two rotations.
     void openWithTwoStartListRotations(Form2*& w, EntryPanel*& panel)
     {
@@ -1354,15 +1367,10 @@ TEST_F(OrganizerEntryTest, AddedApparatusValuesLeftTypedStayWithTheirGymnast)
     enum class Leave { ClickNumberBox, HideBoxes };
     for (const Leave leave : {Leave::ClickNumberBox, Leave::HideBoxes}) {
         SCOPED_TRACE(leave == Leave::ClickNumberBox ? "number box clicked" : "boxes hidden");
-        db->exec(QStringLiteral("UPDATE gim SET ApaAfaD = NULL, ApaAfaE = NULL, ApaAfaP = NULL, ApaAfaT = NULL"));
-        db->exec(QStringLiteral("UPDATE gim SET ApaAfaD = '05.000' WHERE Dorsal = 11"));
         Form2* w = nullptr;
         EntryPanel* panel = nullptr;
-        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
-        callByNumber(panel, QStringLiteral("10"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
-        settle();
-        ASSERT_EQ(QApplication::focusWidget(), panel->TxApaAfaD);
+        ASSERT_NO_FATAL_FAILURE(
+            openAddedApparatusBoxes(w, panel, QStringLiteral("UPDATE gim SET ApaAfaD = '05.000' WHERE Dorsal = 11")));
         typeText(QStringLiteral("4.5"));
         enter();
         typeText(QStringLiteral("8.7"));
@@ -1385,6 +1393,56 @@ TEST_F(OrganizerEntryTest, AddedApparatusValuesLeftTypedStayWithTheirGymnast)
             EXPECT_EQ(panel->TxApaAfaE->text(), QString());
         }
         EXPECT_EQ(w->currentNumber(), QStringLiteral("11"));
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
+}
+
+// An added-apparatus box whose window loses the activation (a question over the organizer) and
+// gets it back with the focus sent elsewhere meanwhile (the answer sends it to a score box) has
+// been left: its check runs, its caption goes back to black, and the total box stores the values.
+TEST_F(OrganizerEntryTest, AddedApparatusBoxLeftWhileAQuestionIsOpenIsLeft)
+{
+    using Desktop = QWindowSystemInterface;
+    state().OpcioValorApaAfa = 1;
+    setting("ConvertDeduccio", QStringLiteral("0"));
+    struct Case {
+        const char* name;
+        int enters; // Enter presses after "2" in the D box: 0 stays in D, 3 reaches the total box
+    };
+    const Case cases[] = {{"D box", 0}, {"total box", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openAddedApparatusBoxes(w, panel));
+        typeText(QStringLiteral("2"));
+        for (int i = 0; i < c.enters; ++i)
+            enter();
+        QLineEdit* left = QApplication::focusWidget() == panel->TxApaAfaT ? panel->TxApaAfaT : panel->TxApaAfaD;
+        ASSERT_EQ(left, c.enters ? panel->TxApaAfaT : panel->TxApaAfaD);
+        QLabel* caption = left == panel->TxApaAfaT ? panel->LbApaAfaT : panel->LbApaAfaD;
+        const auto red = [](const QLabel* l) { return l->palette().color(QPalette::WindowText) == QColor(255, 0, 0); };
+        ASSERT_TRUE(red(caption));
+
+        // The question takes the activation; its answer sends the focus to the first E box.
+        Desktop::handleWindowActivated<Desktop::SynchronousDelivery>(nullptr, Qt::ActiveWindowFocusReason);
+        settle();
+        panel->TxJutges[0]->setFocus(Qt::OtherFocusReason);
+        Desktop::handleWindowActivated<Desktop::SynchronousDelivery>(w->windowHandle(), Qt::ActiveWindowFocusReason);
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), panel->TxJutges[0]);
+
+        EXPECT_FALSE(red(caption)) << "the box was left";
+        EXPECT_FALSE(red(panel->LbNomApaAfe));
+        EXPECT_EQ(panel->TxApaAfaD->text(), QStringLiteral("02.000")) << "its check ran";
+        EXPECT_EQ(panel->TxApaAfaT->text(), QStringLiteral("02.000"));
+        if (left == panel->TxApaAfaT) {
+            EXPECT_EQ(value(QStringLiteral("SELECT ApaAfaT FROM gim WHERE Dorsal = 10")).toString(),
+                      QStringLiteral("02.000"))
+                << "the total box stores as it is left";
+        }
         w->close();
         settle();
         ASSERT_EQ(Form2::instance(), nullptr);
