@@ -1,5 +1,6 @@
 #include "input/activation_step.h"
 
+#include "input/dialog_keys.h"
 #include "input/typed_ahead.h"
 
 #include <QApplication>
@@ -20,14 +21,7 @@ namespace {
 // and menus that drop down from a window (a completer's list in the file dialog among them).
 bool standsForTheDesktop(const QWidget* w)
 {
-    if (w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
-        return true;
-    static const char* const boxes[] = {"QMessageBox", "QFileDialog",     "QColorDialog",  "QFontDialog",
-                                        "QInputDialog", "QProgressDialog", "QErrorMessage", "kta::ProgressBox"};
-    for (const char* name : boxes)
-        if (w->inherits(name))
-            return true;
-    return false;
+    return w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip || isToolkitBox(w);
 }
 
 class ActivationStep : public QObject {

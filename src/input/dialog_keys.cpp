@@ -739,15 +739,20 @@ void buttonsAfterFields(QWidget* window, std::initializer_list<QWidget*> buttons
     }
 }
 
+bool isToolkitBox(const QWidget* window)
+{
+    static const char* const boxes[] = {"QMessageBox",     "QFileDialog",   "QColorDialog",    "QFontDialog",
+                                        "QInputDialog",    "QProgressDialog", "QErrorMessage", "kta::ProgressBox"};
+    for (const char* name : boxes)
+        if (window->inherits(name))
+            return true;
+    return false;
+}
+
 bool followsDialogKeys(const QDialog* dialog)
 {
-    static const char* const leftAlone[] = {"QMessageBox",  "QFileDialog",   "QColorDialog", "QFontDialog",
-                                        "QInputDialog", "QProgressDialog", "QErrorMessage", "QWizard",
-                                        "kta::ProgressBox"};
-    for (const char* name : leftAlone)
-        if (dialog->inherits(name))
-            return false;
-    return true;
+    // The toolkit's own boxes and the wizard keep their own keys.
+    return !isToolkitBox(dialog) && !dialog->inherits("QWizard");
 }
 
 void showTab(QTabWidget* tabs, int index, bool shown)

@@ -76,5 +76,8 @@ void showTab(QTabWidget* tabs, int index, bool shown);
 // True for the dialogs the rule applies to: the program's own (Qt's dialogs, and the progress box,
 // which has nothing to press, are left alone).
 bool followsDialogKeys(const QDialog* dialog);
+// A box the toolkit draws for the program (a question or message, the file, colour, font or input
+// dialog, a progress box) rather than a window of the program's own.
+bool isToolkitBox(const QWidget* window);
 
 } // namespace kta
