@@ -27,6 +27,7 @@
 #include "passage/random_source.h"
 
 #include <algorithm>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -114,6 +115,8 @@ public:
         else
             cellLists::showInColumns(box, {{index.model()->headerData(index.column(), Qt::Horizontal).toString()}});
         box->installEventFilter(const_cast<JudgeDelegate*>(this));
+        // Dropped down, the list takes the keys itself: the same letters pick there.
+        box->view()->installEventFilter(const_cast<JudgeDelegate*>(this));
         cellLists::passTabs(box);
         // An entry picked from the dropped list is taken at once, before the key typed next.
         const QPersistentModelIndex cell(index);
@@ -171,8 +174,8 @@ public:
 
 protected:
     // In the apparatus and role drop-downs the grid's keys pick at once, the cell being open or
-    // not: an apparatus by its key in the current language, a role by the letter in its entry's
-    // parentheses.
+    // not and its list dropped down or not: an apparatus by its key in the current language, a
+    // role by the letter in its entry's parentheses.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // Enter in the name cell being typed: the number typed is looked up at once, as
@@ -188,7 +191,9 @@ protected:
                 return true;
             }
         }
-        auto* box = qobject_cast<QComboBox*>(watched);
+        // The dropped list of a box is watched for its letters only; its other keys are its own.
+        const bool dropped = qobject_cast<QAbstractItemView*>(watched) != nullptr;
+        auto* box = dropped ? boxOfList(watched) : qobject_cast<QComboBox*>(watched);
         if (box && event->type() == QEvent::KeyPress) {
             // A letter picks typed plainly; with Alt, Ctrl or Meta held it is none of the list's.
             const QChar letter = commandCharacter(static_cast<QKeyEvent*>(event));
@@ -216,10 +221,19 @@ protected:
                 }
             }
         }
-        return QStyledItemDelegate::eventFilter(watched, event);
+        return dropped ? false : QStyledItemDelegate::eventFilter(watched, event);
     }
 
 private:
+    // The box whose dropped list is list.
+    static QComboBox* boxOfList(QObject* list)
+    {
+        for (QObject* o = list ? list->parent() : nullptr; o; o = o->parent())
+            if (auto* box = qobject_cast<QComboBox*>(o))
+                return box;
+        return nullptr;
+    }
+
     // The entry the box is on, taken as a pick: a federation is stored with its name; an apparatus
     // or a role closes the cell first, then runs its rules at once (they read the grid again).
     void take(QComboBox* box, const QPersistentModelIndex& cell)
@@ -229,6 +243,8 @@ private:
         const int row = cell.row();
         const int column = cell.column();
         const QVariant picked = box->currentData();
+        // A letter typed in the dropped list closes it as the pick does.
+        box->hidePopup();
         if (column == ColFed) {
             emit commitData(box);
             emit closeEditor(box, QAbstractItemDelegate::NoHint);

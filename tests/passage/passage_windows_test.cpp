@@ -2528,6 +2528,64 @@ TEST_F(PassageWindowsTest, TheDropKeysOpenTheListCellsOfTheJudgesPanelAndTheSche
     }
 }
 
+// The apparatus and function letters are the grid's keys on those columns with their lists
+// dropped down too (F4, Alt+Down, Alt+Up): the dropped list shows "(d) - Dificultat", "(s) - Salt"
+// as the keys to type, and the letter takes the entry at once, closes the list and runs the rules
+// as from the closed cell.
+TEST_F(PassageWindowsTest, TheLettersPickInTheJudgesDroppedLists)
+{
+    struct Case {
+        const char* name;
+        int language;
+        const char* judge;
+        int column; // 2 the apparatus, 3 the function
+        Qt::Key drop;
+        Qt::KeyboardModifiers held;
+        const char* letter;
+        const char* kept; // NumJut + Aparell stored for her
+    };
+    const Case cases[] = {
+        {"Catalan b takes beam", 1, "ROS, ANA", 2, Qt::Key_Down, Qt::AltModifier, "b", "D-1Barra"},
+        {"Catalan e takes execution", 1, "GIL, GALA", 3, Qt::Key_F4, Qt::NoModifier, "e", "E-1Salt"},
+        {"English v takes vault, its D-1 taken", 3, "ROS, ANA", 2, Qt::Key_Up, Qt::AltModifier, "v", "D-2Vault"},
+        {"English c takes the timer", 3, "ROS, ANA", 3, Qt::Key_Down, Qt::AltModifier, "c", "TEMBars"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Texts::setLanguage(c.language);
+        db->exec("DELETE FROM Jutges");
+        db->exec("INSERT INTO Jutges (Nom, NumAparell, Aparell, NumJut) VALUES ('GIL, GALA', 1, 'Salt', 'D-1'), "
+                 "('ROS, ANA', 2, 'Paral-leles', 'D-1')");
+        {
+            Form14 panel;
+            QTableView* grid = shownJudgesPanel(panel);
+            ASSERT_TRUE(grid);
+            const int row = judgeRow(*grid->model(), QString::fromLatin1(c.judge));
+            ASSERT_GE(row, 0);
+            grid->setFocus();
+            grid->setCurrentIndex(grid->model()->index(row, c.column));
+            test::TypedAhead keys;
+            keys.key(c.drop, c.held);
+            keys.arrive();
+            auto* box = qobject_cast<QComboBox*>(grid->indexWidget(grid->model()->index(row, c.column)));
+            ASSERT_TRUE(box);
+            ASSERT_TRUE(box->view()->isVisible()) << "the list is dropped down";
+            const QString letter = QString::fromLatin1(c.letter);
+            keys.key(test::TypedAhead::keyOf(letter.at(0)), Qt::NoModifier, letter);
+            keys.arrive();
+            QTest::qWait(50);
+            EXPECT_EQ(db->scalar("SELECT COALESCE(NumJut, '') || COALESCE(Aparell, '') FROM Jutges WHERE Nom = ?",
+                                 {QString::fromLatin1(c.judge)})
+                          .toString(),
+                      QString::fromLatin1(c.kept));
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the list closed";
+            prompter.script({Answer::Ok, Answer::Ok});
+            panel.reject();
+        }
+        Texts::setLanguage(1);
+    }
+}
+
 // The dropped lists show their columns under the captions the layout gives them: each list of
 // the schedule one centred column of values under "Minuts" on pale yellow; the judges'
 // federations the initials the cell takes under "Sigles" and, beside them on grey in white, the
