@@ -64,6 +64,25 @@ GridResult RowTableModel::readRows(bool keepEdits)
     return result;
 }
 
+bool RowTableModel::rereadInPlace()
+{
+    try {
+        RowTable fresh = RowTable::read(db_, table_, fieldsOf(columns_), filter_, order_);
+        fresh.keepEditsOf(rows_);
+        if (fresh.size() != rows_.size())
+            return false;
+        for (int r = 0; r < fresh.size(); ++r)
+            if (fresh.key(r) != rows_.key(r))
+                return false;
+        rows_ = std::move(fresh);
+    } catch (const DbError&) {
+        return false;
+    }
+    if (rowCount() > 0 && columnCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    return true;
+}
+
 GridResult RowTableModel::select()
 {
     return guarded([this] { return readRows(false); });
@@ -216,11 +235,21 @@ GridResult RowTableModel::postRow(int row)
             emit rowNotPosted(row, result);
             return result;
         }
-        for (const QString& other : others)
-            TableChanges::notify(db_, other, nullptr);
+        // Rows of this table written with the post (the other sub-teams' default mark, the
+        // territorial federations following an abbreviation) are read again in place: the post
+        // may run while the cursor leaves the row for another one, which a reset would lose.
+        bool ownRows = false;
+        for (const QString& other : others) {
+            if (other.compare(table_, Qt::CaseInsensitive) == 0)
+                ownRows = true;
+            else
+                TableChanges::notify(db_, other, nullptr);
+        }
         result.status = GridResult::Status::Done;
         if (editingRow_ == row)
             editingRow_ = -1;
+        if (ownRows && !rereadInPlace())
+            refreshPending_ = true;
         rowChanged(row);
         TableChanges::notify(db_, table_, this);
         emit rowPosted(row, rows_.key(row));

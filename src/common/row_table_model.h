@@ -176,6 +176,10 @@ signals:
 private:
     void onTableChanged(const QString& fileKey, const QString& table, const QObject* origin);
     GridResult readRows(bool keepEdits);
+    // Reads the rows again and takes their values where the same rows stand in the same places
+    // (no row gone, none come, none moved): the cursor, the selection and an open cell stay as
+    // they are. False, with nothing changed, when the rows differ or cannot be read.
+    bool rereadInPlace();
     void rowChanged(int row);
     // Runs an operation that may write; announcements of our own table that arrive meanwhile
     // refresh once it is over.

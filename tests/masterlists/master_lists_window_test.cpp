@@ -1796,3 +1796,89 @@ TEST_F(MasterListsWindowTest, TheDeleteButtonSavesTheRowHeightToo)
               pixelsToTwips(44, w->logicalDpiY()));
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM Federacio WHERE Federacio = 'Federació Catalana'")).toInt(), 1);
 }
+
+// A changed abbreviation is stored with its row when the cursor leaves it; its territorial
+// federations follow it in the same table. The cursor still lands on the row it went to, in the
+// same column, and the next key typed is an edit of that row.
+TEST_F(MasterListsWindowTest, TheCursorLandsOnTheNextRowWhenAChangedAbbreviationIsStored)
+{
+    addFederation(QStringLiteral("Fed Alfa"), QStringLiteral("FALF"), {}, true);
+    addFederation(QStringLiteral("Fed Beta"), QStringLiteral("FBET"), {}, true);
+    addFederation(QStringLiteral("Ter Alfa"), QStringLiteral("TALF"), QStringLiteral("FALF"), true);
+    addFederation(QStringLiteral("Ter Beta"), QStringLiteral("TBET"), QStringLiteral("FALF"), true);
+    addFederation(QStringLiteral("Ter Gamma"), QStringLiteral("TGAM"), QStringLiteral("TALF"), true);
+    db->exec(QStringLiteral("INSERT INTO Club (Club, licencia, Federacio, Fed, Territorial, Ter, Fem) VALUES "
+                            "('Egara', 5, 'Fed Alfa', 'FALF', 'Ter Alfa', 'TALF', 1)"));
+    struct Opened {
+        std::unique_ptr<QDialog> window;
+        QTableView* grid = nullptr;
+        RowTableModel* model = nullptr;
+        RowCursor* cursor = nullptr;
+    };
+    struct Case {
+        const char* what;
+        std::function<Opened(Database&)> open;
+        const char* row;      // the row whose abbreviation is changed
+        const char* typed;    // the new abbreviation
+        const char* next;     // the row below it
+        const char* follower; // the territorial federation naming the abbreviation
+    };
+    const Case cases[] = {
+        {"federations", [](Database&) {
+             auto w = std::make_unique<Form7>();
+             Form7* f = w.get();
+             if (!test::shownActive(f))
+                 return Opened{};
+             f->showList(ListFederations);
+             return Opened{std::move(w), f->SgLlistat, f->model(), f->cursor()};
+         },
+         "Fed Alfa", "FALX", "Fed Beta", "Ter Alfa"},
+        {"territorial federations", [](Database& general) {
+             // Fed Alfa's abbreviation as the first case left it.
+             auto w = std::make_unique<Territorial>(general, QStringLiteral("Fed Alfa"), QStringLiteral("FALX"));
+             Territorial* t = w.get();
+             if (!test::shownActive(t))
+                 return Opened{};
+             return Opened{std::move(w), t->SgLlistat, &t->model(), &t->cursor()};
+         },
+         "Ter Alfa", "TALX", "Ter Beta", "Ter Gamma"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.clear();
+        prompter.script({Answer::Ok}); // the clubs that name the abbreviation follow it
+        Opened o = c.open(*db);
+        ASSERT_TRUE(o.window);
+        const int name = o.model->columnOf(QStringLiteral("Federacio"));
+        const int abbreviation = o.model->columnOf(QStringLiteral("abre"));
+        o.cursor->setCurrent(o.model->findRow(name, QString::fromLatin1(c.row)), abbreviation);
+        o.grid->setFocus();
+        test::TypedAhead keys;
+        keys.type(QString::fromLatin1(c.typed));
+        keys.key(Qt::Key_Return);
+        keys.key(Qt::Key_Down);
+        keys.arrive();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT abre FROM Federacio WHERE Federacio = ?"), {QString::fromLatin1(c.row)}).toString(),
+                  QString::fromLatin1(c.typed));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT Ter FROM Federacio WHERE Federacio = ?"), {QString::fromLatin1(c.follower)})
+                      .toString(),
+                  QString::fromLatin1(c.typed));
+        const int next = o.model->findRow(name, QString::fromLatin1(c.next));
+        EXPECT_EQ(o.cursor->row(), next);
+        EXPECT_EQ(o.cursor->column(), abbreviation);
+        EXPECT_EQ(o.grid->currentIndex(), o.model->index(next, abbreviation));
+        // The next letter is typed into that row, nowhere else.
+        keys.type(QStringLiteral("Q"));
+        keys.arrive();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(o.grid->isAncestorOf(editor));
+        EXPECT_EQ(editor->text(), QStringLiteral("Q"));
+        EXPECT_EQ(o.cursor->row(), next);
+        keys.key(Qt::Key_Escape);
+        keys.arrive();
+        o.window->reject();
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT Fed || ' ' || Ter FROM Club WHERE licencia = 5")).toString(),
+              QStringLiteral("FALX TALX"));
+}
