@@ -468,10 +468,7 @@ CateControl::CateControl(Database& general, CategoryField field, const QList<qin
     SgAuto->setItemDelegateForColumn(GCategoria, new ChoiceDelegate(categories, SgAuto));
     SgAuto->setItemDelegateForColumn(GCategoria2, new ChoiceDelegate(categories, SgAuto));
     SgAuto->setItemDelegateForColumn(GDataneix, new DateDelegate(SgAuto));
-    for (int c = 0; c < model_->columnCount(); ++c) {
-        SgAuto->setColumnWidth(c, model_->gridColumn(c).width);
-        SgAuto->setColumnHidden(c, !model_->gridColumn(c).visible);
-    }
+    layColumns();
     // The name and the club are not edited: the cursor goes to the category shown.
     const int categoryColumn = field == CategoryField::First ? GCategoria : GCategoria2;
     connect(SgAuto->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -494,10 +491,11 @@ CateControl::CateControl(Database& general, CategoryField field, const QList<qin
     placeDialog(this);
     if (const int first = rowShown(0); first >= 0)
         SgAuto->setCurrentIndex(model_->index(first, categoryColumn));
-    // Each time the window becomes active the grid takes the focus and the cursor goes to the
-    // first column of its row, which hands it on to the category shown (a cell being typed into
-    // is ended as leaving it would).
+    // Each time the window becomes active the columns take their widths again, the grid takes the
+    // focus and the cursor goes to the first column of its row, which hands it on to the category
+    // shown (a cell being typed into is ended as leaving it would).
     onEveryActivation(this, [this] {
+        layColumns();
         SgAuto->setFocus(Qt::ActiveWindowFocusReason);
         const QModelIndex at = SgAuto->currentIndex();
         const int row = at.isValid() ? at.row() : rowShown(0);
@@ -541,6 +539,14 @@ void ShownRowNumbers::initStyleOptionForIndex(QStyleOptionHeader* option, int lo
 {
     QHeaderView::initStyleOptionForIndex(option, logicalIndex);
     option->text = label(logicalIndex);
+}
+
+void CateControl::layColumns()
+{
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        SgAuto->setColumnWidth(c, model_->gridColumn(c).width);
+        SgAuto->setColumnHidden(c, !model_->gridColumn(c).visible);
+    }
 }
 
 void CateControl::showSetApart()

@@ -103,6 +103,8 @@ protected:
 
 private:
     void showSetApart();
+    // The category column chosen shown, the other hidden, and every column at its own width.
+    void layColumns();
     // The model's row of the nth row shown; -1 past the last.
     int rowShown(int shownRow) const;
 

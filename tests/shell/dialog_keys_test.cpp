@@ -79,6 +79,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 
 using namespace kta;
 
@@ -458,6 +459,7 @@ TEST_F(DialogKeysTest, EveryActivationGivesTheFocusWhereTheWindowSays)
     ResourceStore resources(Paths::inProgram(QStringLiteral("KScreen.mdb")));
     OrderEditor editor;
     QString statistics; // the draw's statistics as the user left the window
+    std::pair<int, int> completionWidths; // the completion grid's name and date widths as it opened
     struct Case {
         const char* name;
         std::function<QDialog*()> make;
@@ -502,8 +504,17 @@ TEST_F(DialogKeysTest, EveryActivationGivesTheFocusWhereTheWindowSays)
          [&](QDialog* w) {
              QTableView* g = grid(w, "SgAuto");
              g->setCurrentIndex(g->model()->index(0, 4)); // the birth date
+             // The user narrows the name and the birth date while the window is open.
+             completionWidths = {g->columnWidth(0), g->columnWidth(4)};
+             g->setColumnWidth(0, 12);
+             g->setColumnWidth(4, 12);
          },
-         [&](QDialog* w) { EXPECT_EQ(grid(w, "SgAuto")->currentIndex().column(), 2) << "the category shown"; }},
+         [&](QDialog* w) {
+             QTableView* g = grid(w, "SgAuto");
+             EXPECT_EQ(g->currentIndex().column(), 2) << "the category shown";
+             EXPECT_EQ(std::make_pair(g->columnWidth(0), g->columnWidth(4)), completionWidths)
+                 << "the columns at their widths again";
+         }},
         {"master lists", [] { return new Form7; }, "TxBus", "SgLlistat"},
         {"display resource", [&] { return new PanelRecurs2(resources, QStringList{}); }, "TxRecurs0", "BtTancar"},
         {"order editor", [] { return new Form21; }, "GdRot", "GdRot", false,
