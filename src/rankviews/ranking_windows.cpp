@@ -192,10 +192,22 @@ RankingWindow::RankingWindow(QWidget* parent) : QWidget(parent)
     Image1->installEventFilter(this);
     headerLayout->addWidget(Image1, 0, Qt::AlignTop);
     layout->addWidget(header);
+    // The apparatus pictures stand in the band over the apparatus columns of the windows that
+    // list the four apparatus side by side; they drag the window as the rest of the band does.
+    for (size_t i = 0; i < apparatusPictures_.size(); ++i) {
+        auto* picture = new QLabel(header);
+        picture->setObjectName(QStringLiteral("PcAparell%1").arg(i));
+        picture->setPixmap(toolbarPicture(BtnVault + static_cast<int>(i)).pixmap(32, 32));
+        picture->setScaledContents(true);
+        picture->hide();
+        apparatusPictures_[i] = picture;
+    }
     // The band and its labels drag the window.
     band_ = header;
     for (QWidget* w : std::initializer_list<QWidget*>{header, LbCate, LbClub, LbNum, pictureLabel_})
         w->installEventFilter(this);
+    for (QLabel* picture : apparatusPictures_)
+        picture->installEventFilter(this);
 
     auto* bar = new QHBoxLayout;
     StFormat = new QToolBar(this);
@@ -238,6 +250,10 @@ RankingWindow::RankingWindow(QWidget* parent) : QWidget(parent)
         if (subGridFollowsScroll_ && SgPen->isVisible())
             hideSubGrid();
     });
+    // The apparatus pictures follow their columns wherever a width, a scroll or the layout takes
+    // them.
+    connect(grid_->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { placeApparatusPictures(); });
+    connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeApparatusPictures(); });
 
     SgPen = new QTableView(this);
     SgPen->setObjectName(QStringLiteral("SgPen"));
@@ -470,6 +486,29 @@ void RankingWindow::refreshGrid()
     widenColumnsToTexts(grid_);
     if (model_->rowCount() > 0)
         grid_->setCurrentIndex(model_->index(std::clamp(row, 0, model_->rowCount() - 1), 1));
+    placeApparatusPictures();
+}
+
+void RankingWindow::placeApparatusPictures()
+{
+    const int first = firstApparatusColumn();
+    const int height = band_->height();
+    for (size_t i = 0; i < apparatusPictures_.size(); ++i) {
+        QLabel* picture = apparatusPictures_[i];
+        const int column = first < 0 ? -1 : first + static_cast<int>(i);
+        if (column < 0 || column >= model_->columnCount() || grid_->isColumnHidden(column)) {
+            picture->hide();
+            continue;
+        }
+        // A square as high as the band allows, centred over the column.
+        const int width = grid_->columnWidth(column);
+        const int side = std::max(1, std::min({twipsToPixels(480), height - 4, width}));
+        const QPoint columnLeft = grid_->viewport()->mapTo(this, QPoint(grid_->columnViewportPosition(column), 0));
+        const int left = band_->mapFrom(this, columnLeft).x() + (width - side) / 2;
+        picture->setGeometry(left, (height - side) / 2, side, side);
+        picture->setVisible(left >= 0 && left + side <= band_->width());
+        picture->raise();
+    }
 }
 
 bool RankingWindow::isActiveRankingWindow() const
@@ -764,6 +803,9 @@ bool RankingWindow::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
+    if (grid_ && model_ && (watched == band_ || watched == grid_->viewport()) &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move || event->type() == QEvent::Show))
+        placeApparatusPictures();
     if (dragByBand(watched, event))
         return true;
     if (watched == grid_->viewport() && event->type() == QEvent::MouseMove) {

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QStyle>
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -117,6 +118,9 @@ protected:
     // The keys of its place under "ClasCompe".
     virtual QString topKey() const = 0;
     virtual QString leftKey() const = 0;
+    // The grid column of the vault (bars, beam and floor follow it) over which the band shows the
+    // apparatus pictures; -1 for a window whose band shows none.
+    virtual int firstApparatusColumn() const { return -1; }
     // The command a click on a column of the grid gives.
     virtual GridCommand commandAt(int column) const = 0;
     // The team window's penalty sub-grid; the other windows have none.
@@ -179,6 +183,9 @@ private:
     // A press and a move with the left button on the header band move the window.
     bool dragByBand(QObject* watched, QEvent* event);
     QWidget* band_ = nullptr;
+    // The band's pictures of vault, bars, beam and floor, each kept over its column.
+    void placeApparatusPictures();
+    std::array<QLabel*, 4> apparatusPictures_{};
     std::optional<QPoint> dragFrom_;
 
     QTableView* grid_ = nullptr;
@@ -238,6 +245,7 @@ protected:
     RankingList& editableList() override { return list_; }
     QString topKey() const override { return QStringLiteral("ClasIndiTop"); }
     QString leftKey() const override { return QStringLiteral("ClasIndiLeft"); }
+    int firstApparatusColumn() const override { return 4; }
     GridCommand commandAt(int column) const override;
     int valueMode() const override { return static_cast<int>(list_.valueMode()); }
     void setValueMode(int mode) override { list_.setValueMode(static_cast<AllAroundRankingList::ValueMode>(mode)); }
@@ -272,6 +280,7 @@ protected:
     RankingList& editableList() override { return list_; }
     QString topKey() const override { return QStringLiteral("ClasClubTop"); }
     QString leftKey() const override { return QStringLiteral("ClasClubLeft"); }
+    int firstApparatusColumn() const override { return kind() == FileKind::Competition ? 2 : 3; }
     GridCommand commandAt(int column) const override;
     int valueMode() const override { return static_cast<int>(list_.valueMode()); }
     void setValueMode(int mode) override { list_.setValueMode(static_cast<TeamRankingList::ValueMode>(mode)); }

@@ -6,6 +6,8 @@
 #include "refused_ranks.h"
 #include "typed_ahead.h"
 #include "app/image_picker.h"
+#include "app/menu_rules.h"
+#include "app/toolbar_pictures.h"
 #include "app/message_box_prompter.h"
 #include "common/program_state.h"
 #include "common/ranks_mark.h"
@@ -1332,6 +1334,57 @@ TEST_F(RankingWindows, TheHeaderBandDragsTheWindow)
                       Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(band, &hover);
     EXPECT_EQ(window.pos(), still);
+}
+
+// The all-around and team windows show the pictures of vault, bars, beam and floor in their
+// band, each over its own column wherever the widths take the columns; the pictures drag the
+// window as the rest of the band does.
+TEST_F(RankingWindows, TheApparatusPicturesStandOverTheirColumns)
+{
+    const struct {
+        const char* name;
+        std::function<std::unique_ptr<RankingWindow>()> make;
+        int vaultColumn;
+    } cases[] = {
+        {"all-around", [] { return std::make_unique<Form4>(); }, 4},
+        {"teams", [] { return std::make_unique<Form16>(); }, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<RankingWindow> window = c.make();
+        window->move(100, 100);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QTableView* grid = window->grid();
+        for (const int widened : {0, 60}) {
+            SCOPED_TRACE(widened);
+            // A wider bars column moves beam and floor to the right.
+            grid->setColumnWidth(c.vaultColumn + 1, grid->columnWidth(c.vaultColumn + 1) + widened);
+            QCoreApplication::processEvents();
+            for (int i = 0; i < 4; ++i) {
+                auto* picture = window->findChild<QLabel*>(QStringLiteral("PcAparell%1").arg(i));
+                ASSERT_TRUE(picture);
+                EXPECT_TRUE(picture->isVisible());
+                EXPECT_EQ(picture->pixmap().toImage(),
+                          toolbarPicture(BtnVault + i).pixmap(picture->pixmap().size()).toImage());
+                const int column = c.vaultColumn + i;
+                const int left = grid->viewport()->mapTo(window.get(), QPoint(grid->columnViewportPosition(column), 0)).x();
+                const int centre = picture->mapTo(window.get(), picture->rect().center()).x();
+                EXPECT_GE(centre, left) << "apparatus " << i;
+                EXPECT_LT(centre, left + grid->columnWidth(column)) << "apparatus " << i;
+                EXPECT_LT(picture->mapTo(window.get(), QPoint(0, 0)).y(), grid->mapTo(window.get(), QPoint(0, 0)).y());
+            }
+        }
+        auto* floor = window->findChild<QLabel*>(QStringLiteral("PcAparell3"));
+        ASSERT_TRUE(floor);
+        const QPoint start = window->pos();
+        QTest::mousePress(floor, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        QMouseEvent move(QEvent::MouseMove, QPointF(34, 24), floor->mapToGlobal(QPointF(34, 24)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(floor, &move);
+        EXPECT_EQ(window->pos(), start + QPoint(30, 20));
+        QTest::mouseRelease(floor, Qt::LeftButton, Qt::NoModifier, QPoint(34, 24));
+    }
 }
 
 // The band's close picture has the window's own pointer, shows pressed while held, drags
