@@ -238,7 +238,10 @@ PrintOutcome executePlan(const PrintPlan& plan, const PrintChoices& choices, con
         out.HiHaPagines = out.HiHaPagines || job.state.HiHaPagines;
         out.pages += canvas->pageCount();
         pagesBefore += job.state.pagesDrawn;
-        if (canvas->failed() || !target.end())
+        // The document is ended even when its drawing failed, so that the target knows what it
+        // could not write.
+        const bool drawn = !canvas->failed();
+        if (!target.end() || !drawn)
             out.failed = true;
         if (job.state.notComputed) {
             out.notComputed = job.state.notComputed;

@@ -81,6 +81,9 @@ public:
     virtual Canvas* begin(bool landscape) = 0;
     // Ends it; false when the device failed.
     virtual bool end() = 0;
+    // The file that a document could not be written to; empty when the device is no file (or
+    // nothing failed).
+    virtual QString unwrittenFile() const { return {}; }
 };
 
 // Documents kept in memory (tests).

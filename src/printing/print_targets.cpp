@@ -116,6 +116,8 @@ bool PdfTarget::end()
         if (!ok)
             qWarning().noquote() << "The PDF file could not be put in place:" << why;
     }
+    if (!ok)
+        unwritten_ = fileOf(copy_);
     abandon();
     return ok;
 }

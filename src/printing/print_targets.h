@@ -44,6 +44,7 @@ public:
     ~PdfTarget() override;
     Canvas* begin(bool landscape) override;
     bool end() override;
+    QString unwrittenFile() const override { return unwritten_; }
     // The file of copy n (from 1).
     QString fileOf(int copy) const;
     // The work file a document for that file is written into.
@@ -54,6 +55,7 @@ private:
     QString path_;
     int copy_ = 0;
     QString work_; // of the document begun
+    QString unwritten_;
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<PainterCanvas> canvas_;
 };

@@ -899,7 +899,11 @@ bool Form19::runJob(DocumentTarget& target, bool withProgress, bool oneCopy)
         return false;
     }
     if (out.failed) {
-        Prompter::current().error(t(printText::PrinterTitle), t(printText::PrinterError));
+        // A file that could not be written is named: no printer is behind it.
+        const QString file = target.unwrittenFile();
+        Prompter::current().error(t(printText::PrinterTitle),
+                                  file.isEmpty() ? t(printText::PrinterError)
+                                                 : t(printText::PdfNotWritten).arg(QDir::toNativeSeparators(file)));
         return false;
     }
     if (plan.rankings && !out.HiHaPagines) {

@@ -120,6 +120,7 @@ constexpr int Preview = 1048;           // Print preview
 constexpr int PdfFile = 90201;          // PDF file
 constexpr int SavePdf = 90202;          // Save the printout as PDF
 constexpr int PdfFiles = 90203;         // PDF files (*.pdf)
+constexpr int PdfNotWritten = 76400;    // The PDF file %1 could not be written: check that its folder exists and can be written.
 constexpr int Printing = 90204;         // Printing...
 constexpr int NoPrinterChosen = 90205;  // No printer or PDF file was chosen: nothing was printed.
 constexpr int NothingToTestOn = 92800;  // There is no sample file and no open file: the test has nothing to print.

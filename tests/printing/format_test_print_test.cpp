@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -239,6 +240,42 @@ TEST_F(FormatTestPrint, TheRankingsRunPerCategoryIsClearedForTheTestOnly)
     EXPECT_EQ(formatBytes(), before);
     EXPECT_EQ(testSamplePath(true), Paths::inProgram(QStringLiteral("Samples/Query.mdb")));
     EXPECT_EQ(testSamplePath(false), samplePath);
+}
+
+// A PDF file that cannot be written is told by its name, with the error icon: the user chose a
+// file, and no printer stands behind it. A file that can be written is written without a word.
+TEST_F(FormatTestPrint, APdfFileThatCannotBeWrittenIsToldByItsName)
+{
+    ASSERT_TRUE(QDir(path(QString())).mkpath(QStringLiteral("carpeta.pdf")));
+    struct Case {
+        const char* what;
+        const char* file;
+        bool written;
+    };
+    const Case cases[] = {
+        {"a folder that does not exist", "absent/llistat.pdf", false},
+        {"a folder where the file would go", "carpeta.pdf", false},
+        {"a file that can be written", "llistat.pdf", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.clear();
+        Form19 w(fromOrganizer());
+        ASSERT_TRUE(w.model().pdfChosen());
+        const QString file = path(QString::fromLatin1(c.file));
+        PdfPrintWatch watch(w, file);
+        w.BtImprimir->click();
+        EXPECT_EQ(watch.asked, 1);
+        EXPECT_EQ(QFileInfo(file).isFile(), c.written);
+        if (c.written) {
+            EXPECT_TRUE(prompter.asked().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+        EXPECT_EQ(prompter.asked()[0].title, Texts::get(593));
+        EXPECT_EQ(prompter.asked()[0].text, Texts::get(76400).arg(QDir::toNativeSeparators(file)));
+    }
 }
 
 // A print to a PDF file with nothing to print says so and asks for no file; one with rows asks
