@@ -26,9 +26,12 @@ bool standsForTheDesktop(const QWidget* w)
 
 class ActivationStep : public QObject {
 public:
+    static constexpr const char* Name = "kta_activation_step";
+
     ActivationStep(QWidget* window, std::function<void()> step)
         : QObject(window), window_(window), step_(std::move(step))
     {
+        setObjectName(QString::fromLatin1(Name));
         window->installEventFilter(this);
     }
 
@@ -42,6 +45,8 @@ protected:
             watchChildWindow();
             break;
         case QEvent::WindowDeactivate: {
+            skipNext_ = false;
+            left_ = true;
             // A question, a message, the file, colour or font dialog or a progress box over the
             // window: closing it gives the window back, which is no coming back to it (the focus
             // stays on the control that opened it). The box is the window taking the activation,
@@ -50,20 +55,40 @@ protected:
             overDesktopBox_ = overBox(QApplication::activeWindow()) || overBox(QApplication::activeModalWidget());
             break;
         }
-        case QEvent::WindowActivate:
+        case QEvent::WindowActivate: {
             watchChildWindow();
-            if (std::exchange(overDesktopBox_, false))
+            // Both read and cleared: the activation answers the one leaving.
+            const bool overBox = std::exchange(overDesktopBox_, false);
+            if (std::exchange(skipNext_, false) || overBox)
                 break;
             // A child window of the main window's area hears every activation of the main window:
             // it is its own only while it is the area's active child.
-            if (child_ && child_->mdiArea() && child_->mdiArea()->activeSubWindow() != child_)
+            if (childLeftInArea())
                 break;
             schedule();
             break;
+        }
         default:
             break;
         }
         return false;
+    }
+
+public:
+    void settle()
+    {
+        if (running_ || !window_->isVisible())
+            return;
+        const bool active = window_->isActiveWindow();
+        const bool owed = pending_ || (!active && !overDesktopBox_ && left_ && !childLeftInArea());
+        if (!owed)
+            return;
+        // The step waiting for its turn, if any, is this one: it does not run a second time.
+        pending_ = false;
+        ++round_;
+        if (!active)
+            skipNext_ = true;
+        runStep();
     }
 
 private:
@@ -90,19 +115,28 @@ private:
         pending_ = true;
         beforeNextInput(
             window_,
-            [this] {
+            [this, round = round_] {
+                if (round != round_)
+                    return; // run already, by the command that settled it
                 pending_ = false;
-                if (!window_->isVisible())
-                    return;
-                struct Running {
-                    bool& flag;
-                    ~Running() { flag = false; }
-                } running{running_};
-                running_ = true;
-                step_();
+                if (window_->isVisible())
+                    runStep();
             },
             "activation step");
     }
+
+    void runStep()
+    {
+        struct Running {
+            bool& flag;
+            ~Running() { flag = false; }
+        } running{running_};
+        running_ = true;
+        step_();
+    }
+
+    // A child window of the main window's area that is not the area's active child.
+    bool childLeftInArea() const { return child_ && child_->mdiArea() && child_->mdiArea()->activeSubWindow() != child_; }
 
     QWidget* window_;
     std::function<void()> step_;
@@ -110,6 +144,9 @@ private:
     bool overDesktopBox_ = false;
     bool pending_ = false;
     bool running_ = false;
+    bool left_ = false;     // the window has been left at least once
+    bool skipNext_ = false; // the step owed for the next activation has run already
+    int round_ = 0;
 };
 
 } // namespace
@@ -118,6 +155,16 @@ void onEveryActivation(QWidget* window, std::function<void()> step)
 {
     if (window && step)
         new ActivationStep(window, std::move(step));
+}
+
+void settleActivationStep(QWidget* widget)
+{
+    // The steps of the window holding `widget`, and of the child window of the main window's area
+    // on the way up.
+    for (QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        for (QObject* step : w->findChildren<QObject*>(QString::fromLatin1(ActivationStep::Name),
+                                                       Qt::FindDirectChildrenOnly))
+            static_cast<ActivationStep*>(step)->settle();
 }
 
 

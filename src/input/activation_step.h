@@ -27,6 +27,15 @@ namespace kta {
 
 void onEveryActivation(QWidget* window, std::function<void()> step);
 
+// A command of the window holding `widget` that ends by putting the focus on a control of its own (takeBackFocus) has
+// the last word on the focus. The step that the window owes for a window of the program that
+// closed over it (a dialog the command opened) runs now, before that focus is given, as it ran on
+// the old platform when the closing window gave the activation back at once; the activation that
+// the desktop gives back later, once the command is over, does not run it again and so leaves the
+// focus where the command put it. Nothing happens when no step is owed: the window is the active
+// one with no step waiting, or it was last left for a question, a message or a file dialog.
+void settleActivationStep(QWidget* widget);
+
 // Where an activation of `window` comes from, for work that the window does only when the user
 // comes back to it from another window of the program (a dialog or window of its own that closes
 // or that the user leaves), and when it first becomes active. Coming back from another program is

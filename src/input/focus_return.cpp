@@ -1,4 +1,5 @@
 #include "input/focus_return.h"
+#include "input/activation_step.h"
 #include "input/program_wide.h"
 
 #include "input/typed_ahead.h"
@@ -106,6 +107,9 @@ void takeBackFocus(QWidget* widget)
     // A box that keeps the focus gets no focus change: its rules for getting the focus apply all
     // the same. One in a window not active now gets its focus change as the window is active again.
     const bool kept = widget->hasFocus();
+    // The command's focus is the last word: a step owed for a window that closed over this one
+    // runs before it, not once the desktop gives the window back.
+    settleActivationStep(widget);
     takeBackActivation(widget);
     widget->setFocus(Qt::OtherFocusReason);
     if (kept)

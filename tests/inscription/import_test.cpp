@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <memory>
 
 using namespace kta;
 using namespace kta::test;
@@ -78,6 +79,20 @@ ScriptedImport::Step pick(int option, bool repeat = false, int candidate = 0)
         v.choice.repeat = repeat;
         v.candidate = candidate;
     };
+}
+
+// Answers each resolution dialog of a run once, as soon as it is the active window.
+void answerEachResolution(QTimer& watch, std::function<void(ImportarBus*)> answer)
+{
+    auto answered = std::make_shared<QPointer<ImportarBus>>();
+    QObject::connect(&watch, &QTimer::timeout, [answered, answer = std::move(answer)] {
+        auto* dialog = qobject_cast<ImportarBus*>(QApplication::activeModalWidget());
+        if (!dialog || dialog == *answered || !dialog->isActiveWindow())
+            return;
+        *answered = dialog;
+        answer(dialog);
+    });
+    watch.start(10);
 }
 
 class ImportTest : public InscriptionFixture {
@@ -1148,14 +1163,9 @@ TEST_F(ImportTest, ARepeatedOptionIsNotAskedAgainAfterAnotherCandidateWasPicked)
     ASSERT_TRUE(window.BtImportar->isEnabled());
 
     int shown = 0;
-    QPointer<ImportarBus> answered;
     TypedAhead typed;
     QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<ImportarBus*>(QApplication::activeModalWidget());
-        if (!dialog || dialog == answered || !dialog->isActiveWindow())
-            return;
-        answered = dialog;
+    answerEachResolution(watch, [&](ImportarBus* dialog) {
         if (++shown > 1) {
             dialog->BtAceptar->click(); // asked again: answered as it stands
             return;
@@ -1165,7 +1175,6 @@ TEST_F(ImportTest, ARepeatedOptionIsNotAskedAgainAfterAnotherCandidateWasPicked)
         typed.key(Qt::Key_Down);
         typed.key(Qt::Key_Return);
     });
-    watch.start(10);
     ASSERT_EQ(QApplication::focusWidget(), window.BtImportar);
     typed.key(Qt::Key_Return); // "Importar"
     ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.BtImportar->isEnabled(); }, 10000));
@@ -1174,6 +1183,55 @@ TEST_F(ImportTest, ARepeatedOptionIsNotAskedAgainAfterAnotherCandidateWasPicked)
     competition.reset();
     competition = Database::open(competitionFile);
     EXPECT_EQ(gim(QStringLiteral("cognoms")), (QStringList{"PUIG, Anna", "ROCA, Berta", "SOLER, Clara"}));
+}
+
+// A run whose gymnast was asked about ends with the focus on "Tancar", and the window keeps it
+// when the desktop gives the window back after the run (the resolution dialog had taken it):
+// Space then closes the window instead of dropping the table list down. Both ways of leaving the
+// dialog: its button clicked, and Enter typed in it.
+TEST_F(ImportTest, AfterARunTheFocusStaysOnCloseWhenTheWindowIsGivenBack)
+{
+    listTable();
+    row({{"Nom", "Anna"}, {"Cognoms", "PUIG"}});
+    row({{"Nom", "Berta"}, {"Cognoms", "ROCA"}});
+    gymnast(1, QStringLiteral("Anna"), QStringLiteral("PUIG"));
+    gymnast(2, QStringLiteral("Berta"), QStringLiteral("ROCA"));
+    rememberNamesMapping();
+    state().FitxerCompeticio = competitionFile;
+    for (const bool byEnter : {false, true}) {
+        SCOPED_TRACE(byEnter ? "Enter" : "click");
+        competition->exec(QStringLiteral("DELETE FROM gim"));
+        competition.reset();
+        Importar window;
+        ASSERT_TRUE(shownActive(&window));
+        window.openSource(sourceFile);
+        ASSERT_TRUE(window.BtImportar->isEnabled());
+        ASSERT_TRUE(window.CbTaula->isEnabled());
+
+        int shown = 0;
+        TypedAhead typed;
+        QTimer watch;
+        answerEachResolution(watch, [&](ImportarBus* dialog) {
+            ++shown;
+            if (byEnter)
+                typed.key(Qt::Key_Return);
+            else
+                dialog->BtAceptar->click();
+        });
+        typed.key(Qt::Key_Return); // "Importar"
+        ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.BtImportar->isEnabled(); }, 10000));
+        watch.stop();
+        ASSERT_EQ(shown, 2);
+        QTest::qWait(100);
+        EXPECT_TRUE(window.isActiveWindow());
+        EXPECT_EQ(QApplication::focusWidget(), window.BtSortir);
+        typed.key(Qt::Key_Space);
+        typed.arrive();
+        EXPECT_FALSE(window.isVisible()) << "Space closes the window";
+        competition.reset();
+        competition = Database::open(competitionFile);
+        EXPECT_EQ(gim(QStringLiteral("cognoms")), (QStringList{"PUIG, Anna", "ROCA, Berta"}));
+    }
 }
 
 // A label of a field that cannot be used owns no access key: a key it shares with a button or
