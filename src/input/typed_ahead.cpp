@@ -22,6 +22,7 @@
 #include <map>
 #include <set>
 #include <memory>
+#include <optional>
 #include <qpa/qwindowsysteminterface.h>
 #include <qpa/qwindowsysteminterface_p.h>
 #include <utility>
@@ -189,10 +190,46 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (works_.empty() && !clickBox_)
+        // A press reaches the window first, then the widget under it once the focus has moved
+        // there: whether a question was shown in between (by the step of the box left) is kept,
+        // for each press under way (a question answered by a click has presses of its own).
+        // (A press a widget leaves goes on to its parent: only its first widget counts.)
+        std::optional<size_t> pressOnWidget;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (watched->isWindowType()) {
+                if (presses_.size() > 8)
+                    presses_.clear(); // presses that never reached a widget
+                presses_.push_back({});
+            } else if (!presses_.empty() && !presses_.back().reached && watched->isWidgetType()) {
+                presses_.back().reached = true;
+                pressOnWidget = presses_.size() - 1;
+            }
+            break;
+        case QEvent::FocusIn:
+            // (The style is handed the widget's focus events as well.)
+            if (!presses_.empty() && watched->isWidgetType() &&
+                static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+                presses_.back().focused = static_cast<QWidget*>(watched);
+            break;
+        case QEvent::WindowBlocked:
+            for (Press& p : presses_)
+                p.question = true;
+            break;
+        default:
+            break;
+        }
+        if (!pressOnWidget && works_.empty() && !clickBox_)
             return false;
+        // The works run before the press reaches the widget: a question they ask counts.
         if (!works_.empty() && !flushing_ && isInput(event->type()))
             flush();
+        if (pressOnWidget && *pressOnWidget < presses_.size()) {
+            const Press press = presses_[*pressOnWidget];
+            presses_.resize(*pressOnWidget);
+            if (press.question && clickedBoxKeepsFocus(press.focused, watched))
+                return true;
+        }
         if (clickBox_ && event->type() == QEvent::MouseButtonRelease && watched == clickBox_) {
             if (clickBox_->hasFocus())
                 clickBox_->selectAll();
@@ -207,6 +244,24 @@ protected:
 private:
     explicit InputGate(QObject* parent) : QObject(parent) {}
 
+    // A question was shown while a click was on its way to a box selecting its whole text (the
+    // check of the box it left, or a step the box's focus started), and the question's window
+    // took the click's release: the press would now put the caret where the click landed, in a
+    // text no release selects any more. Where the click gave the box the focus and it still has
+    // its window's (the window may not be active again yet), the whole text is selected, so the
+    // value typed next replaces it, and the press, whose work was the focus, goes no further.
+    bool clickedBoxKeepsFocus(QWidget* box, QObject* pressed)
+    {
+        auto* target = qobject_cast<QWidget*>(pressed);
+        if (!box || !target || (target != box && !box->isAncestorOf(target)))
+            return false;
+        if (!box->property(WholeTextMark).toBool() || box->window()->focusWidget() != box)
+            return false;
+        selectWholeTextAgain(box);
+        clickBox_ = nullptr;
+        return true;
+    }
+
     static QPointer<InputGate>& gate()
     {
         static QPointer<InputGate> g;
@@ -220,6 +275,14 @@ private:
     };
     std::deque<Work> works_;
     QPointer<QLineEdit> clickBox_;
+    // The presses that reached a window and not yet its widget, innermost last: the widget each
+    // gave the focus to, and whether a window was blocked by a question meanwhile.
+    struct Press {
+        QPointer<QWidget> focused;
+        bool question = false;
+        bool reached = false; // it reached its widget
+    };
+    std::vector<Press> presses_;
     bool posted_ = false;
     bool flushing_ = false;
 };
@@ -1079,6 +1142,7 @@ void selectWholeTextOnFocus(QWidget* box, ClickSelects clicks)
 {
     if (!box || WholeText::of(box))
         return;
+    InputGate::instance(); // it follows the clicks that reach the box
     if (auto* line = qobject_cast<QLineEdit*>(box))
         new WholeText(box, line, clicks);
     else if (auto* list = qobject_cast<QComboBox*>(box); list && list->lineEdit())

@@ -2713,6 +2713,12 @@ public:
         shown();
         return a;
     }
+    Answer yesNoCancel(const QString& title, const QString& text, Answer defaultAnswer) override
+    {
+        const Answer a = ScriptedPrompter::yesNoCancel(title, text, defaultAnswer);
+        shown();
+        return a;
+    }
 
 private:
     void shown()
@@ -2918,6 +2924,61 @@ TEST_F(OrganizerEntryTest, TheNumberTypedAfterACallOfNobodyNewReplacesTheBoxsTex
         keys.key(Qt::Key_Return);
         keys.arrive();
         EXPECT_EQ(panel->TxNum->text(), QStringLiteral("11"));
+        EXPECT_EQ(panel->desk().performance().num, 11);
+    }
+}
+
+// A click on the number box asks about the changed score of the gymnast loaded before the click
+// reaches the box. The question's window takes the click's release, as the desktop hands it the
+// pointer: the number typed once it is answered still replaces the box's whole text, wherever the
+// click landed in it.
+TEST_F(OrganizerEntryTest, ANumberTypedAfterTheQuestionOfAClickOnTheNumberBoxReplacesItsText)
+{
+    QuestionsOverTheActiveWindow questions;
+    PrompterScope scope(questions);
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    const auto at = [](bool atStart) {
+        return [atStart](QWidget* b) { return QPoint(atStart ? 3 : b->width() - 3, b->height() / 2); };
+    };
+    const auto answered = [&](TypedAhead& keys) {
+        keys.arrive();
+        ASSERT_TRUE(QTest::qWaitFor([w] { return w->isActiveWindow(); }));
+        settle();
+        ASSERT_EQ(questions.asked().size(), 1);
+    };
+
+    struct Case {
+        const char* what;
+        bool atStart; // the click lands before the number, or after it
+        Answer answer;
+    };
+    const Case cases[] = {
+        {"No to the changed score, the click before the number", true, Answer::No},
+        {"No to the changed score, the click after the number", false, Answer::No},
+        {"Yes to the changed score", true, Answer::Yes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("UPDATE Rot SET Control = 1, EXPEXE = '05.000', J1EXE = '08.000', TOTALEXE = '13.000', "
+                                "TOTAL = '13.000' WHERE Num = 10"));
+        TypedAhead keys;
+        callByKeys(keys, panel, QStringLiteral("10"));
+        keys.arrive();
+        ASSERT_EQ(panel->desk().performance().num, 10);
+        keys.type(QStringLiteral("2"));
+        keys.arrive();
+        questions.clear();
+        questions.script({c.answer});
+        keys.click([panel] { return panel->TxNum; }, at(c.atStart));
+        ASSERT_NO_FATAL_FAILURE(answered(keys));
+        EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
+        keys.type(QStringLiteral("11"));
+        keys.arrive();
+        EXPECT_EQ(panel->TxNum->text(), QStringLiteral("11"));
+        keys.key(Qt::Key_Return);
+        keys.arrive();
         EXPECT_EQ(panel->desk().performance().num, 11);
     }
 }
