@@ -1439,3 +1439,40 @@ TEST_F(QueryWindowTest, ALicenceTakenAwayIsWrittenBackWithoutARefusal)
         window.BtSortir_Click();
     }
 }
+
+// Escape is the window's own key, not a character typed: a box or grid that takes only some keys
+// lets it through, so that the options dialog closes as Cancel from its band boxes (putting the
+// bands back), and the criteria window closes from the grid of the built-in criterion, which
+// takes no other key but Tab.
+TEST_F(QueryWindowTest, EscapeClosesTheWindowFromABoxThatTakesOnlySomeKeys)
+{
+    for (const char* name : {"TxPerMin", "TxPerMax"}) {
+        SCOPED_TRACE(name);
+        QueryOptionsForm form;
+        OpConsul dialog(form, 0);
+        ASSERT_TRUE(test::shownActive(&dialog));
+        QLineEdit* box = dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        test::TypedAhead keys;
+        keys.type(QStringLiteral("60"));
+        keys.key(Qt::Key_Escape);
+        keys.arrive();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), int(QDialog::Rejected));
+        EXPECT_EQ(form.values.TxPerMin, QStringLiteral("79%"));
+        EXPECT_EQ(form.values.TxPerMax, QStringLiteral("99%"));
+    }
+    QString nomCriteri;
+    Criteri window(nomCriteri);
+    ASSERT_TRUE(window.isOpen());
+    ASSERT_EQ(window.CbCriteri()->currentText(), QStringLiteral("(Quorix)"));
+    ASSERT_TRUE(test::shownActive(&window));
+    window.SgCriteri()->setFocus();
+    test::TypedAhead keys;
+    keys.key(Qt::Key_Escape);
+    keys.arrive();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), int(QDialog::Rejected));
+    EXPECT_TRUE(nomCriteri.isEmpty());
+}
