@@ -172,10 +172,11 @@ Criteri::~Criteri()
 
 bool Criteri::eventFilter(QObject* watched, QEvent* event)
 {
-    // The built-in criterion takes no key but Tab: every other one beeps.
+    // The built-in criterion takes no key but Tab: every other one beeps. Escape is the window's
+    // own (it closes the window, as from any other criterion) and reaches it.
     if (watched == SgCriteri_ && event->type() == QEvent::KeyPress && model_ && PointsCriteria::isBuiltIn(shown_)) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
+        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab && key->key() != Qt::Key_Escape) {
             kta::beep();
             return true;
         }

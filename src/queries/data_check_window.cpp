@@ -180,7 +180,10 @@ bool DataCheckModel::store()
     } catch (const DbError&) {
         reportFailure(QStringLiteral("DataCheckModel::store"), FailureReport::TellUser);
     }
-    emit dataChanged(index(row, 0), index(row, QueryDataCheck::Columns - 1));
+    // A licence corrected moves its row into the band of the licence it now shares, and the rows
+    // after it follow.
+    bands_ = check_.bands();
+    emit dataChanged(index(0, 0), index(rowCount() - 1, QueryDataCheck::Columns - 1));
     emit edited();
     return stored;
 }

@@ -4,6 +4,7 @@
 #include "input/limited_box.h"
 #include "input/list_choice.h"
 #include "input/typed_ahead.h"
+#include "input/typing.h"
 #include "app/window_place.h"
 #include "common/texts.h"
 #include "queries/d_references_dialog.h"
@@ -344,9 +345,9 @@ bool OpConsul::eventFilter(QObject* watched, QEvent* event)
                 focusNextChild();
                 return true;
             }
-            if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
-                key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Delete ||
-                key->key() == Qt::Key_Home || key->key() == Qt::Key_End)
+            // Only what types is judged: the keys that move, leave, close (Escape is the dialog's
+            // Cancel) or give a command pass, and Delete is taken as Backspace by the box's rule.
+            if (!isTypingKey(key) || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
                 return false;
             const QString text = key->text();
             return text.size() != 1 || !bandKey(text.at(0)).put;

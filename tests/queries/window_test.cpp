@@ -1439,3 +1439,80 @@ TEST_F(QueryWindowTest, ALicenceTakenAwayIsWrittenBackWithoutARefusal)
         window.BtSortir_Click();
     }
 }
+
+// Escape is the window's own key, not a character typed: a box or grid that takes only some keys
+// lets it through, so that the options dialog closes as Cancel from its band boxes (putting the
+// bands back), and the criteria window closes from the grid of the built-in criterion, which
+// takes no other key but Tab.
+TEST_F(QueryWindowTest, EscapeClosesTheWindowFromABoxThatTakesOnlySomeKeys)
+{
+    for (const char* name : {"TxPerMin", "TxPerMax"}) {
+        SCOPED_TRACE(name);
+        QueryOptionsForm form;
+        OpConsul dialog(form, 0);
+        ASSERT_TRUE(test::shownActive(&dialog));
+        QLineEdit* box = dialog.findChild<QLineEdit*>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        test::TypedAhead keys;
+        keys.type(QStringLiteral("60"));
+        keys.key(Qt::Key_Escape);
+        keys.arrive();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), int(QDialog::Rejected));
+        EXPECT_EQ(form.values.TxPerMin, QStringLiteral("79%"));
+        EXPECT_EQ(form.values.TxPerMax, QStringLiteral("99%"));
+    }
+    QString nomCriteri;
+    Criteri window(nomCriteri);
+    ASSERT_TRUE(window.isOpen());
+    ASSERT_EQ(window.CbCriteri()->currentText(), QStringLiteral("(Quorix)"));
+    ASSERT_TRUE(test::shownActive(&window));
+    window.SgCriteri()->setFocus();
+    test::TypedAhead keys;
+    keys.key(Qt::Key_Escape);
+    keys.arrive();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), int(QDialog::Rejected));
+    EXPECT_TRUE(nomCriteri.isEmpty());
+}
+
+// The bands of the data check group the rows of one licence: a licence corrected in the grid
+// moves its row into the band of the rows it now shares a licence with as soon as the row is
+// stored, and the rows after it follow; a licence given up with Escape changes nothing.
+TEST_F(QueryWindowTest, TheDataCheckBandsFollowACorrectedLicence)
+{
+    const QString a = competition(QStringLiteral("A.mdb"), QStringLiteral("A"), {QStringLiteral(" 30.000")});
+    struct Case {
+        const char* keys; // typed on the second row's licence (TypedAhead::spelled)
+        bool banded[3];   // each row drawn on the band's colour afterwards
+    };
+    const Case cases[] = {{"100\r\u2193", {true, true, false}},
+                          {"100\r\x1b", {true, false, true}},
+                          {"300\r\u2193", {true, false, false}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        workFile();
+        auto work = Database::open(queryFiles::workPath());
+        work->exec(QStringLiteral("DELETE FROM Notes"));
+        for (int i = 0; i < 3; ++i)
+            test::insertRow(*work, QStringLiteral("Notes"), {{"cognoms", QStringLiteral("Gymnast %1").arg(i + 1)},
+                                                             {"Licencia", 100 * (i + 1)}, {"Id_Compe", 1}});
+        ConsulControl window(*work, {a}, true);
+        ASSERT_TRUE(test::shownActive(&window));
+        QTableView* grid = window.SgGim();
+        QAbstractItemModel* m = grid->model();
+        const auto banded = [m](int row) { return m->index(row, QueryDataCheck::Name).data(Qt::BackgroundRole).isValid(); };
+        ASSERT_TRUE(banded(0));
+        ASSERT_FALSE(banded(1));
+        ASSERT_TRUE(banded(2));
+        grid->setFocus();
+        grid->setCurrentIndex(m->index(1, QueryDataCheck::Licence));
+        test::TypedAhead keys;
+        keys.spelled(QString::fromUtf8(c.keys));
+        keys.arrive();
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(banded(row), c.banded[row]) << row;
+        window.BtSortir_Click();
+    }
+}
