@@ -121,4 +121,10 @@ QString Paths::companionPath(const QString& path, const QString& suffix)
     return folder + name + suffix;
 }
 
+bool Paths::folderTakesFile(const QString& path)
+{
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    return folder.isDir() && folder.isWritable();
+}
+
 } // namespace kta

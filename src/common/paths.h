@@ -44,6 +44,11 @@ public:
     // "a/xNew.mdb". A name without such an ending keeps all its characters and takes the suffix
     // after them ("a/ab" gives "a/ab.bak"), so that the folder's name is never cut into.
     static QString companionPath(const QString& path, const QString& suffix);
+
+    // A file can be written at path as far as its folder goes: the folder exists and can be
+    // written. (What stands at path itself, a file another program holds, is another matter,
+    // which only the writing tells.)
+    static bool folderTakesFile(const QString& path);
 };
 
 } // namespace kta

@@ -172,6 +172,8 @@ CopyResult exportPlainCopy(const CopyRequest& request, const std::function<QStri
             break;
         Prompter::current().error(Texts::get(FileName), upperName(target) + QStringLiteral(" : ") + Texts::get(ReservedName));
     }
+    if (refuseUnwritableTarget(target))
+        return CopyResult::Failed;
     if (QFileInfo::exists(target)) {
         bool refuse = QFileInfo(target).canonicalFilePath() == QFileInfo(request.file).canonicalFilePath();
         if (!refuse) {

@@ -60,6 +60,7 @@ constexpr int CompetitionWithdrawals = 817; // Withdrawals of the competition
 // Texts of this program's own.
 constexpr int SnapshotFailed = 90600; // The open file could not be read for the export; nothing was written.
 constexpr int CopyFailed = 90601;     // The copy could not be made; nothing was written.
+constexpr int FolderNotWritable = 90603; // The file %1 could not be written: check that its folder exists and can be written.
 constexpr int RanksNotUpToDate = 90602; // The rankings of the open file could not be brought up to date for the export; ...
 
 } // namespace kta::exportText

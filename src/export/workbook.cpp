@@ -11,6 +11,7 @@
 #include "ranking/selection.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -130,6 +131,14 @@ QString writeOver(const std::vector<SheetModel>& sheets, const QString& target)
 
 } // namespace
 
+bool refuseUnwritableTarget(const QString& target)
+{
+    if (Paths::folderTakesFile(target))
+        return false;
+    Prompter::current().error(fileNameTitle(), Texts::get(FolderNotWritable).arg(QDir::toNativeSeparators(target)));
+    return true;
+}
+
 SaveResult saveWorkbook(const std::vector<SheetModel>& sheets, const QString& chosen, QString* savedPath)
 {
     if (chosen.isEmpty())
@@ -137,6 +146,8 @@ SaveResult saveWorkbook(const std::vector<SheetModel>& sheets, const QString& ch
     const QString target = Paths::withDefaultEnding(chosen, QStringLiteral(".xlsx"));
     if (savedPath)
         *savedPath = target;
+    if (refuseUnwritableTarget(target))
+        return SaveResult::Failed;
     if (QFileInfo::exists(target)) {
         const QString question =
             Texts::join({Texts::get(TheCompetition) + QLatin1Char(' ') + QFileInfo(target).fileName().toUpper() +

@@ -72,6 +72,11 @@ std::vector<SheetModel> planSheets(Database& snapshot, const ExportRequest& requ
 
 enum class SaveResult { Saved, Cancelled, Declined, Failed };
 
+// A target whose folder cannot take the file (a folder that does not exist or cannot be written) is
+// told by its name, with the error icon: true when so. The message for a file another program
+// holds would send the user looking for the wrong thing.
+bool refuseUnwritableTarget(const QString& target);
+
 // Saves the sheets under the name chosen in the save dialog (empty: the dialog was
 // cancelled): ".xlsx" is added when missing, an existing file is replaced only when the user
 // says so, the file is written beside the target and renamed over it, and a failure asks

@@ -152,11 +152,13 @@ TEST_F(Workbook, SaveAddsTheEndingAsksBeforeReplacingAndWritesBesideTheTarget)
 TEST_F(Workbook, AWorkbookThatCannotBeWrittenIsReportedWithRetryOrCancel)
 {
     const std::vector<SheetModel> one{SheetModel(QStringLiteral("A"))};
-    prompter.script({Answer::Retry, Answer::Cancel});
-    EXPECT_EQ(saveWorkbook(one, path(QStringLiteral("no folder/out.xlsx"))), SaveResult::Failed);
-    ASSERT_EQ(prompter.asked().size(), 2);
-    EXPECT_EQ(prompter.asked()[0].kind, PromptKind::RetryCancel);
-    EXPECT_TRUE(prompter.asked()[0].text.startsWith(QStringLiteral("Aquest fitxer")));
+    // A folder with something in it stands where the file goes: it cannot be replaced.
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("out.xlsx/inside"))));
+    prompter.script({Answer::Yes, Answer::Retry, Answer::Cancel}); // Yes: replace what stands there
+    EXPECT_EQ(saveWorkbook(one, path(QStringLiteral("out.xlsx"))), SaveResult::Failed);
+    ASSERT_EQ(prompter.asked().size(), 3);
+    EXPECT_EQ(prompter.asked()[1].kind, PromptKind::RetryCancel);
+    EXPECT_TRUE(prompter.asked()[1].text.startsWith(QStringLiteral("Aquest fitxer")));
 }
 
 TEST_F(Workbook, ASnapshotThatCannotBeMadeIsAnError)
@@ -499,6 +501,57 @@ TEST_F(Workbook, AFileThatCannotBeReplacedIsToldWithoutAnIcon)
         EXPECT_EQ(told[0], Texts::get(467));
         EXPECT_EQ(icon, QMessageBox::NoIcon);
         EXPECT_EQ(buttons, QMessageBox::Retry | QMessageBox::Cancel);
+        EXPECT_TRUE(window.isVisible());
+    }
+    resetState();
+}
+
+// A name chosen in a folder that is not there (a typed path, a stick removed meanwhile) or under a
+// file: the export tells the file it could not write, with the error icon, instead of sending the
+// user to close a file no program holds. Nothing is written and the window stays.
+TEST_F(Workbook, AFileInAFolderThatCannotTakeItIsToldByItsName)
+{
+    MessageBoxPrompter real;
+    PrompterScope scope(real);
+    Exportar window(windowState());
+    window.show();
+    ASSERT_TRUE(test::writeFile(path(QStringLiteral("plain")), "x"));
+    struct Case {
+        const char* what;
+        bool workbook;
+        const char* chosen;
+        const char* written; // the file the message names
+    };
+    const Case cases[] = {
+        {"a workbook in a folder that is not there", true, "gone/out", "gone/out.xlsx"},
+        {"a copy in a folder that is not there", false, "gone/out", "gone/out.mdb"},
+        {"a workbook under a file", true, "plain/out.xlsx", "plain/out.xlsx"},
+        {"a copy under a file", false, "plain/out.mdb", "plain/out.mdb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList told;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+        std::optional<test::BoxWatch> watch(std::in_place, [&](QMessageBox* box) {
+            told << box->text();
+            icon = box->icon();
+            buttons = box->standardButtons();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        const QString chosen = path(QString::fromLatin1(c.chosen));
+        const auto choose = [&chosen] { return chosen; };
+        if (c.workbook)
+            window.BtExel_Click(choose);
+        else
+            window.BtAcces_Click(choose);
+        watch.reset();
+        ASSERT_EQ(told.size(), 1) << told.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(told[0], Texts::get(90603).arg(QDir::toNativeSeparators(path(QString::fromLatin1(c.written)))));
+        EXPECT_EQ(icon, QMessageBox::Critical);
+        EXPECT_EQ(buttons, QMessageBox::Ok);
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("gone"))));
+        EXPECT_TRUE(QFileInfo(path(QStringLiteral("plain"))).isFile());
         EXPECT_TRUE(window.isVisible());
     }
     resetState();
