@@ -23,6 +23,7 @@
 #include "rankviews/options_window.h"
 #include "shell/shell_windows.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QIcon>
@@ -199,16 +200,15 @@ void MDIForm1::buildToolbar()
     for (int slot = 0; slot <= TeamSlot; ++slot)
         buttons_.value(SlotButton[static_cast<size_t>(slot)])->setCheckable(true);
 
-    // The category chooser stands at the right of the toolbar panel.
-    auto* spacer = new QWidget(TbGim_);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    TbGim_->addWidget(spacer);
+    // The category chooser stands on the toolbar panel beside the buttons, outside their row: a
+    // narrow frame hides buttons that do not fit behind the toolbar's extension, never the chooser.
     CbCateg_ = new QComboBox(TbGim_);
     CbCateg_->setObjectName(QStringLiteral("CbCateg"));
     CbCateg_->setEditable(false);
     CbCateg_->setMinimumContentsLength(24);
     CbCateg_->setEnabled(false);
-    TbGim_->addWidget(CbCateg_);
+    CbCateg_->resize(CbCateg_->sizeHint());
+    TbGim_->installEventFilter(this);
     // The keys step through the categories, each shown in the ranking windows; the focus goes on
     // to the windows once one is chosen (Enter, Tab or a click).
     onListChoice(
@@ -224,6 +224,45 @@ void MDIForm1::buildToolbar()
             if (!filling_)
                 chooserClicked(index);
         });
+}
+
+int categoryChooserLeft(int innerWidth, int buttonsWidth, int chooserWidth)
+{
+    const int gap = twipsToPixels(100);
+    const int margin = twipsToPixels(400);
+    if (innerWidth > buttonsWidth + gap + chooserWidth + margin)
+        return innerWidth - chooserWidth - margin;
+    return buttonsWidth + gap;
+}
+
+void MDIForm1::placeCategoryChooser()
+{
+    if (!TbGim_ || !CbCateg_)
+        return;
+    // The buttons' row ends at the last button the toolbar shows, or at its extension button when
+    // the frame is narrower than the row: the chooser never covers a button.
+    int buttonsWidth = 0;
+    for (QWidget* b : TbGim_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (b != CbCateg_ && b->isVisible() && qobject_cast<QAbstractButton*>(b))
+            buttonsWidth = std::max(buttonsWidth, b->geometry().right() + 1);
+    const int offset = TbGim_->mapTo(this, QPoint(0, 0)).x();
+    const int left = categoryChooserLeft(width(), offset + buttonsWidth, CbCateg_->width()) - offset;
+    CbCateg_->move(left, (TbGim_->height() - CbCateg_->height()) / 2);
+    CbCateg_->raise();
+}
+
+bool MDIForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == TbGim_ && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest ||
+                              event->type() == QEvent::Show))
+        QMetaObject::invokeMethod(this, [this] { placeCategoryChooser(); }, Qt::QueuedConnection);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MDIForm1::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    placeCategoryChooser();
 }
 
 void MDIForm1::focusAfterChoice()

@@ -93,11 +93,16 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void queueActivation();
     void buildMenus();
     void buildToolbar();
+    // The category chooser on the toolbar panel: at the right, 400 twips from the frame's edge, or
+    // 100 twips after the buttons when the frame is too narrow for that.
+    void placeCategoryChooser();
     QAction* addItem(QMenu* menu, const QString& name, const QKeySequence& shortcut = {});
     void connectCommands();
     void rebuildRecentMenu();
@@ -154,5 +159,10 @@ private:
     // Ranking windows: [FieldVault..FieldFloor] apparatus, [FieldTotal] individual, [5] teams.
     std::array<QPointer<QWidget>, RankingFieldCount + 1> rankings_{};
 };
+
+// Where the category chooser's left edge stands on the toolbar panel, in pixels of the frame:
+// 400 twips from the frame's right edge when the buttons, 100 twips and the chooser fit before
+// that; otherwise 100 twips after the buttons.
+int categoryChooserLeft(int innerWidth, int buttonsWidth, int chooserWidth);
 
 } // namespace kta

@@ -10,6 +10,7 @@
 #include "common/program_state.h"
 #include "common/settings.h"
 #include "common/texts.h"
+#include "common/units.h"
 #include "common/databases.h"
 #include "rankviews/ranking_windows.h"
 #include "shell/shell_windows.h"
@@ -42,6 +43,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QTimer>
 #include <qpa/qwindowsysteminterface.h>
 #include <functional>
@@ -598,6 +600,55 @@ TEST_F(ShellWindowTest, FirstActivationAndTagWords)
     EXPECT_EQ(w.Tag, MDIForm1::TagWord::None);
     w.activate();
     EXPECT_EQ(organizer, 1);
+}
+
+TEST_F(ShellWindowTest, TheCategoryChooserStaysInSightBesideTheButtonsAtEveryWidth)
+{
+    makeAleviAndInfantil();
+    MDIForm1 w;
+    w.load();
+    state().FitxerCompeticio = path("compe.mdb");
+    w.ControlRegistresBtnMnuInsert();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto* bar = w.findChild<QToolBar*>(QStringLiteral("TbGim"));
+    ASSERT_TRUE(bar);
+    QComboBox* chooser = w.categoryChooser();
+    ASSERT_TRUE(chooser->isEnabled());
+
+    // Wide: 400 twips between the chooser and the frame's right edge. Narrower than the buttons,
+    // a gap of 100 twips and the chooser: the chooser right after the buttons, cut by the edge,
+    // never put away behind the toolbar's extension.
+    struct Case {
+        const char* name;
+        int width;
+        bool atTheRight;
+    };
+    const Case cases[] = {
+        {"a wide frame", 1600, true},
+        {"a frame too narrow for the chooser at the right", 700, false},
+        {"wide again", 1200, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.resize(c.width, 600);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        ASSERT_EQ(w.width(), c.width);
+        int buttonsRight = 0;
+        for (QAction* a : w.findChildren<QAction*>())
+            if (QWidget* b = bar->widgetForAction(a); b && b != chooser && b->isVisible())
+                buttonsRight = std::max(buttonsRight, b->mapTo(&w, QPoint(b->width(), 0)).x());
+        ASSERT_GT(buttonsRight, 0);
+        ASSERT_TRUE(chooser->isVisible());
+        const int left = chooser->mapTo(&w, QPoint(0, 0)).x();
+        if (c.atTheRight)
+            EXPECT_EQ(left + chooser->width(), c.width - twipsToPixels(400));
+        else
+            EXPECT_EQ(left, buttonsRight + twipsToPixels(100));
+        const QRect onBar(chooser->mapTo(bar, QPoint(0, 0)), chooser->size());
+        EXPECT_TRUE(bar->rect().contains(onBar.center())) << "the chooser stands on the toolbar";
+    }
 }
 
 TEST_F(ShellWindowTest, ShutdownSavesTheRecentFiles)
