@@ -362,9 +362,11 @@ std::optional<DadesOptions> readAndCheck(const QString& path, Origin origin, Ope
         out.status = OpenStatus::Refused;
         return std::nullopt;
     }
-    // A file of a newer program is left as it is: nothing is written to it, not even the
-    // clean-up of its rows.
-    if (hooks.newestVersion && read->versio > hooks.newestVersion(read->isQuery)) {
+    // A file of a newer program, or one whose stored version is below the oldest (no program
+    // wrote it so), is left as it is: nothing is written to it, not even the clean-up of its rows.
+    const DatabaseKind kind = read->isQuery ? DatabaseKind::Query : DatabaseKind::Competition;
+    const bool belowOldest = !read->versionInferred && read->versio < oldestVersion(kind);
+    if ((hooks.newestVersion && read->versio > hooks.newestVersion(read->isQuery)) || belowOldest) {
         errorMessage(appText::TitleOpenFile,
                      Texts::get(appText::UnknownVersion).arg(fileNameOf(path)).arg(read->versio));
         out.status = OpenStatus::Refused;

@@ -982,6 +982,19 @@ QStringList lacking(const Structure& file, const Structure& wanted)
     return out;
 }
 
+// The withdrawals table of an older program may lack `NoEquip`: the step to version 13 adds it
+// only where it is missing, so a competition file below 13 without it is of its version all the
+// same. Gives the file's structure that field for the comparison with such a version.
+Structure withFieldsAddedWhereMissing(Structure file, DatabaseKind kind, int version)
+{
+    if (kind != DatabaseKind::Competition || version > 12)
+        return file;
+    const auto baixes = file.find(QStringLiteral("baixes"));
+    if (baixes != file.end())
+        baixes->second.columns.emplace(QStringLiteral("noequip"), QStringLiteral("NoEquip"));
+    return file;
+}
+
 void mendMasterListsVersionRow(Database& db)
 {
     const DatabaseKind kind = DatabaseKind::MasterLists;
@@ -1012,7 +1025,7 @@ int inferredVersion(Database& db, DatabaseKind kind)
     const VersionHolder h = holderOf(kind);
     file[h.table.toLower()].columns.emplace(h.field.toLower(), h.field);
     for (int v = currentVersion(kind); v >= oldestVersion(kind); --v)
-        if (lacking(file, structures[static_cast<size_t>(v)]).isEmpty())
+        if (lacking(withFieldsAddedWhereMissing(file, kind, v), structures[static_cast<size_t>(v)]).isEmpty())
             return v;
     return 0;
 }
@@ -1036,7 +1049,7 @@ QStringList missingStructure(Database& db, DatabaseKind kind, int version)
     Structure file = structureOf(db);
     const VersionHolder h = holderOf(kind);
     file[h.table.toLower()].columns.emplace(h.field.toLower(), h.field);
-    return lacking(file, structuresOf(kind)[static_cast<size_t>(version)]);
+    return lacking(withFieldsAddedWhereMissing(std::move(file), kind, version), structuresOf(kind)[static_cast<size_t>(version)]);
 }
 
 namespace {

@@ -39,6 +39,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QFileInfo>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #ifdef QUORIX_HAVE_XCB
@@ -114,6 +115,68 @@ TEST_F(OpeningMenuTest, AnOpenedCompetitionShowsItsTitleMenusAndRecentEntry)
     // Stored at once: a run that never closes (a crash) still finds it at the next start.
     EXPECT_EQ(Settings::get(QStringLiteral("StartUp"), QStringLiteral("Fitxer0")), QStringLiteral("&1 ") + p);
     EXPECT_EQ(RecentFiles::load().entries(), w.recentFiles().entries());
+}
+
+// Files of older programs opened from the main window: a withdrawals table made without its
+// team mark opens and gets it from the upgrade, whatever version it was made at; a stored version
+// below the oldest is refused untouched, said in the user's language like a newer one.
+TEST_F(OpeningMenuTest, OldFilesOpenUpgradedOrAreRefusedInTheUsersLanguage)
+{
+    struct Case {
+        int versio;
+        const char* change; // made to the file written at that version (the oldest below it)
+        bool opens;
+    };
+    const Case cases[] = {
+        {12, "ALTER TABLE Baixes DROP COLUMN NoEquip", true},
+        {6, "ALTER TABLE Baixes DROP COLUMN NoEquip", true},
+        {0, "UPDATE Dades SET Versio = 0", false},
+        {-3, "UPDATE Dades SET Versio = -3", false},
+    };
+    shellWindows().ownClubIncomplete = [] { return false; };
+    for (const int language : {1, 3}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "language " << language << ", version " << c.versio);
+            resetState();
+            Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QString::number(language));
+            state().setLanguage(language);
+            prompter.clear();
+            DadesFixture fixture;
+            fixture.versio = std::max(c.versio, 1);
+            const QString name = QStringLiteral("Antiga%1.mdb").arg(c.versio + 10);
+            const QString p = path(name);
+            writeCompetitionFile(p, fixture);
+            {
+                auto db = Database::open(p);
+                db->exec(QString::fromLatin1(c.change));
+                if (db->hasTable(QStringLiteral("Baixes")))
+                    db->exec(QStringLiteral("INSERT INTO Baixes (cognoms, dorsal) VALUES ('Roca, Bea', 9)"));
+            }
+            const QByteArray before = contents(p);
+            MDIForm1 w;
+            w.load();
+
+            const OpenOutcome out = OBRIRCOMPETICIO(p, OpenMode::Normal, state(), mainWindowOpenHooks(w));
+
+            if (c.opens) {
+                ASSERT_EQ(out.status, OpenStatus::Opened)
+                    << (prompter.asked().isEmpty() ? std::string() : prompter.asked().last().text.toStdString());
+                EXPECT_EQ(state().FitxerCompeticio, p);
+                auto db = Database::open(p);
+                EXPECT_EQ(db->scalar(QStringLiteral("SELECT Versio FROM Dades")).toInt(), currentVersion(DatabaseKind::Competition));
+                EXPECT_TRUE(db->hasColumn(QStringLiteral("Baixes"), QStringLiteral("NoEquip")));
+                EXPECT_TRUE(db->hasColumn(QStringLiteral("Baixes"), QStringLiteral("Institucio")));
+                EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Baixes WHERE cognoms = 'Roca, Bea' AND dorsal = 9")).toInt(), 1);
+                continue;
+            }
+            EXPECT_EQ(out.status, OpenStatus::Refused);
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+            EXPECT_EQ(prompter.asked()[0].text, Texts::get(appText::UnknownVersion, language).arg(name).arg(c.versio));
+            EXPECT_EQ(contents(p), before);
+            EXPECT_FALSE(state().hasOpenFile());
+        }
+    }
 }
 
 TEST_F(OpeningMenuTest, TheRecentListReopensAFileAndDropsAMissingOne)
