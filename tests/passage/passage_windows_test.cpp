@@ -594,6 +594,8 @@ TEST_F(PassageWindowsTest, EveryToolbarButtonHasItsPictureAndTip)
                     continue;
                 EXPECT_FALSE(a->icon().isNull()) << bar->objectName().toStdString() << " " << a->toolTip().toStdString();
                 EXPECT_FALSE(a->toolTip().isEmpty()) << bar->objectName().toStdString();
+                // A tip shows its words, not the access-key mark of the caption it comes from.
+                EXPECT_FALSE(a->toolTip().contains(QLatin1Char('&'))) << a->toolTip().toStdString();
             }
     }
 }
