@@ -105,8 +105,11 @@ void takeBackFocus(QWidget* widget)
     if (!widget)
         return;
     // A box that keeps the focus gets no focus change: its rules for getting the focus apply all
-    // the same. One in a window not active now gets its focus change as the window is active again.
-    const bool kept = widget->hasFocus();
+    // the same. So does the box a window not active now (a question over it just closed) holds as
+    // its focus: given back with the activation, the focus only comes back to it, and its text,
+    // shown again meanwhile, would stay unselected. Another box of such a window gets its focus
+    // change as the window is active again.
+    const bool kept = widget->hasFocus() || widget->window()->focusWidget() == widget;
     // The command's focus is the last word: a step owed for a window that closed over this one
     // runs before it, not once the desktop gives the window back.
     settleActivationStep(widget);

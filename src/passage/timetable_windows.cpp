@@ -451,7 +451,7 @@ InfoOrdre::InfoOrdre(OrderEditor& editor, QWidget* parent) : QDialog(parent), ed
     QAction* exit = TbGrup->addAction(picture(QStringLiteral("exit")), withoutAccessKey(t(ptx::Exit)));
     go->setToolTip(t(ptx::GoTo));
     schedule->setToolTip(t(ptx::Schedule));
-    exit->setToolTip(t(ptx::Exit));
+    exit->setToolTip(withoutAccessKey(t(ptx::Exit)));
     layout->addWidget(TbGrup);
 
     const bool english = Texts::language() == 3;

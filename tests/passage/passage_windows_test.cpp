@@ -28,6 +28,7 @@
 #include "typed_ahead.h"
 #include "typed_ahead.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QCheckBox>
@@ -593,6 +594,8 @@ TEST_F(PassageWindowsTest, EveryToolbarButtonHasItsPictureAndTip)
                     continue;
                 EXPECT_FALSE(a->icon().isNull()) << bar->objectName().toStdString() << " " << a->toolTip().toStdString();
                 EXPECT_FALSE(a->toolTip().isEmpty()) << bar->objectName().toStdString();
+                // A tip shows its words, not the access-key mark of the caption it comes from.
+                EXPECT_FALSE(a->toolTip().contains(QLatin1Char('&'))) << a->toolTip().toStdString();
             }
     }
 }
@@ -1543,6 +1546,62 @@ TEST_F(PassageWindowsTest, TheCompletionShowsTheNumberBoxBackBeforeAskingToSave)
     EXPECT_TRUE(focused);
     window.editor().ControlGravar = 0;
     window.hide();
+}
+
+// The completion answered in its real questions ends with the number typed before it back in the
+// number box, focused and selected, so that the number typed next replaces it: whether the run was
+// done and not saved, or declined to keep the rotations after the first. The box was shown again
+// with the caret after its text, and a digit typed went on the end of the old number.
+TEST_F(PassageWindowsTest, AfterTheCompletionsQuestionsTheNextNumberReplacesTheOldOne)
+{
+    MessageBoxPrompter boxes;
+    PrompterScope scope(boxes);
+    QStringList asked;
+    test::BoxWatch watch([&asked](QMessageBox* box) {
+        asked << box->text();
+        if (QAbstractButton* no = box->button(QMessageBox::No))
+            no->click();
+    });
+    const struct {
+        const char* name;
+        bool secondRotation; // the header of rotation 2 typed after the first rotation
+        QStringList questions;
+    } cases[] = {
+        {"done, not saved", false, {Texts::get(ptx::SaveChangesQuestion)}},
+        {"declined, later rotations kept",
+         true,
+         {Texts::get(ptx::AutomaticDeletesLater), Texts::get(ptx::SaveChangesQuestion)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        asked.clear();
+        Form21 window;
+        auto* sub = window.findChild<QComboBox*>("CbSub");
+        auto* rotation = window.findChild<QComboBox*>("CbRot");
+        auto* number = window.findChild<QLineEdit*>("TxNum");
+        auto* toolbar = window.findChild<QToolBar*>("StFormat");
+        QAction* automatic = formatButton(window, ptx::AutomaticCommand);
+        ASSERT_TRUE(sub && rotation && number && toolbar && automatic);
+        emit sub->activated(0);
+        for (const auto& [letter, gymnast] : {std::pair{Qt::Key_Q, "11"}, std::pair{Qt::Key_W, "12"}}) {
+            key(number, letter, QString(QChar(letter)).toLower());
+            number->setText(gymnast);
+            key(number, Qt::Key_Return);
+        }
+        if (c.secondRotation)
+            emit rotation->activated(1);
+        ASSERT_TRUE(keysInNumberBox(window));
+        number->setText(QStringLiteral("13"));
+        test::DesktopKeys desktop(window.windowHandle());
+        desktop.click(toolbar->widgetForAction(automatic));
+        EXPECT_TRUE(test::DesktopKeys::arrive());
+        EXPECT_EQ(asked, c.questions);
+        desktop.type(QStringLiteral("7"));
+        EXPECT_TRUE(test::DesktopKeys::arrive());
+        EXPECT_EQ(number->text(), QStringLiteral("7"));
+        window.editor().ControlGravar = 0;
+        window.hide();
+    }
 }
 
 TEST_F(PassageWindowsTest, ThePredefinedOrderAsksAboutTheValuesLeftOut)
