@@ -2319,6 +2319,52 @@ TEST_F(PassageWindowsTest, TheScheduleStoresTheCellBeingTypedAsItClosesAndEscape
     }
 }
 
+// Backspace on a closed cell of the schedule: a minutes or timing cell is emptied, the start time
+// loses its last character in its opened cell, so that 9:30 becomes 9:35 with one more key. The
+// row is stored as it is left (here by closing the window), and Escape gives the change up.
+TEST_F(PassageWindowsTest, BackspaceOnAScheduleCellEmptiesAListValueAndShortensTheStartTime)
+{
+    db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
+    db->exec("INSERT INTO Horari (Subdivisio) VALUES (1)");
+    struct Case {
+        const char* field;
+        const char* before;
+        const char* shown; // the cell after Backspace (its open editor's text, when it opened)
+        const char* then;  // typed next ("\x1b" Escape)
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"Desfile", "10", "", "", ""},   {"HE", "5", "", "", ""},         {"Timing", "1'30", "", "", ""},
+        {"Premis", "15", "", "", ""},    {"Premis", "15", "", "\x1b", "15"}, {"HC", "9:30", "9:3", "5", "9:35"},
+        {"HC", "17:30", "17:3", "\x1b", "17:30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.before + " then " + c.then);
+        prompter.clear();
+        db->exec("UPDATE Horari SET Desfile = NULL, HE = NULL, HC = NULL, Timing = NULL, Premis = NULL");
+        db->exec(QStringLiteral("UPDATE Horari SET %1 = ?").arg(QLatin1String(c.field)), {QString::fromLatin1(c.before)});
+        Horari window(*db);
+        const ScheduleCell at = scheduleCell(window, c.field);
+        ASSERT_TRUE(at.grid);
+        test::TypedAhead keys;
+        keys.key(Qt::Key_Backspace);
+        keys.arrive();
+        QWidget* editor = at.grid->indexWidget(at.cell);
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        const QString shown = line ? line->text() : at.grid->model()->data(at.cell, Qt::EditRole).toString();
+        EXPECT_EQ(shown, QString::fromLatin1(c.shown));
+        EXPECT_EQ(db->scalar(at.stored).toString(), QString::fromLatin1(c.before)) << "stored as the row is left";
+        keys.spelled(QString::fromLatin1(c.then));
+        keys.arrive();
+        EXPECT_TRUE(window.isVisible());
+        window.close();
+        QTest::qWait(20);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_TRUE(prompter.asked().isEmpty());
+        EXPECT_EQ(db->scalar(at.stored).toString(), QString::fromLatin1(c.stored));
+    }
+}
+
 // The judges panel: a judge's name being typed when the panel is closed by its close box (which
 // takes no focus from the cell) is stored with the rows the closing writes. Escape typed in the
 // cell gives it up: a typo over a stored name leaves the name as stored, a name typed in a new
