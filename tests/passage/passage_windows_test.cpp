@@ -3569,6 +3569,49 @@ TEST_F(PassageWindowsTest, UpAndDownInTheNumberBoxShowTheNumberOfTheRowTheGridWe
     }
 }
 
+// A deletion leaves the grid's cursor on another row: the number box shows that row's number
+// (empty on a header), selected, as a row reached by the arrows shows it, so that "+" and Enter
+// act on the row the cursor is on and not on the gymnast just taken out.
+TEST_F(PassageWindowsTest, AfterADeletionTheNumberBoxShowsTheRowTheCursorIsOn)
+{
+    test::addPassageGymnast(*db, 14, "G14", "A", "Aleví");
+    struct Case {
+        const char* what;
+        int ups;            // Up keys from the last gymnast typed, before Delete
+        const char* rows;   // the rows left
+        const char* shown;  // in the number box
+    };
+    const Case cases[] = {
+        {"the last gymnast: onto the bars header", 0, "S1 R1 L1 11 12 L2", ""},
+        {"a gymnast followed by another", 3, "S1 R1 L1 12 L2 14", "12"},
+        {"the bars header alone (No): onto its gymnast", 1, "S1 R1 L1 11 12 14", "14"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec("DELETE FROM Rot");
+        prompter.clear();
+        prompter.script({Answer::No});
+        Form21 window;
+        ASSERT_TRUE(test::shownActive(&window));
+        auto* number = window.findChild<QLineEdit*>("TxNum");
+        ASSERT_TRUE(number);
+        number->setFocus();
+        test::TypedAhead keys;
+        keys.spelled(QStringLiteral("11\r12\rw14\r")); // S1 R1 L1 11 12 L2 14, on 14
+        for (int i = 0; i < c.ups; ++i)
+            keys.key(Qt::Key_Up);
+        keys.key(Qt::Key_Delete);
+        keys.arrive();
+        EXPECT_EQ(shape(window.editor().rows()).join(' '), QString::fromLatin1(c.rows));
+        EXPECT_EQ(number->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(number->selectedText(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(QApplication::focusWidget(), number);
+        prompter.script({Answer::No});
+        window.hide(); // closed without the order check's window
+        window.close();
+    }
+}
+
 namespace {
 
 // The stored order, a list a line: "subdivision/rotation/apparatus: numbers".
