@@ -450,10 +450,8 @@ TEST_F(PassageWindowsTest, EnterOnTheEntryAChooserShowsInsertsItsHeader)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Form21 window;
-        ASSERT_TRUE(test::shownActive(&window));
-        auto* number = window.findChild<QLineEdit*>("TxNum");
+        auto* number = keysInNumberBox(window);
         ASSERT_TRUE(number);
-        number->setFocus();
         test::TypedAhead keys;
         for (Qt::Key k : c.keys)
             keys.key(k);
@@ -3592,10 +3590,8 @@ TEST_F(PassageWindowsTest, AfterADeletionTheNumberBoxShowsTheRowTheCursorIsOn)
         prompter.clear();
         prompter.script({Answer::No});
         Form21 window;
-        ASSERT_TRUE(test::shownActive(&window));
-        auto* number = window.findChild<QLineEdit*>("TxNum");
+        auto* number = keysInNumberBox(window);
         ASSERT_TRUE(number);
-        number->setFocus();
         test::TypedAhead keys;
         keys.spelled(QStringLiteral("11\r12\rw14\r")); // S1 R1 L1 11 12 L2 14, on 14
         for (int i = 0; i < c.ups; ++i)
