@@ -488,6 +488,12 @@ void Form21::StFormat_ButtonClick(int button)
         return;
     }
     refresh();
+    if (button == 3) {
+        // The cursor stands on another row now: the box shows its number (empty on a header), as
+        // for a row reached by the arrows, and "+" or Enter act on that row.
+        showNumberOfCurrent();
+        editor_.TxNum = TxNum->text();
+    }
     takeBackFocus(TxNum);
 }
 

@@ -388,11 +388,30 @@ bool Horari::eventFilter(QObject* watched, QEvent* event)
     if (!at.isValid())
         return false;
     const QString field = fieldOf(at);
+    const bool listed = !ScheduleDelegate::valuesOf(field).isEmpty();
+    // Backspace on a closed cell erases from it as from an open one: a list's value goes whole
+    // (the row is stored as it is left, and Escape gives it back), the start time opens with its
+    // last character taken off, ready for the one typed next.
+    const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (key->key() == Qt::Key_Backspace && plain && !SgAuto->indexWidget(at)) {
+        if (listed) {
+            model_->setData(at, emptyText());
+            return true;
+        }
+        if (field == QLatin1String("HC")) {
+            SgAuto->edit(at);
+            if (auto* line = qobject_cast<QLineEdit*>(SgAuto->indexWidget(at))) {
+                line->end(false);
+                line->backspace();
+            }
+            return true;
+        }
+    }
     if (field == QLatin1String("HC"))
         return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    // A list's cell takes its value from the list, or from the minutes typed: a digit opens it,
-    // Backspace empties it; any other character is refused.
-    if (ScheduleDelegate::valuesOf(field).isEmpty() || !isTypingKey(key) || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
+    // A list's cell takes its value from the list, or from the minutes typed: a digit opens it;
+    // any other character is refused.
+    if (!listed || !isTypingKey(key) || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
         return false;
     return key->text().isEmpty() || !key->text().at(0).isDigit();
 }

@@ -451,10 +451,8 @@ TEST_F(PassageWindowsTest, EnterOnTheEntryAChooserShowsInsertsItsHeader)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Form21 window;
-        ASSERT_TRUE(test::shownActive(&window));
-        auto* number = window.findChild<QLineEdit*>("TxNum");
+        auto* number = keysInNumberBox(window);
         ASSERT_TRUE(number);
-        number->setFocus();
         test::TypedAhead keys;
         for (Qt::Key k : c.keys)
             keys.key(k);
@@ -2378,6 +2376,52 @@ TEST_F(PassageWindowsTest, TheScheduleStoresTheCellBeingTypedAsItClosesAndEscape
     }
 }
 
+// Backspace on a closed cell of the schedule: a minutes or timing cell is emptied, the start time
+// loses its last character in its opened cell, so that 9:30 becomes 9:35 with one more key. The
+// row is stored as it is left (here by closing the window), and Escape gives the change up.
+TEST_F(PassageWindowsTest, BackspaceOnAScheduleCellEmptiesAListValueAndShortensTheStartTime)
+{
+    db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
+    db->exec("INSERT INTO Horari (Subdivisio) VALUES (1)");
+    struct Case {
+        const char* field;
+        const char* before;
+        const char* shown; // the cell after Backspace (its open editor's text, when it opened)
+        const char* then;  // typed next ("\x1b" Escape)
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"Desfile", "10", "", "", ""},   {"HE", "5", "", "", ""},         {"Timing", "1'30", "", "", ""},
+        {"Premis", "15", "", "", ""},    {"Premis", "15", "", "\x1b", "15"}, {"HC", "9:30", "9:3", "5", "9:35"},
+        {"HC", "17:30", "17:3", "\x1b", "17:30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.before + " then " + c.then);
+        prompter.clear();
+        db->exec("UPDATE Horari SET Desfile = NULL, HE = NULL, HC = NULL, Timing = NULL, Premis = NULL");
+        db->exec(QStringLiteral("UPDATE Horari SET %1 = ?").arg(QLatin1String(c.field)), {QString::fromLatin1(c.before)});
+        Horari window(*db);
+        const ScheduleCell at = scheduleCell(window, c.field);
+        ASSERT_TRUE(at.grid);
+        test::TypedAhead keys;
+        keys.key(Qt::Key_Backspace);
+        keys.arrive();
+        QWidget* editor = at.grid->indexWidget(at.cell);
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        const QString shown = line ? line->text() : at.grid->model()->data(at.cell, Qt::EditRole).toString();
+        EXPECT_EQ(shown, QString::fromLatin1(c.shown));
+        EXPECT_EQ(db->scalar(at.stored).toString(), QString::fromLatin1(c.before)) << "stored as the row is left";
+        keys.spelled(QString::fromLatin1(c.then));
+        keys.arrive();
+        EXPECT_TRUE(window.isVisible());
+        window.close();
+        QTest::qWait(20);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_TRUE(prompter.asked().isEmpty());
+        EXPECT_EQ(db->scalar(at.stored).toString(), QString::fromLatin1(c.stored));
+    }
+}
+
 // The judges panel: a judge's name being typed when the panel is closed by its close box (which
 // takes no focus from the cell) is stored with the rows the closing writes. Escape typed in the
 // cell gives it up: a typo over a stored name leaves the name as stored, a name typed in a new
@@ -3576,6 +3620,47 @@ TEST_F(PassageWindowsTest, UpAndDownInTheNumberBoxShowTheNumberOfTheRowTheGridWe
         EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().value(0).text.toStdString();
         EXPECT_EQ(grid->currentIndex().row(), c.row);
         EXPECT_EQ(number->text(), QString::fromLatin1(c.shown));
+        prompter.script({Answer::No});
+        window.hide(); // closed without the order check's window
+        window.close();
+    }
+}
+
+// A deletion leaves the grid's cursor on another row: the number box shows that row's number
+// (empty on a header), selected, as a row reached by the arrows shows it, so that "+" and Enter
+// act on the row the cursor is on and not on the gymnast just taken out.
+TEST_F(PassageWindowsTest, AfterADeletionTheNumberBoxShowsTheRowTheCursorIsOn)
+{
+    test::addPassageGymnast(*db, 14, "G14", "A", "Aleví");
+    struct Case {
+        const char* what;
+        int ups;            // Up keys from the last gymnast typed, before Delete
+        const char* rows;   // the rows left
+        const char* shown;  // in the number box
+    };
+    const Case cases[] = {
+        {"the last gymnast: onto the bars header", 0, "S1 R1 L1 11 12 L2", ""},
+        {"a gymnast followed by another", 3, "S1 R1 L1 12 L2 14", "12"},
+        {"the bars header alone (No): onto its gymnast", 1, "S1 R1 L1 11 12 14", "14"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec("DELETE FROM Rot");
+        prompter.clear();
+        prompter.script({Answer::No});
+        Form21 window;
+        auto* number = keysInNumberBox(window);
+        ASSERT_TRUE(number);
+        test::TypedAhead keys;
+        keys.spelled(QStringLiteral("11\r12\rw14\r")); // S1 R1 L1 11 12 L2 14, on 14
+        for (int i = 0; i < c.ups; ++i)
+            keys.key(Qt::Key_Up);
+        keys.key(Qt::Key_Delete);
+        keys.arrive();
+        EXPECT_EQ(shape(window.editor().rows()).join(' '), QString::fromLatin1(c.rows));
+        EXPECT_EQ(number->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(number->selectedText(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(QApplication::focusWidget(), number);
         prompter.script({Answer::No});
         window.hide(); // closed without the order check's window
         window.close();
