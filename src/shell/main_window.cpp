@@ -426,7 +426,8 @@ void MDIForm1::activate()
     }
     if (VincDeFormLoad == 1) {
         askNetworkRefresh(Prompter::current());
-        QApplication::processEvents();
+        // No turn of the event loop before the own-club window: keys typed meanwhile were typed
+        // for it, and wait to be handed to it once it is up.
         if (h.ownClubIncomplete && h.ownClub && h.ownClubIncomplete())
             h.ownClub(this);
         VincDeFormLoad = 0;

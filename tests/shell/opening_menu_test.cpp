@@ -27,6 +27,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
+#include <QDialog>
 #include <QFileDialog>
 #include <QAction>
 #include <QMessageBox>
@@ -382,6 +383,56 @@ TEST_F(OpeningMenuTest, TheFirstShowingAsksForTheOwnClubUntilItHasANameAndALogo)
         }
         closer.stop();
         EXPECT_EQ(shown, c.asked ? QStringLiteral("MeuEquip") : QString());
+    }
+}
+
+// Keys typed as soon as the main window shows, before the own-club window that its first showing
+// opens is up (a user going on at once from the language page, or from the question about the
+// automatic refresh): they were typed for that window, and are what it stores when the Escape
+// typed with them closes it.
+TEST_F(OpeningMenuTest, KeysTypedBeforeTheOwnClubWindowOfTheFirstShowingAreTypedIntoIt)
+{
+    for (const bool refreshQuestion : {false, true}) {
+        SCOPED_TRACE(refreshQuestion ? "after the refresh question" : "no question");
+        {
+            auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
+            general->exec(QStringLiteral("DELETE FROM \"El Meu Equip\""));
+        }
+        Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Actualitzar"),
+                      refreshQuestion ? QStringLiteral("1") : QStringLiteral("0"));
+        prompter.clear();
+        prompter.script({Answer::Ok});
+        // Should the keys go astray, the window left waiting is closed so that the test ends.
+        QTimer rescue;
+        rescue.setSingleShot(true);
+        rescue.setInterval(5000);
+        QObject::connect(&rescue, &QTimer::timeout, [] {
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                modal->reject();
+        });
+        rescue.start();
+        {
+            MDIForm1 w;
+            w.load();
+            w.show();
+            // The desktop makes the shown window the active one, and the keys are typed into it
+            // before the program has taken any of them.
+            QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+                w.windowHandle());
+            DesktopKeys typed(w.windowHandle());
+            typed.type(QStringLiteral("42"));
+            typed.key(Qt::Key_Return);
+            typed.type(QStringLiteral("Club Nou"));
+            typed.key(Qt::Key_Tab);
+            typed.key(Qt::Key_Escape);
+            DesktopKeys::arrive();
+        }
+        rescue.stop();
+        EXPECT_EQ(prompter.asked().size(), refreshQuestion ? 1 : 0);
+        auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
+        const OwnClubRecord club = loadOwnClub(*general);
+        EXPECT_EQ(club.values[0], QStringLiteral("42"));
+        EXPECT_EQ(club.values[1], QStringLiteral("Club Nou"));
     }
 }
 
