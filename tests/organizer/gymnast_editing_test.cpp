@@ -352,6 +352,27 @@ TEST_F(GymnastEditingTest, AWithdrawnGymnastIsKnownByHerNameInOtherLetters)
     }
 }
 
+// Rows of the order of passage still without a number take their gymnast's new number by her name,
+// whatever its letters there: opened on a list where no gymnast has a number, the organizer
+// numbers them all, and her rows follow her.
+TEST_F(GymnastEditingTest, UnnumberedPassageRowsFollowTheirGymnastByHerNameInOtherLetters)
+{
+    gymnast(0, QStringLiteral("Puig, Anna"));
+    gymnast(0, QStringLiteral("Roca, Berta"));
+    db->exec(QStringLiteral("INSERT INTO Rot (Num, Nom, Aparell, OrdrePas, Subdivisio, Rotacio) VALUES "
+                            "(NULL, 'PUIG, ANNA', 3, 1, 1, '1'), (NULL, 'roca, berta', 3, 2, 1, '1')"));
+    Form2* w = Form2::open(nullptr, OrganizerPanels{});
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(shownActive(w));
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(Dorsal || '/' || cognoms, '|') FROM "
+                                  "(SELECT Dorsal, cognoms FROM gim ORDER BY Dorsal)")),
+              QStringLiteral("10/Puig, Anna|11/Roca, Berta"));
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(Num, '|') FROM (SELECT Num FROM Rot ORDER BY OrdrePas)")),
+              QStringLiteral("10|11"));
+    w->close();
+    QApplication::processEvents();
+}
+
 // A coach brought by her licence gets the name of the master federation whose initials are hers,
 // the initials compared as the lists compare them, whatever their letters.
 TEST_F(GymnastEditingTest, ACoachsFederationIsFoundByHerInitialsInOtherLetters)
