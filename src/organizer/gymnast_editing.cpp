@@ -75,7 +75,7 @@ QHash<qint64, int> renumberGymnasts(Database& db, const QString& orderBy)
     }
     moveRotRows(db, map);
     for (const auto& [name, number] : unnumbered)
-        db.exec(QStringLiteral("UPDATE Rot SET \"Num\" = ? WHERE \"Num\" IS NULL AND \"Nom\" = ?"), {number, name});
+        db.exec(QStringLiteral("UPDATE Rot SET \"Num\" = ? WHERE \"Num\" IS NULL AND \"Nom\" = ? COLLATE UNOCASE"), {number, name});
     tx.commit();
     return map;
 }
@@ -100,7 +100,7 @@ int followNewNumber(Database& db, const QVariant& oldNumber, const QString& name
 {
     if (!isNullValue(oldNumber) && !oldNumber.toString().isEmpty())
         return moveRotRows(db, {{oldNumber.toLongLong(), newNumber}});
-    return db.exec(QStringLiteral("UPDATE Rot SET \"Num\" = ? WHERE \"Num\" IS NULL AND \"Nom\" = ?"), {newNumber, name});
+    return db.exec(QStringLiteral("UPDATE Rot SET \"Num\" = ? WHERE \"Num\" IS NULL AND \"Nom\" = ? COLLATE UNOCASE"), {newNumber, name});
 }
 
 int RecalcularOrdredePas(Database& db)
@@ -185,7 +185,7 @@ WithdrawOutcome withdrawGymnasts(Database& db, const QList<qint64>& keys)
             there = db.scalar(QStringLiteral("SELECT 1 FROM Baixes WHERE \"licencia\" = ? LIMIT 1"), {g[6]}).isValid();
         } else {
             for (const Row& b : db.select(QStringLiteral("SELECT \"categoria\", \"dataneix\", \"club\" FROM Baixes "
-                                                         "WHERE \"cognoms\" = ?"),
+                                                         "WHERE \"cognoms\" = ? COLLATE UNOCASE"),
                                           {g[0]}))
                 if (sameField(b[0], g[1]) && sameField(b[1], g[2]) && sameField(b[2], g[3]))
                     there = true;
@@ -218,7 +218,8 @@ PutBackOutcome putBackGymnasts(Database& db, const QList<qint64>& baixesRowids)
         if (!b[6].isNull() && b[6].toLongLong() != 0) {
             present = db.scalar(QStringLiteral("SELECT 1 FROM gim WHERE \"Licencia\" = ? LIMIT 1"), {b[6]}).isValid();
         } else {
-            for (const Row& g : db.select(QStringLiteral("SELECT \"Categoria\", \"Dataneix\", \"Club\" FROM gim WHERE \"cognoms\" = ?"),
+            for (const Row& g : db.select(QStringLiteral("SELECT \"Categoria\", \"Dataneix\", \"Club\" FROM gim "
+                                                         "WHERE \"cognoms\" = ? COLLATE UNOCASE"),
                                           {b[0]}))
                 if (sameField(g[0], b[1]) && sameField(g[1], b[2]) && sameField(g[2], b[3]))
                     present = true;

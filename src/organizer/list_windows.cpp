@@ -485,7 +485,7 @@ bool Entrena::lookUpLicence(int row, const QString& typed)
         const QString fed = m[2].toString();
         QString federation;
         if (!fed.isEmpty()) {
-            const QVariant f = general->scalar(QStringLiteral("SELECT \"Federacio\" FROM Federacio WHERE \"abre\" = ? ORDER BY ") + Database::storedOrder() + QStringLiteral(" LIMIT 1"), {fed});
+            const QVariant f = general->scalar(QStringLiteral("SELECT \"Federacio\" FROM Federacio WHERE \"abre\" = ? COLLATE UNOCASE ORDER BY ") + Database::storedOrder() + QStringLiteral(" LIMIT 1"), {fed});
             federation = f.toString();
         }
         model_->setValue(row, 0, m[0].toString());

@@ -294,6 +294,109 @@ TEST_F(GymnastEditingTest, WithdrawingTwiceKeepsOneRowAndNamesAloneDoNotMatch)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim")).toInt(), 0);
 }
 
+// A withdrawn gymnast without a licence is the same person as a gymnast of the competition whose
+// name, category, birth date and team match, the name compared as the lists compare it, whatever
+// its letters: withdrawn again (F8 in the organizer) she adds no second withdrawal, put back
+// (Ctrl+A in the withdrawals) she is found already there, and her withdrawal leaves the list with
+// nothing added and nothing refused.
+TEST_F(GymnastEditingTest, AWithdrawnGymnastIsKnownByHerNameInOtherLetters)
+{
+    const struct {
+        const char* what;
+        bool putBack; // Ctrl+A in the withdrawals, else F8 in the organizer
+        int withdrawals; // rows of Baixes afterwards
+        int gymnasts;    // rows of gim afterwards
+    } cases[] = {
+        {"withdrawn again", false, 1, 0},
+        {"put back while she is in the competition", true, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("DELETE FROM gim"));
+        db->exec(QStringLiteral("DELETE FROM Baixes"));
+        gymnast(10, QStringLiteral("Puig, Anna"), {{"Categoria", QStringLiteral("Aleví")},
+                                                   {"Dataneix", QStringLiteral("01/02/2012")},
+                                                   {"Club", QStringLiteral("CG Vic")}});
+        insert(QStringLiteral("Baixes"), {{"cognoms", QStringLiteral("PUIG, ANNA")}, {"dorsal", 10},
+                                          {"categoria", QStringLiteral("ALEVÍ")}, {"dataneix", QStringLiteral("01/02/2012")},
+                                          {"club", QStringLiteral("cg vic")}});
+        prompter.clear();
+        prompter.script({Answer::Yes});
+        if (c.putBack) {
+            Baixes w(*db, QStringLiteral("&Baixes"), nullptr);
+            ASSERT_TRUE(shownActive(&w));
+            w.grid()->setFocus();
+            w.grid()->setCurrentIndex(w.model().index(0, 0));
+            TypedAhead keys;
+            keys.key(Qt::Key_A, Qt::ControlModifier);
+            keys.arrive();
+            w.close();
+            QApplication::processEvents();
+            EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().constFirst().text.toStdString();
+        } else {
+            Form2* w = Form2::open(nullptr, OrganizerPanels{});
+            ASSERT_NE(w, nullptr);
+            ASSERT_TRUE(shownActive(w));
+            ASSERT_TRUE(w->selectNumber(QStringLiteral("10")));
+            w->SgGim()->setFocus();
+            TypedAhead keys;
+            keys.key(Qt::Key_F8);
+            keys.arrive();
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_EQ(prompter.asked()[0].text, Texts::get(otext::SureToGiveOutsideGymnast) + QStringLiteral(" PUIG, ANNA ?."));
+            w->close();
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Baixes")).toInt(), c.withdrawals);
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim")).toInt(), c.gymnasts);
+    }
+}
+
+// Rows of the order of passage still without a number take their gymnast's new number by her name,
+// whatever its letters there: opened on a list where no gymnast has a number, the organizer
+// numbers them all, and her rows follow her.
+TEST_F(GymnastEditingTest, UnnumberedPassageRowsFollowTheirGymnastByHerNameInOtherLetters)
+{
+    gymnast(0, QStringLiteral("Puig, Anna"));
+    gymnast(0, QStringLiteral("Roca, Berta"));
+    db->exec(QStringLiteral("INSERT INTO Rot (Num, Nom, Aparell, OrdrePas, Subdivisio, Rotacio) VALUES "
+                            "(NULL, 'PUIG, ANNA', 3, 1, 1, '1'), (NULL, 'roca, berta', 3, 2, 1, '1')"));
+    Form2* w = Form2::open(nullptr, OrganizerPanels{});
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(shownActive(w));
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(Dorsal || '/' || cognoms, '|') FROM "
+                                  "(SELECT Dorsal, cognoms FROM gim ORDER BY Dorsal)")),
+              QStringLiteral("10/Puig, Anna|11/Roca, Berta"));
+    EXPECT_EQ(text(QStringLiteral("SELECT group_concat(Num, '|') FROM (SELECT Num FROM Rot ORDER BY OrdrePas)")),
+              QStringLiteral("10|11"));
+    w->close();
+    QApplication::processEvents();
+}
+
+// A coach brought by her licence gets the name of the master federation whose initials are hers,
+// the initials compared as the lists compare them, whatever their letters.
+TEST_F(GymnastEditingTest, ACoachsFederationIsFoundByHerInitialsInOtherLetters)
+{
+    masterPeople();
+    {
+        auto lists = Database::open(Paths::inProgram(QStringLiteral("General.mdb")));
+        lists->exec(QStringLiteral("INSERT INTO Entrenador (Entrenador, club, fed, licencia, fem) VALUES "
+                                   "('COACH MINUSCULA', 'CG Vic', 'fcg', 8003, 1)"));
+    }
+    Entrena w(*db, QStringLiteral("&Entrenadors"), nullptr);
+    ASSERT_TRUE(shownActive(&w));
+    w.grid()->setFocus();
+    TypedAhead keys;
+    keys.type(QStringLiteral("8003"));
+    keys.key(Qt::Key_Return);
+    keys.arrive();
+    QTest::qWait(20);
+    w.close();
+    QApplication::processEvents();
+    EXPECT_EQ(text(QStringLiteral("SELECT Entrenador || '/' || Federacio || '/' || Fed FROM Entrenador WHERE Licencia = 8003")),
+              QStringLiteral("COACH MINUSCULA/Catalana/fcg"));
+}
+
 TEST_F(GymnastEditingTest, ScoresTypedInACell)
 {
     struct Case {
