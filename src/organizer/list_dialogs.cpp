@@ -7,6 +7,7 @@
 
 #include "app/window_place.h"
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
 #include "common/score.h"
@@ -21,6 +22,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -208,6 +210,20 @@ void Form9::columnChosen(int index)
 {
     if (filling_ || index < 0 || index >= columns_.size())
         return;
+    const int before = shownColumn_;
+    if (guarded(QStringLiteral("CbCamp_Click"), FailureReport::TellUser, [&] { showColumn(index); }))
+        return;
+    filling_ = false;
+    // Its values could not be read (a file held or changed by another program): the column
+    // shown before comes back, once.
+    if (before >= 0 && before != index && !goingBack_) {
+        const QScopedValueRollback<bool> back(goingBack_, true);
+        CbCamp->setCurrentIndex(before);
+    }
+}
+
+void Form9::showColumn(int index)
+{
     filling_ = true;
     ProgramState& s = state();
     const CriterionColumn& c = columns_[index];
@@ -244,6 +260,7 @@ void Form9::columnChosen(int index)
     } else {
         TxResultat->setText(criterionValueFits(s.SeleccioResultat, c.field) ? s.SeleccioResultat : QString());
     }
+    shownColumn_ = index;
     filling_ = false;
 }
 
@@ -265,10 +282,18 @@ bool Form9::BtAcord_Click()
         takeBackFocus(c.fromList ? static_cast<QWidget*>(CbCate) : TxResultat);
         return false;
     }
+    const QString resultBefore = s.SeleccioResultat;
+    const QString valueBefore = s.SeleccioValor;
     s.SeleccioResultat = chosen;
     s.SeleccioValor = s.SeleccioResultat;
     s.SeleccioCamp = c.field;
-    markSelection(db_, s);
+    if (!guarded(QStringLiteral("BtAcord_Click"), FailureReport::TellUser, [&] { markSelection(db_, s); })) {
+        // The rows could not be read: the marks stay as they were and the dialog with them.
+        s.SeleccioResultat = resultBefore;
+        s.SeleccioValor = valueBefore;
+        takeBackFocus(c.fromList ? static_cast<QWidget*>(CbCate) : TxResultat);
+        return false;
+    }
     s.SeleccioColumna = static_cast<qint16>(c.listColumn);
     s.SeleccioIndexCamp = static_cast<qint16>(c.listColumn);
     s.SeleccioCanviada = 1;

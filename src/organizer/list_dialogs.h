@@ -63,7 +63,10 @@ protected:
     bool closingSteps(int result) override;
 
 private:
+    // A column chosen in the column box: its operators and its value list or box. A file that
+    // cannot be read is told once and the column chosen before comes back.
     void columnChosen(int index);
+    void showColumn(int index);
     Database& db_;
     // The value's label names whichever of the list and the box stands in their common place.
     QLabel* valueLabel_ = nullptr;
@@ -71,6 +74,9 @@ private:
     QString previousField_;
     int previousOperator_ = 0;
     bool filling_ = false;
+    // The column whose operators and values the dialog shows (-1 before the first).
+    int shownColumn_ = -1;
+    bool goingBack_ = false;
 };
 
 } // namespace kta

@@ -3,6 +3,7 @@
 // choices; and the list dialogs over a small competition.
 #include "dropped_list.h"
 #include "input/beep.h"
+#include "common/common_texts.h"
 #include "common/row_table_model.h"
 #include "common/score.h"
 #include "organizer/gymnast_list.h"
@@ -321,6 +322,92 @@ TEST_F(GymnastListTest, TheCriterionDialogGivenUpKeepsTheMarksOfAFirstColumnCrit
         EXPECT_EQ(s.SeleccioCamp, QStringLiteral("Categoria"));
         EXPECT_EQ(s.SeleccioOperador, 0);
         EXPECT_EQ(marks(), marked);
+    }
+}
+
+// The criterion dialog over a file it cannot read at that moment (another program took away
+// the table of groups, or renamed the beam column of gim): the failure is told once, in the
+// user's language, with the dialog still open and the marks as they were; the file readable
+// again (put right as the message is read), the same keys typed again mark the rows.
+TEST_F(GymnastListTest, AFileTheCriterionDialogCannotReadIsToldOnceAndTheDialogStays)
+{
+    // The file is put right while the operator reads the message.
+    class RepairingPrompter : public ScriptedPrompter {
+    public:
+        std::function<void()> onError;
+        bool dialogOpenWhenTold = false;
+        void error(const QString& title, const QString& text) override
+        {
+            ScriptedPrompter::error(title, text);
+            dialogOpenWhenTold = qobject_cast<Form9*>(QApplication::activeModalWidget()) != nullptr;
+            if (onError)
+                std::exchange(onError, nullptr)();
+        }
+    };
+    struct Case {
+        const char* what;
+        const char* breaking;
+        const char* repair;
+        int column;         // the column box's entry, reached from the first by Down
+        const char* value;  // typed in the value box before OK; none for a list column
+        const char* detail; // what the engine says, shown after the program's words
+    };
+    const Case cases[] = {
+        {"the groups' values", "ALTER TABLE Grups RENAME TO GrupsAway", "ALTER TABLE GrupsAway RENAME TO Grups", 3, nullptr,
+         "no such table: Grups"},
+        {"the beam marks", "ALTER TABLE gim RENAME COLUMN Barra TO BarraAway", "ALTER TABLE gim RENAME COLUMN BarraAway TO Barra",
+         7, "13.1", "no such column: Barra"},
+    };
+    fourGymnasts();
+    db->exec(QStringLiteral("UPDATE gim SET Grup = 'Promeses' WHERE Dorsal = 12"));
+    insert(QStringLiteral("Grups"), {{"Grup", QStringLiteral("Promeses")}});
+    Form2* w = shownOrganizer();
+    ASSERT_NE(w, nullptr);
+    const ProgramState& s = state();
+    DesktopKeys keys(w->windowHandle());
+    // Nothing marked before each case.
+    const auto markNothing = [] {
+        ProgramState& st = state();
+        st.SeleccioColumna = st.SeleccioIndexCamp = st.SeleccioOperador = 0;
+        st.SeleccioResultat.clear();
+        st.SeleccioValor.clear();
+        st.SeleccioFiles.clear();
+        st.SeleccioNombreFiles = 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RepairingPrompter told;
+        PrompterScope scope(told);
+        int markedWhenTold = -1;
+        told.onError = [&] {
+            markedWhenTold = s.SeleccioNombreFiles;
+            db->exec(QString::fromLatin1(c.repair));
+        };
+        db->exec(QString::fromLatin1(c.breaking));
+        keys.key(Qt::Key_F7);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            keys.key(Qt::Key_M, Qt::AltModifier);
+            keys.key(Qt::Key_Home);
+            for (int down = 0; down < c.column; ++down)
+                keys.key(Qt::Key_Down);
+            if (c.value) {
+                keys.key(Qt::Key_V, Qt::AltModifier);
+                keys.type(QString::fromLatin1(c.value));
+            }
+            if (c.value || attempt == 1)
+                keys.key(Qt::Key_Return);
+        }
+        ASSERT_TRUE(DesktopKeys::arrive());
+        ASSERT_EQ(told.asked().size(), 1);
+        EXPECT_EQ(told.asked()[0].kind, PromptKind::Error);
+        EXPECT_TRUE(told.asked()[0].text.startsWith(Texts::get(ctext::OperationStopped))) << told.asked()[0].text.toStdString();
+        EXPECT_TRUE(told.asked()[0].text.contains(QString::fromLatin1(c.detail))) << told.asked()[0].text.toStdString();
+        EXPECT_TRUE(told.dialogOpenWhenTold);
+        EXPECT_EQ(markedWhenTold, 0);
+        // The second try, on the file put right, marked the one gymnast and closed the dialog.
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(s.SeleccioNombreFiles, 1);
+        markNothing();
     }
 }
 
