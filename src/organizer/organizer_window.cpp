@@ -1555,8 +1555,10 @@ void Form2::MaximitzarLlistat()
     if (activation_ != OrganizerActivation::EntryFocus)
         activation_ = OrganizerActivation::None;
     applyListLayout(false, false);
-    // The list takes the focus, then the number box when shown; a cell being typed keeps it.
-    if (QWidget* f = focusWidget(); f && list_->isAncestorOf(f))
+    // The list takes the focus, then the number box when shown; a cell being typed keeps it. The
+    // list itself holding the focus is no cell being typed: the score boxes hidden above hand it
+    // their focus, and the number box takes it.
+    if (QWidget* f = focusWidget(); f && f != list_ && list_->isAncestorOf(f))
         return;
     list_->setFocus();
     if (entry_ && entry_->numberBoxShown())

@@ -195,6 +195,46 @@ TEST_F(OrganizerLayoutTest, ANumberTypedOverTheMaximisedListLeavesTheListMaximis
     EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
 }
 
+// The list maximised while the score boxes of a called gymnast have the focus, by F5 or by the
+// toolbar's button: the number box takes the focus, as it does from the number box, so that the
+// next number typed at once goes into it and the list stays maximised (typed on the list, the
+// digit would bring the entry panel back and be lost).
+TEST_F(OrganizerLayoutTest, TheListMaximisedFromTheScoreBoxesHandsTheNextNumberToTheNumberBox)
+{
+    const struct {
+        const char* what;
+        bool byButton;
+    } cases[] = {{"F5", false}, {"the toolbar's button", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(openOrganizer());
+        ASSERT_TRUE(w->mantenButton(11)->isChecked());
+        ASSERT_NO_FATAL_FAILURE(callByNumber(panel, QStringLiteral("11")));
+        ASSERT_EQ(QApplication::focusWidget(), panel->TxExp[0]);
+
+        TypedAhead keys;
+        if (c.byButton) {
+            auto* bar = w->findChild<QToolBar*>(QStringLiteral("TbManten"));
+            ASSERT_NE(bar, nullptr);
+            QAction* toggle = w->mantenButton(11);
+            keys.click([bar, toggle] { return bar->widgetForAction(toggle); });
+        } else {
+            keys.key(Qt::Key_F5);
+        }
+        keys.type(QStringLiteral("10"));
+        keys.arrive();
+        settle();
+
+        EXPECT_FALSE(w->mantenButton(11)->isChecked()) << "the list stays maximised";
+        EXPECT_FALSE(panel->FrNotes->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
+        EXPECT_EQ(panel->TxNum->text(), QStringLiteral("10"));
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
+}
+
 // A click on a row of the maximised list moves no call: the number band shows the row's gymnast.
 TEST_F(OrganizerLayoutTest, ARowChosenInTheMaximisedListIsShownInTheNumberBand)
 {

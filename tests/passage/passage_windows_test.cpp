@@ -1602,6 +1602,39 @@ TEST_F(PassageWindowsTest, AfterTheCompletionsQuestionsTheNextNumberReplacesTheO
     }
 }
 
+// The check of the order, opened by the editor's Control button, is titled after the editor: the
+// editor's title, a blank and "Control", in the language in use.
+TEST_F(PassageWindowsTest, TheOrderCheckIsTitledAfterTheEditor)
+{
+    // Gymnast 11 placed, 12 and 13 missing: the check has something to tell and stays open.
+    test::addRotRow(*db, 1, 0, 1, 1, 11);
+    for (int language : {1, 3}) {
+        SCOPED_TRACE(language);
+        Texts::setLanguage(language);
+        Form21 window;
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        auto* toolbar = window.findChild<QToolBar*>("StFormat");
+        QAction* control = formatButton(window, ptx::ControlWord);
+        ASSERT_TRUE(toolbar && control);
+        QString title;
+        QTimer::singleShot(0, [&title] {
+            QWidget* check = QApplication::activeModalWidget();
+            ASSERT_TRUE(check);
+            EXPECT_EQ(check->objectName(), "Form6");
+            title = check->windowTitle();
+            check->close();
+        });
+        QTest::mouseClick(toolbar->widgetForAction(control), Qt::LeftButton);
+        EXPECT_EQ(title, window.windowTitle() + " " + Texts::get(ptx::ControlWord));
+        EXPECT_FALSE(window.windowTitle().isEmpty());
+        window.editor().ControlGravar = 0;
+        window.hide();
+    }
+    Texts::setLanguage(1);
+}
+
 TEST_F(PassageWindowsTest, ThePredefinedOrderAsksAboutTheValuesLeftOut)
 {
     EXPECT_EQ(Form28::leftOutQuestion("grup", 3), "T'has deixat de seleccionar 3 grups. Els vols incloure al llistat ?");
