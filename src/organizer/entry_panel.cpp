@@ -33,6 +33,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <QTimer>
@@ -1377,8 +1378,15 @@ void EntryPanel::aceptarClicked(int index)
 {
     if (busy_)
         return;
+    const QPointer<QLineEdit> typed = editing_ && index != 19 ? box(editingBox_) : nullptr;
     if (index != 19)
         finishEditing();
+    // A command that does not act while a score is typed leaves the focus in the box it checked:
+    // the box is visited anew, still the one being typed.
+    const auto stillTyped = qScopeGuard([this, typed] {
+        if (typed && typed->hasFocus() && boxes_.contains(typed.data()))
+            scoreBoxFocusIn(boxes_.value(typed.data()));
+    });
     switch (index) {
     case 1:
     case 13:

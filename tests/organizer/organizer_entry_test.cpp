@@ -1531,6 +1531,47 @@ TEST_F(OrganizerEntryTest, TheTotalCaptionGoesBackToBlackWhenAQuestionSendsTheFo
     }
 }
 
+// A command that does not act while a score is typed (the gymnast's next apparatus, by its key
+// or its button) checks the box being typed and leaves the focus there: the box is still the one
+// being typed, its caption highlighted, and Enter goes on from it as from any box.
+TEST_F(OrganizerEntryTest, ACommandRefusedWhileTypingLeavesTheBoxHighlighted)
+{
+    enum class Way { Key, Button };
+    const auto red = [](const QLabel* l) { return l->palette().color(QPalette::WindowText) == QColor(255, 0, 0); };
+    for (const Way way : {Way::Key, Way::Button}) {
+        SCOPED_TRACE(way == Way::Key ? "the key /" : "button 9");
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        callByNumber(panel, QStringLiteral("10"));
+        typeText(QStringLiteral("4,5"));
+        enter();
+        typeText(QStringLiteral("1.5"));
+        ASSERT_EQ(QApplication::focusWidget(), panel->TxJutges[0]);
+        const int aparell = panel->desk().performance().aparell;
+        if (way == Way::Key)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Slash, Qt::KeypadModifier);
+        else
+            panel->aceptarButton(9)->trigger();
+        settle();
+        EXPECT_EQ(panel->desk().performance().aparell, aparell) << "nobody moved";
+        EXPECT_EQ(QApplication::focusWidget(), panel->TxJutges[0]);
+        EXPECT_EQ(panel->TxJutges[0]->text(), QStringLiteral("08.500")) << "the box was checked";
+        EXPECT_TRUE(red(panel->LbJutges[0])) << "the box is still the one being typed";
+
+        enter();
+        EXPECT_EQ(QApplication::focusWidget(), panel->TxJutges[1]);
+        EXPECT_FALSE(red(panel->LbJutges[0]));
+        EXPECT_TRUE(red(panel->LbJutges[1]));
+        EXPECT_EQ(panel->TxJutges[0]->text(), QStringLiteral("08.500")) << "checked once";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        settle();
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
+}
+
 // A gymnast deleted with her performances leaves a gap in the order of passage, closed at the
 // organizer's closing: meanwhile the hourglass and a box that says so are shown, beside the
 // organizer, which stays the active window.
