@@ -107,6 +107,8 @@ protected:
         enter();
     }
     static void reactivate(Form2* w) { reactivateWindow(w); }
+    // A caption highlighted as the caption of the box being typed.
+    static bool red(const QLabel* l) { return l->palette().color(QPalette::WindowText) == QColor(255, 0, 0); }
     // The organizer on gymnast 10 with the added apparatus's boxes open, none of them holding a
     // value yet but those `stored` writes: the focus in its D box.
     void openAddedApparatusBoxes(Form2*& w, EntryPanel*& panel, const QString& stored = {})
@@ -1423,8 +1425,7 @@ TEST_F(OrganizerEntryTest, AddedApparatusBoxLeftWhileAQuestionIsOpenIsLeft)
         QLineEdit* left = QApplication::focusWidget() == panel->TxApaAfaT ? panel->TxApaAfaT : panel->TxApaAfaD;
         ASSERT_EQ(left, c.enters ? panel->TxApaAfaT : panel->TxApaAfaD);
         QLabel* caption = left == panel->TxApaAfaT ? panel->LbApaAfaT : panel->LbApaAfaD;
-        const auto red = [](const QLabel* l) { return l->palette().color(QPalette::WindowText) == QColor(255, 0, 0); };
-        ASSERT_TRUE(red(caption));
+            ASSERT_TRUE(red(caption));
 
         // The question takes the activation; its answer sends the focus to the first E box.
         Desktop::handleWindowActivated<Desktop::SynchronousDelivery>(nullptr, Qt::ActiveWindowFocusReason);
@@ -1487,7 +1488,6 @@ TEST_F(OrganizerEntryTest, TheTotalCaptionGoesBackToBlackWhenAQuestionSendsTheFo
         {"confirmation answered OK", "True", "1.2", Answer::Ok, 1, true},
         {"score without E, answered No", "", "", Answer::No, 0, false},
     };
-    const auto red = [](const QLabel* l) { return l->palette().color(QPalette::WindowText) == QColor(255, 0, 0); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         questions.clear();
@@ -1537,33 +1537,28 @@ TEST_F(OrganizerEntryTest, TheTotalCaptionGoesBackToBlackWhenAQuestionSendsTheFo
 TEST_F(OrganizerEntryTest, ACommandRefusedWhileTypingLeavesTheBoxHighlighted)
 {
     enum class Way { Key, Button };
-    const auto red = [](const QLabel* l) { return l->palette().color(QPalette::WindowText) == QColor(255, 0, 0); };
     for (const Way way : {Way::Key, Way::Button}) {
         SCOPED_TRACE(way == Way::Key ? "the key /" : "button 9");
         Form2* w = nullptr;
         EntryPanel* panel = nullptr;
         ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
-        callByNumber(panel, QStringLiteral("10"));
-        typeText(QStringLiteral("4,5"));
-        enter();
-        typeText(QStringLiteral("1.5"));
+        ASSERT_NO_FATAL_FAILURE(typeScoreBeingTyped(panel, "10", 3));
         ASSERT_EQ(QApplication::focusWidget(), panel->TxJutges[0]);
-        const int aparell = panel->desk().performance().aparell;
         if (way == Way::Key)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Slash, Qt::KeypadModifier);
         else
             panel->aceptarButton(9)->trigger();
         settle();
-        EXPECT_EQ(panel->desk().performance().aparell, aparell) << "nobody moved";
+        EXPECT_EQ(panel->desk().performance().aparell, 3) << "nobody moved";
         EXPECT_EQ(QApplication::focusWidget(), panel->TxJutges[0]);
-        EXPECT_EQ(panel->TxJutges[0]->text(), QStringLiteral("08.500")) << "the box was checked";
+        EXPECT_EQ(panel->TxJutges[0]->text(), QStringLiteral("08.800")) << "the box was checked";
         EXPECT_TRUE(red(panel->LbJutges[0])) << "the box is still the one being typed";
 
         enter();
         EXPECT_EQ(QApplication::focusWidget(), panel->TxJutges[1]);
         EXPECT_FALSE(red(panel->LbJutges[0]));
         EXPECT_TRUE(red(panel->LbJutges[1]));
-        EXPECT_EQ(panel->TxJutges[0]->text(), QStringLiteral("08.500")) << "checked once";
+        EXPECT_EQ(panel->TxJutges[0]->text(), QStringLiteral("08.800")) << "checked once";
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         settle();
         w->close();
