@@ -33,6 +33,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QStyle>
 #include <QTimer>
@@ -162,8 +163,8 @@ EntryPanel::EntryPanel(Database& competition, ProgramState& state, QWidget* pare
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (auto* b = qobject_cast<QLineEdit*>(now); b && FrNotes->isAncestorOf(b))
             typedBox_ = b;
-        if (extraAway_ && now && now != extraAway_ && now->window() == window())
-            leaveExtraBox(std::exchange(extraAway_, nullptr));
+        if (awayBox_ && now && now != awayBox_ && now->window() == window())
+            leaveAwayBox(std::exchange(awayBox_, nullptr));
     });
 }
 
@@ -1377,8 +1378,15 @@ void EntryPanel::aceptarClicked(int index)
 {
     if (busy_)
         return;
+    const QPointer<QLineEdit> typed = editing_ && index != 19 ? box(editingBox_) : nullptr;
     if (index != 19)
         finishEditing();
+    // A command that does not act while a score is typed leaves the focus in the box it checked:
+    // the box is visited anew, still the one being typed.
+    const auto stillTyped = qScopeGuard([this, typed] {
+        if (typed && typed->hasFocus() && boxes_.contains(typed.data()))
+            scoreBoxFocusIn(boxes_.value(typed.data()));
+    });
     switch (index) {
     case 1:
     case 13:
@@ -1771,8 +1779,8 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event)
     if (watched == TxApaAfaD || watched == TxApaAfaE || watched == TxApaAfaP || watched == TxApaAfaT) {
         auto* b = static_cast<QLineEdit*>(watched);
         if (event->type() == QEvent::FocusIn) {
-            if (extraAway_ == b)
-                extraAway_ = nullptr;
+            if (awayBox_ == b)
+                awayBox_ = nullptr;
             if (b == TxApaAfaE && !focusByActivation(static_cast<QFocusEvent*>(event)))
                 extraCanviE_ = false;
             highlightExtra(b, true);
@@ -1780,7 +1788,7 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event)
             // Left for another window, the box keeps the focus there: it stays highlighted, and is
             // left when the focus comes back elsewhere.
             if (focusByActivation(static_cast<QFocusEvent*>(event)))
-                extraAway_ = b;
+                awayBox_ = b;
             else
                 leaveExtraBox(b);
         } else if (event->type() == QEvent::KeyPress) {
@@ -1834,6 +1842,8 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         return scoreBoxKey(b, id, static_cast<QKeyEvent*>(event));
     case QEvent::FocusIn:
+        if (awayBox_ == b)
+            awayBox_ = nullptr;
         // Back from a context menu or another window to the box being typed: nothing new was
         // typed elsewhere, and what was typed or pasted before still counts as a change.
         if (focusByActivation(static_cast<QFocusEvent*>(event)) && editing_ && editingBox_ == id) {
@@ -1845,14 +1855,12 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusOut: {
         const auto* focus = static_cast<QFocusEvent*>(event);
         if (id.kind == BoxKind::Total) {
+            // Left for a question or another program, the box keeps the focus there: it is left
+            // when the focus comes back elsewhere.
             if (!leftForGood(b, focus))
-                return false;
-            highlight(LbTotal, false);
-            const CheckedScore t = ValidarValorNota(b->text(), desk_.scoring().codi2005);
-            if (!t.refused() && t.text != b->text()) {
-                b->setText(t.text);
-                desk_.values().rows[static_cast<size_t>(id.row)].total = t.text;
-            }
+                awayBox_ = b;
+            else
+                leaveTotalBox(b, id.row);
         } else if (editing_ && !focusByActivation(focus) && !FrND->isVisible()) {
             runCheck(id);
         }
@@ -2045,6 +2053,25 @@ void EntryPanel::extraBoxChecked(QLineEdit* b, bool store)
     if (store) {
         extraMark_.remove(b);
         storeExtraApparatus();
+    }
+}
+
+void EntryPanel::leaveAwayBox(QLineEdit* b)
+{
+    const auto it = boxes_.constFind(b);
+    if (it != boxes_.constEnd() && it.value().kind == BoxKind::Total)
+        leaveTotalBox(b, it.value().row);
+    else
+        leaveExtraBox(b);
+}
+
+void EntryPanel::leaveTotalBox(QLineEdit* b, int row)
+{
+    highlight(LbTotal, false);
+    const CheckedScore t = ValidarValorNota(b->text(), desk_.scoring().codi2005);
+    if (!t.refused() && t.text != b->text()) {
+        b->setText(t.text);
+        desk_.values().rows[static_cast<size_t>(row)].total = t.text;
     }
 }
 

@@ -337,10 +337,14 @@ private:
     int columnaAparell_ = 0;
     QHash<QObject*, bool> extraMark_; // an added-apparatus box left with "+"
     bool extraCanviE_ = false;
-    // An added-apparatus box that lost the focus only to a question or another program: it is left
-    // once the focus comes back to another box of this window (the answer may have sent it there).
-    QPointer<QLineEdit> extraAway_;
+    // A total box or an added-apparatus box that lost the focus only to a question or another
+    // program: it is left once the focus comes back to another widget of this window (the answer
+    // may have sent it there while the window was away, and the box then hears nothing of it).
+    QPointer<QLineEdit> awayBox_;
+    void leaveAwayBox(QLineEdit* b);
     void leaveExtraBox(QLineEdit* b);
+    // The total box of that row left: its caption back to black and its text tidied.
+    void leaveTotalBox(QLineEdit* b, int row);
     // The gymnast whose added-apparatus values the boxes hold, and whether the operator typed
     // in them since they were read or stored.
     QString extraNumber_;

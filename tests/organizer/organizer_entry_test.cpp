@@ -107,6 +107,8 @@ protected:
         enter();
     }
     static void reactivate(Form2* w) { reactivateWindow(w); }
+    // A caption highlighted as the caption of the box being typed.
+    static bool red(const QLabel* l) { return l->palette().color(QPalette::WindowText) == QColor(255, 0, 0); }
     // The organizer on gymnast 10 with the added apparatus's boxes open, none of them holding a
     // value yet but those `stored` writes: the focus in its D box.
     void openAddedApparatusBoxes(Form2*& w, EntryPanel*& panel, const QString& stored = {})
@@ -1423,8 +1425,7 @@ TEST_F(OrganizerEntryTest, AddedApparatusBoxLeftWhileAQuestionIsOpenIsLeft)
         QLineEdit* left = QApplication::focusWidget() == panel->TxApaAfaT ? panel->TxApaAfaT : panel->TxApaAfaD;
         ASSERT_EQ(left, c.enters ? panel->TxApaAfaT : panel->TxApaAfaD);
         QLabel* caption = left == panel->TxApaAfaT ? panel->LbApaAfaT : panel->LbApaAfaD;
-        const auto red = [](const QLabel* l) { return l->palette().color(QPalette::WindowText) == QColor(255, 0, 0); };
-        ASSERT_TRUE(red(caption));
+            ASSERT_TRUE(red(caption));
 
         // The question takes the activation; its answer sends the focus to the first E box.
         Desktop::handleWindowActivated<Desktop::SynchronousDelivery>(nullptr, Qt::ActiveWindowFocusReason);
@@ -1443,6 +1444,123 @@ TEST_F(OrganizerEntryTest, AddedApparatusBoxLeftWhileAQuestionIsOpenIsLeft)
                       QStringLiteral("02.000"))
                 << "the total box stores as it is left";
         }
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
+}
+
+// The total box's Enter validates, and the question it asks (the confirmation, or the question
+// about a score without an E) takes the activation from the organizer; its answer sends the focus
+// on while the organizer is away. The total box has been left all the same: its caption no longer
+// shows it as the box being typed, here or at the next gymnast.
+TEST_F(OrganizerEntryTest, TheTotalCaptionGoesBackToBlackWhenAQuestionSendsTheFocusOn)
+{
+    using Desktop = QWindowSystemInterface;
+    // Each question is a window of its own over the organizer, as the desktop shows it.
+    struct QuestionsTakeTheActivation : ScriptedPrompter {
+        static void away()
+        {
+            Desktop::handleWindowActivated<Desktop::SynchronousDelivery>(nullptr, Qt::ActiveWindowFocusReason);
+            QApplication::processEvents();
+        }
+        Answer okCancel(const QString& title, const QString& text, Answer defaultAnswer) override
+        {
+            away();
+            return ScriptedPrompter::okCancel(title, text, defaultAnswer);
+        }
+        Answer yesNo(const QString& title, const QString& text, Answer defaultAnswer) override
+        {
+            away();
+            return ScriptedPrompter::yesNo(title, text, defaultAnswer);
+        }
+    } questions;
+    PrompterScope scope(questions);
+    struct Case {
+        const char* name;
+        const char* confirm; // the setting that asks before each validation
+        const char* e1;      // the first E judge's deduction typed, none for a score without E
+        Answer answer;
+        int control;      // the performance's Control afterwards
+        bool toNumberBox; // the answer sends the focus to the number box (else to the E box)
+    };
+    const Case cases[] = {
+        {"confirmation answered OK", "True", "1.2", Answer::Ok, 1, true},
+        {"score without E, answered No", "", "", Answer::No, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        questions.clear();
+        setting("Solicitar", QString::fromLatin1(c.confirm));
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        callByNumber(panel, QStringLiteral("10"));
+        ASSERT_TRUE(panel->desk().hasPerformance());
+        const qint64 key = panel->desk().performance().key;
+        typeText(QStringLiteral("4,5"));
+        enter();
+        typeText(QString::fromLatin1(c.e1));
+        enter();
+        enter();
+        enter();
+        ASSERT_EQ(QApplication::focusWidget(), panel->TxNota[0]);
+        ASSERT_TRUE(red(panel->LbTotal));
+
+        questions.script({c.answer});
+        enter();
+        Desktop::handleWindowActivated<Desktop::SynchronousDelivery>(w->windowHandle(), Qt::ActiveWindowFocusReason);
+        settle();
+        ASSERT_EQ(questions.asked().size(), 1);
+        EXPECT_EQ(QApplication::focusWidget(),
+                  c.toNumberBox ? static_cast<QWidget*>(panel->TxNum) : static_cast<QWidget*>(panel->TxJutges[0]));
+        EXPECT_FALSE(red(panel->LbTotal)) << "the total box was left";
+        EXPECT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE rowid = ?"), {key}).toInt(), c.control);
+
+        if (c.control == 1) {
+            callByNumber(panel, QStringLiteral("11"));
+            EXPECT_FALSE(red(panel->LbTotal)) << "nor at the next gymnast";
+        } else {
+            // The score without E left typed is given up.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            settle();
+        }
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
+}
+
+// A command that does not act while a score is typed (the gymnast's next apparatus, by its key
+// or its button) checks the box being typed and leaves the focus there: the box is still the one
+// being typed, its caption highlighted, and Enter goes on from it as from any box.
+TEST_F(OrganizerEntryTest, ACommandRefusedWhileTypingLeavesTheBoxHighlighted)
+{
+    enum class Way { Key, Button };
+    for (const Way way : {Way::Key, Way::Button}) {
+        SCOPED_TRACE(way == Way::Key ? "the key /" : "button 9");
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        ASSERT_NO_FATAL_FAILURE(typeScoreBeingTyped(panel, "10", 3));
+        ASSERT_EQ(QApplication::focusWidget(), panel->TxJutges[0]);
+        if (way == Way::Key)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Slash, Qt::KeypadModifier);
+        else
+            panel->aceptarButton(9)->trigger();
+        settle();
+        EXPECT_EQ(panel->desk().performance().aparell, 3) << "nobody moved";
+        EXPECT_EQ(QApplication::focusWidget(), panel->TxJutges[0]);
+        EXPECT_EQ(panel->TxJutges[0]->text(), QStringLiteral("08.800")) << "the box was checked";
+        EXPECT_TRUE(red(panel->LbJutges[0])) << "the box is still the one being typed";
+
+        enter();
+        EXPECT_EQ(QApplication::focusWidget(), panel->TxJutges[1]);
+        EXPECT_FALSE(red(panel->LbJutges[0]));
+        EXPECT_TRUE(red(panel->LbJutges[1]));
+        EXPECT_EQ(panel->TxJutges[0]->text(), QStringLiteral("08.800")) << "checked once";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        settle();
         w->close();
         settle();
         ASSERT_EQ(Form2::instance(), nullptr);
