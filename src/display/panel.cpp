@@ -13,7 +13,9 @@
 #include <QMediaPlayer>
 #include <QTimer>
 #include <QVideoWidget>
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 #include <QApplication>
 #include <QDir>
@@ -21,6 +23,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QScreen>
 #include <QFontMetrics>
 #include <QTableView>
@@ -809,10 +812,46 @@ void Panel::renderList(const DisplayView& v)
     SgClas->setVisible(listOn);
 }
 
+namespace {
+
+// How many windows lie between a top-level window and the display that owns it (1 for the display's
+// own dialogs, 2 for a dialog of one of them); 0 when the display does not own it.
+int ownedDepth(const QWidget* window, const QWidget* display)
+{
+    int depth = 0;
+    for (const QWidget* p = window->parentWidget(); p; p = p->parentWidget()) {
+        if (p->isWindow())
+            ++depth;
+        if (p == display)
+            return depth;
+    }
+    return 0;
+}
+
+} // namespace
+
 QImage Panel::CapturarFormulari()
 {
     render();
-    return grab().toImage();
+    QImage picture = grab().toImage();
+    // The picture is what the audience sees: the display's own windows lying over it (its keyboard
+    // help, the layout editor and the dialogs these open) are drawn over it, an owned window above
+    // its owner.
+    std::vector<std::pair<int, QWidget*>> over;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible())
+            if (const int depth = ownedDepth(w, this); depth > 0)
+                over.emplace_back(depth, w);
+    if (over.empty())
+        return picture;
+    std::stable_sort(over.begin(), over.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QPainter painter(&picture);
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    for (const auto& [depth, w] : over) {
+        (void)depth;
+        painter.drawPixmap(w->mapToGlobal(QPoint(0, 0)) - origin, w->grab());
+    }
+    return picture;
 }
 
 void Panel::capture()

@@ -452,6 +452,38 @@ TEST(DisplayHelp, LinesFollowTheScreenAndTheLanguage)
     EXPECT_EQ(h.lines[20], QStringLiteral("A...Z : Tecles Programables"));
 }
 
+// The organizer's thumbnail is what the audience sees: a window of the display lying over it (its
+// keyboard help, the layout editor) is in the picture, and leaves it once closed.
+TEST_F(DisplayResourcesTest, CaptureShowsTheWindowsLyingOverTheDisplay)
+{
+    Panel panel(remote, nullptr);
+    panel.setGeometry(0, 0, 1280, 800);
+    panel.relayout();
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.render();
+    const std::unique_ptr<AjudaPanel> help = panel.makeHelp();
+    help->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help.get()));
+    const QPoint origin = panel.mapToGlobal(QPoint(0, 0));
+    const QPoint frame = help->mapToGlobal(QPoint(1, 1)) - origin;             // its yellow frame
+    const QPoint title = help->LbTitol[0]->mapToGlobal(QPoint(0, 0)) - origin; // its title's corner
+    const QColor background = help->palette().color(QPalette::Window);
+    ASSERT_NE(background, QColor(Qt::yellow));
+
+    QImage shot = panel.CapturarFormulari();
+    shot.setDevicePixelRatio(1.0);
+    EXPECT_EQ(shot.size(), panel.size() * panel.devicePixelRatio());
+    const qreal ratio = panel.devicePixelRatio();
+    EXPECT_EQ(shot.pixelColor(frame * ratio), QColor(Qt::yellow)) << "the help's frame over the display";
+    EXPECT_EQ(shot.pixelColor(title * ratio), background) << "the help's own background";
+
+    help->hide();
+    QImage alone = panel.CapturarFormulari();
+    alone.setDevicePixelRatio(1.0);
+    EXPECT_NE(alone.pixelColor(frame * ratio), QColor(Qt::yellow)) << "a window closed leaves the picture";
+}
+
 TEST_F(DisplayResourcesTest, HelpOpensOnTheOperatorsMonitorInTheColoursOfTheScreen)
 {
     controller->keyUp(vk::F1);
