@@ -36,7 +36,11 @@ std::vector<QString> placeLabels(const std::vector<RankedValue>& rows, bool tieB
         }
         previous = row.value;
         labels.push_back(label);
-        if (top && extendTop && p == N && p < rows.size() && rows[p].storedRank == remembered)
+        // The cut goes on over a tie with the last one printed: the same stored rank for the
+        // same value. A stored rank alone is that of her own category (or, ranked by points, of
+        // her score): the same number with another value is no tie in this list.
+        if (top && extendTop && p == N && p < rows.size() && rows[p].storedRank == remembered &&
+            rows[p].value == row.value)
             ++N;
     }
     return labels;

@@ -22,8 +22,8 @@ struct RankedValue {
 };
 
 // The place labels of the rows printed: a tie is blank unless tie-breaks are on and its stored
-// rank differs; with a Top N, every following row that shares the stored rank of the last one
-// printed is printed too (when extendTop). The result has one label per printed row.
+// rank differs; with a Top N, every following row that shares the stored rank and the value of
+// the last one printed is printed too (when extendTop). The result has one label per printed row.
 std::vector<QString> placeLabels(const std::vector<RankedValue>& rows, bool tieBreaks, std::optional<int> top,
                                  bool extendTop = true);
 

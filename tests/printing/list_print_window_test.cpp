@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 #include <QRadioButton>
 #include <QStyle>
@@ -531,6 +532,77 @@ TEST_F(ListPrintWindow, ThePrintScopeAndTheMasterListOptionsCarryTheirCaptions)
 // The copies and Top N boxes take digits and Backspace only: any other key beeps and changes
 // nothing, a paste is judged as its keys, and entering a box selects its text so that the first
 // digit typed replaces it; "0" becomes the box's default, and so does leaving it empty.
+// A Top cut of a ranking printed for several categories at once goes on only over a real tie
+// with the last gymnast printed: a gymnast whose stored rank (that of her own category) happens
+// to be the same, with another score, is not part of the cut.
+TEST_F(ListPrintWindow, TheTopCutOfSeveralCategoriesGoesOnOnlyOverARealTie)
+{
+    for (const char* format : {"FormatIndividual", "FormatAparells"})
+        settings(QString::fromLatin1(format), 1, {{"TotalLinies", 40}, {"LiniaInicial", 30}, {"Predeterminat", 1}});
+    for (const char* body : {"CosIndividual", "CosAparells"})
+        element(QString::fromLatin1(body), 1, {{"NomCamp", QStringLiteral("cognoms")}, {"LiniaFinal", 60}});
+    struct Gymnast {
+        const char* name;
+        const char* category;
+        const char* total;
+        const char* rank;
+        const char* floor;
+        const char* floorRank;
+    };
+    const Gymnast gymnasts[] = {
+        {"A", "Aleví", " 50.000", "1", "12.000", "1"},   {"C", "Infantil", " 49.000", "1", "11.500", "1"},
+        {"B", "Aleví", " 48.000", "2", "11.000", "2"},   {"E", "Aleví", " 48.000", "2", "11.000", "2"},
+        {"D", "Infantil", " 47.000", "2", "10.500", "2"},
+    };
+    int dorsal = 0;
+    for (const Gymnast& g : gymnasts)
+        gim(++dorsal, {{"cognoms", QString::fromUtf8(g.name)}, {"Categoria", QString::fromUtf8(g.category)},
+                       {"Total", QString::fromLatin1(g.total)}, {"RanTot", QString::fromLatin1(g.rank)},
+                       {"Terra", QString::fromLatin1(g.floor)}, {"RanTer", QString::fromLatin1(g.floorRank)}});
+    state().FitxerCompeticio = path(QStringLiteral("compe.mdb"));
+    ASSERT_TRUE(QFile::copy(path(QStringLiteral("format.mdb")), Paths::inProgram(QStringLiteral("format.mdb"))));
+    PrintRequest fromMain;
+    fromMain.from = PrintRequest::From::MainWindow;
+    Form19 w(fromMain);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+
+    struct Case {
+        const char* what;
+        int kind; // 0 individual, 1 apparatus (floor)
+        const char* top;
+        QStringList printed;
+    } cases[] = {
+        {"individual, Top 1", 0, "1", test::L({"A"})},
+        {"individual, Top 3 goes on over the tie of B and E", 0, "3", test::L({"A", "C", "B", "E"})},
+        {"floor, Top 1", 1, "1", test::L({"A"})},
+        {"floor, Top 3 goes on over the tie of B and E", 1, "3", test::L({"A", "C", "B", "E"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.PnClas->setCurrentIndex(0);
+        QTest::mouseClick(w.OpClas[static_cast<size_t>(c.kind)], Qt::LeftButton, {}, QPoint(5, 5));
+        if (w.ChCate->isChecked())
+            QTest::mouseClick(w.ChCate, Qt::LeftButton, {}, QPoint(5, 5));
+        for (size_t b = 0; c.kind == 1 && b < w.TbGim.size(); ++b)
+            if (w.TbGim[b]->isVisible() && w.TbGim[b]->isChecked() != (b == 4))
+                QTest::mouseClick(w.TbGim[b], Qt::LeftButton);
+        w.PnClas->setCurrentIndex(2);
+        if (!w.ChTop->isChecked())
+            QTest::mouseClick(w.ChTop, Qt::LeftButton, {}, QPoint(5, 5));
+        w.TxTop->setFocus();
+        QApplication::processEvents();
+        w.TxTop->selectAll();
+        QTest::keyClicks(w.TxTop, QString::fromLatin1(c.top));
+        QTest::keyClick(w.TxTop, Qt::Key_Tab);
+        ASSERT_EQ(w.model().TxTop, QString::fromLatin1(c.top));
+        ASSERT_FALSE(w.model().ChCate);
+        RecordingTarget printed = print(w.model());
+        ASSERT_EQ(printed.documents.size(), 1u);
+        EXPECT_EQ(printed.documents[0]->textValues(), c.printed);
+    }
+}
+
 TEST_F(ListPrintWindow, TheCountBoxesTakeDigitsOnlyAndBeepAtAnyOtherKey)
 {
     auto window = shownFromMainWindow();
