@@ -308,6 +308,17 @@ protected:
                 sent_ = false;
                 grid_->setCurrentIndex(grid_->currentIndex());
             }
+            pressed_ = event->type() == QEvent::MouseButtonPress;
+            break;
+        case QEvent::MouseButtonRelease:
+            // The grid selects the cell clicked as the button comes up, after the cursor was sent
+            // on: once that is done, the cell the cursor went to is highlighted again.
+            pressed_ = false;
+            if (sentByClick_) {
+                sentByClick_ = false;
+                QMetaObject::invokeMethod(
+                    this, [this] { grid_->setCurrentIndex(grid_->currentIndex()); }, Qt::QueuedConnection);
+            }
             break;
         default:
             break;
@@ -321,6 +332,7 @@ private:
         if (!current.isValid() || current.column() != column_)
             return;
         sent_ = true;
+        sentByClick_ = pressed_;
         // Shift+Tab from the cell after it: on backwards, to the row before.
         const bool backwards = previous.isValid() && previous.row() == current.row() &&
                                placeOf(grid_, current) < placeOf(grid_, previous) &&
@@ -337,6 +349,8 @@ private:
     int column_;
     int to_;
     bool sent_ = false; // the cursor was sent on while a key or a click is handled
+    bool pressed_ = false;     // a mouse button is down on the grid
+    bool sentByClick_ = false; // the cursor was sent on by the click under way
 };
 
 class GridLeaving : public QObject {

@@ -469,13 +469,11 @@ CateControl::CateControl(Database& general, CategoryField field, const QList<qin
     SgAuto->setItemDelegateForColumn(GCategoria2, new ChoiceDelegate(categories, SgAuto));
     SgAuto->setItemDelegateForColumn(GDataneix, new DateDelegate(SgAuto));
     layColumns();
-    // The name and the club are not edited: the cursor goes to the category shown.
+    // The name and the club are not edited: the cursor goes on to the category shown, by a key
+    // or by a click (the cell clicked is not left highlighted).
     const int categoryColumn = field == CategoryField::First ? GCategoria : GCategoria2;
-    connect(SgAuto->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this, categoryColumn](const QModelIndex& current) {
-                if (current.isValid() && current.column() <= GClub)
-                    SgAuto->setCurrentIndex(SgAuto->model()->index(current.row(), categoryColumn));
-            });
+    skipColumn(SgAuto, GGimnasta, categoryColumn);
+    skipColumn(SgAuto, GClub, categoryColumn);
 
     BtSortir = new QPushButton(Texts::get(ins::Close), this);
     BtSortir->setObjectName(QStringLiteral("BtSortir"));

@@ -816,3 +816,50 @@ TEST_F(CategoryWindowsTest, ANewGroupIsNoCandidateOfItself)
     masterListsHooks() = {};
     state().setLanguage(1);
 }
+
+// A click on a cell the grids never edit (a rule's category, a gymnast's name or club) hands the
+// cursor on to the cell of that row the keys type into: that cell is current and the only one
+// highlighted, and what is typed next goes into it.
+TEST_F(CategoryWindowsTest, AClickOnACellNeverEditedHandsTheCursorOnToTheTypedCell)
+{
+    master(QStringLiteral("Gimnasta"), {{"Gimnasta", "PUIG, Anna"}, {"Club", "CG Lleida"}, {"Fem", 1}});
+    master(QStringLiteral("Gimnasta"), {{"Gimnasta", "ROCA, Berta"}, {"Club", "CE Mataró"}, {"Fem", 1}});
+    general->exec(QStringLiteral("INSERT INTO CategoriaAuto (Categoria1, Fem) VALUES ('Aleví', 1), ('Cadet', 1)"));
+    struct Case {
+        const char* name;
+        int clicked; // the column clicked, on the second row
+        int typed;   // the column the cursor goes on to
+    };
+    const Case completion[] = {{"name", 0, 2}, {"club", 1, 2}};
+    for (const Case& c : completion) {
+        SCOPED_TRACE(c.name);
+        CateControl window(*general, CategoryField::First, {});
+        ASSERT_TRUE(shownActive(&window));
+        ASSERT_EQ(window.shownRows(), 2);
+        QAbstractItemModel* m = window.SgAuto->model();
+        TypedAhead typed;
+        typed.clickCell(window.SgAuto, m->index(1, c.clicked));
+        typed.arrive();
+        EXPECT_EQ(window.SgAuto->currentIndex(), m->index(1, c.typed));
+        EXPECT_EQ(window.SgAuto->selectionModel()->selectedIndexes(), QModelIndexList{m->index(1, c.typed)});
+        window.reject();
+    }
+    // The rules' grid: a click on the category of a rule, then an age typed, lands in "de".
+    CateAuto rules(QStringLiteral("Control automàtic de categories"));
+    ASSERT_TRUE(shownActive(&rules));
+    QAbstractItemModel* m = rules.SgAuto->model();
+    int cadet = -1;
+    for (int r = 0; r < m->rowCount(); ++r)
+        if (m->index(r, 0).data().toString() == QStringLiteral("Cadet"))
+            cadet = r;
+    ASSERT_GE(cadet, 0);
+    TypedAhead typed;
+    typed.clickCell(rules.SgAuto, m->index(cadet, 0));
+    typed.arrive();
+    EXPECT_EQ(rules.SgAuto->currentIndex(), m->index(cadet, 1));
+    typed.type(QStringLiteral("12"));
+    typed.key(Qt::Key_Return);
+    typed.arrive();
+    EXPECT_EQ(m->index(cadet, 1).data().toString(), QStringLiteral("12"));
+    EXPECT_EQ(m->index(cadet, 0).data().toString(), QStringLiteral("Cadet"));
+}
