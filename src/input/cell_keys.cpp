@@ -8,7 +8,9 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
+#include <QTableView>
 #include <utility>
 
 namespace kta {
@@ -84,6 +86,8 @@ protected:
     {
         if (!delegates_.isEmpty() && isInput(event->type()) && !stillEnter(event))
             endCellsAtOnce();
+        if (event->type() == QEvent::KeyPress && walkFromCell(watched, static_cast<QKeyEvent*>(event)))
+            return true;
         if (isEnter(event) && !stillEnter(event)) {
             enterInCell(watched, static_cast<QKeyEvent*>(event));
         } else if (event->type() == QEvent::FocusOut &&
@@ -97,6 +101,40 @@ protected:
     }
 
 private:
+    // In a grid whose cells open as the cursor arrives, the arrows still walk the row: Right at
+    // the end of a cell's text and Left at its start (or on its whole text, as the cell opens)
+    // go on to the cell beside it, as Tab and Shift+Tab do there (the cell stored, or refused,
+    // by the same checks). Without them the cursor could not leave the cell by the arrows.
+    static bool walkFromCell(QObject* watched, const QKeyEvent* key)
+    {
+        const bool right = key->key() == Qt::Key_Right;
+        if ((!right && key->key() != Qt::Key_Left) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* edit = qobject_cast<QLineEdit*>(watched);
+        if (!edit)
+            return false;
+        const bool whole = edit->hasSelectedText() && edit->selectedText() == edit->text();
+        const bool atEnd = !edit->hasSelectedText() &&
+                           (right ? edit->cursorPosition() == edit->text().size() : edit->cursorPosition() == 0);
+        if (!whole && !atEnd)
+            return false;
+        const OpenCell cell = openCellOf(watched);
+        if (!cell.editor || !(cell.view->editTriggers() & QAbstractItemView::CurrentChanged))
+            return false;
+        const QAbstractItemModel* model = cell.index.model();
+        const auto* table = qobject_cast<const QTableView*>(cell.view);
+        bool beside = false;
+        for (int c = cell.index.column() + (right ? 1 : -1); !beside && c >= 0 && c < model->columnCount(cell.index.parent());
+             c += right ? 1 : -1)
+            beside = !table || !table->isColumnHidden(c);
+        if (!beside)
+            return false; // the first or last cell of the row: the arrow stays in it
+        QKeyEvent tab(QEvent::KeyPress, right ? Qt::Key_Tab : Qt::Key_Backtab, right ? Qt::NoModifier : Qt::ShiftModifier);
+        QCoreApplication::sendEvent(edit, &tab);
+        return true;
+    }
+
     // Enter in a cell's editor: its delegate stores the cell and closes it on a later turn of the
     // event loop, once the key has gone through the editor and on to the grid and its window as
     // it would (the grid still sees its cell open). That is done as soon as the key is, before

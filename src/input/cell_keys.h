@@ -11,6 +11,9 @@
 //   then, and the keys typed meanwhile would reach the grid instead. The cell stays open with the
 //   focus of its window, and takes those keys once the window is active again (the held keys give
 //   them to it, input/typed_ahead.h).
+// - In a grid whose cells open as the cursor arrives, Right at the end of a cell's text and Left
+//   at its start (or on its whole text, as the cell opens) go on to the cell beside it in the row,
+//   as Tab and Shift+Tab do: the arrows walk the grid as they do where arriving opens nothing.
 
 namespace kta {
 

@@ -399,6 +399,49 @@ TEST_F(CheckWindows, WalkingTheDeductionsByTheArrowsMovesNoPenaltyToAnotherClub)
     EXPECT_EQ(values("PenEquip", {1, 2, 3}), L({"<null>", "<null>", "<null>"})) << "nothing changed: nothing written";
 }
 
+// The cells open as the cursor arrives, and the arrows still walk the row: Right and Left leave
+// a deduction or a description as they reach the end of its text, what was typed there stored.
+TEST_F(CheckWindows, TheArrowsWalkOnFromAnOpenDeductionOrDescription)
+{
+    const struct {
+        QList<QVariant> keys; // a Qt::Key, or a text typed
+        int column;           // where the cursor stands after them
+        const char* stored;   // deduction/description read back once the window closed
+        const char* name;
+    } cases[] = {
+        {{Qt::Key_Right, Qt::Key_Right}, Form31::ColDescripcio, "01.000/s1", "Right twice reaches the description"},
+        {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Left}, Form31::ColClub, "01.000/s1", "and Left walks back"},
+        {{Qt::Key_Right, QStringLiteral("7"), Qt::Key_Right, QStringLiteral("Retard")}, Form31::ColDescripcio,
+         "07.000/Retard", "a deduction typed and left by Right"},
+        {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}, Form31::ColDescripcio, "01.000/s1",
+         "the last cell keeps the cursor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(QStringLiteral("DELETE FROM PenEquip"));
+        db->exec(QStringLiteral("DELETE FROM gim"));
+        gim(1, {{"Club", "GAM"}});
+        insert(QStringLiteral("PenEquip"), {{"NumPen", "PEN1"}, {"Club", "GAM"}, {"VarPen", "01.000"}, {"descripcio", "s1"}});
+        Form31 window;
+        ASSERT_TRUE(test::shownActive(&window));
+        window.SgPen->setFocus();
+        ASSERT_EQ(window.cursor()->column(), Form31::ColClub);
+        test::TypedAhead typed;
+        for (const QVariant& k : c.keys) {
+            if (k.typeId() == QMetaType::QString)
+                typed.type(k.toString());
+            else
+                typed.key(static_cast<Qt::Key>(k.toInt()));
+        }
+        typed.arrive();
+        EXPECT_EQ(window.cursor()->row(), 0);
+        EXPECT_EQ(window.cursor()->column(), c.column);
+        window.accept();
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT VarPen || '/' || COALESCE(descripcio, '') FROM PenEquip")).toString(),
+                  QString::fromLatin1(c.stored));
+    }
+}
+
 // The team list dropped down in a deduction's cell: Escape closes it and the cell keeps its
 // club; Tab takes the club highlighted and goes on to the deduction.
 TEST_F(CheckWindows, ADroppedTeamListLetsTabGoOnToTheDeduction)
