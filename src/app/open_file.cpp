@@ -439,6 +439,26 @@ bool readyShared(const QString& path, const ProgramState& st)
     return true;
 }
 
+// The opening writes the file (the clean-up of its rows, its upgrade), and so does every score,
+// draw and ranking made in it afterwards: a file this computer may not write, or whose folder it
+// may not write (the journal of every change is made there), is not opened, and the user is told
+// what cannot be written before anything is tried on it. Where this computer works on the server,
+// the server's copy is the one written.
+bool refuseUnwritable(const QString& path)
+{
+    const SharedServerSettings shared = SharedServerSettings::read();
+    if (shared.on && shared.complete())
+        return false;
+    const WritePlace place = writePlaceOf(path);
+    if (place.folder && place.file)
+        return false;
+    const QString what = place.folder ? path : QFileInfo(path).absolutePath();
+    errorMessage(appText::TitleOpenFile,
+                 Texts::get(place.folder ? appText::OpenFileReadOnly : appText::OpenFolderReadOnly)
+                     .arg(QDir::toNativeSeparators(what)));
+    return true;
+}
+
 int cleanGimRows(const QString& path, const ProgramState& st, const OpenHooks& hooks)
 {
     const bool allowed = hooks.mayCleanGimRows ? hooks.mayCleanGimRows() : defaultMayCleanGimRows();
@@ -660,6 +680,11 @@ OpenOutcome OBRIRCOMPETICIO(const QString& chosenPath, OpenMode mode, ProgramSta
         out.status = OpenStatus::Refused;
         return out;
     }
+    // The source of a copy is only read.
+    if (mode != OpenMode::Copy && refuseUnwritable(path)) {
+        out.status = OpenStatus::Refused;
+        return out;
+    }
 
     if (mode == OpenMode::Copy) {
         out.classifyEnabled = o.versio > 21;
@@ -730,6 +755,10 @@ OpenOutcome reopenRecentFile(int entry, const QString& path, ProgramState& st, c
         return out;
     const DadesOptions& o = *read;
     if (!o.isQuery && !readyShared(path, st)) {
+        out.status = OpenStatus::Refused;
+        return out;
+    }
+    if (refuseUnwritable(path)) {
         out.status = OpenStatus::Refused;
         return out;
     }

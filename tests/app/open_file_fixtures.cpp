@@ -343,6 +343,19 @@ ReadOnlyFolder::ReadOnlyFolder(const QString& folder)
     actAsOrdinaryUser();
 }
 
+ReadOnlyFile::ReadOnlyFile(const QString& file)
+{
+    using P = QFileDevice;
+    const P::Permissions readable = P::ReadOwner | P::ReadGroup | P::ReadOther;
+    const P::Permissions writable = P::WriteOwner | P::WriteGroup | P::WriteOther;
+    const P::Permissions enterable = P::ExeOwner | P::ExeGroup | P::ExeOther;
+    const QString folder = QFileInfo(file).absolutePath();
+    enterableUpTo(folder);
+    setPermissions(folder, readable | writable | enterable);
+    setPermissions(file, readable);
+    actAsOrdinaryUser();
+}
+
 UnwritableJournal::UnwritableJournal(const QString& file, Why why)
 {
     using P = QFileDevice;

@@ -95,6 +95,13 @@ public:
     explicit ReadOnlyFolder(const QString& folder);
 };
 
+// While it lives, nobody may write `file` (a file marked read-only, one copied from a disc), while
+// its folder can be written by every user and the file read.
+class ReadOnlyFile : private PermissionsGuard {
+public:
+    explicit ReadOnlyFile(const QString& file);
+};
+
 // While it lives, the journal beside `file` cannot be written, while the folder and the file can
 // (by every user): its mode made read-only, or the journal owned by another user.
 class UnwritableJournal : private PermissionsGuard {

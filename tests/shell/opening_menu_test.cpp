@@ -52,6 +52,16 @@ using namespace kta::test;
 
 namespace {
 
+// A fixture that takes the write of a file or folder away while it lives, held whatever its type.
+using WriteGuard = std::unique_ptr<void, void (*)(void*)>;
+template <typename Fixture>
+WriteGuard writeGuard(Fixture* made)
+{
+    return WriteGuard(made, [](void* g) { delete static_cast<Fixture*>(g); });
+}
+// How a case takes the write away from a competition file.
+using TakeWriteAway = std::function<WriteGuard(const QString& file)>;
+
 class OpeningMenuTest : public IsolatedTest {
 protected:
     void SetUp() override
@@ -326,21 +336,19 @@ TEST_F(OpeningMenuTest, TheRepairIsOfferedWithTheErrorIcon)
 // it can be written, the first opening offers the repair.
 TEST_F(OpeningMenuTest, AFileWhoseCutOffWriteCannotBeUndoneIsLeftAsItIsAndWhatCannotBeWrittenNamed)
 {
-    using Guard = std::unique_ptr<void, void (*)(void*)>;
-    const auto guard = [](auto* made) { return Guard(made, [](void* g) { delete static_cast<decltype(made)>(g); }); };
     const struct {
         const char* what;
-        std::function<Guard(const QString& file)> unwritable;
+        TakeWriteAway unwritable;
         int text;
         QString named; // what the message names, from the file's folder
     } cases[] = {
-        {"the folder", [&](const QString& f) { return guard(new ReadOnlyFolder(QFileInfo(f).absolutePath())); },
+        {"the folder", [](const QString& f) { return writeGuard(new ReadOnlyFolder(QFileInfo(f).absolutePath())); },
          appText::FolderNotWritable, {}},
         {"the journal, its mode made read-only",
-         [&](const QString& f) { return guard(new UnwritableJournal(f, UnwritableJournal::Why::ReadOnlyMode)); },
+         [](const QString& f) { return writeGuard(new UnwritableJournal(f, UnwritableJournal::Why::ReadOnlyMode)); },
          appText::JournalNotWritable, QStringLiteral("/Tallada.mdb-journal")},
         {"the journal, owned by another user",
-         [&](const QString& f) { return guard(new UnwritableJournal(f, UnwritableJournal::Why::OtherOwner)); },
+         [](const QString& f) { return writeGuard(new UnwritableJournal(f, UnwritableJournal::Why::OtherOwner)); },
          appText::JournalNotWritable, QStringLiteral("/Tallada.mdb-journal")},
     };
     int n = 0;
@@ -365,7 +373,7 @@ TEST_F(OpeningMenuTest, AFileWhoseCutOffWriteCannotBeUndoneIsLeftAsItIsAndWhatCa
             state().setLanguage(language);
             prompter.clear();
             {
-                const Guard unwritable = c.unwritable(p);
+                const WriteGuard unwritable = c.unwritable(p);
                 entry->trigger();
             }
             ASSERT_EQ(prompter.asked().size(), 1);
@@ -385,6 +393,96 @@ TEST_F(OpeningMenuTest, AFileWhoseCutOffWriteCannotBeUndoneIsLeftAsItIsAndWhatCa
         ASSERT_FALSE(prompter.asked().isEmpty());
         EXPECT_EQ(prompter.asked()[0].title, Texts::get(appText::TitleRepair)) << prompter.asked()[0].text.toStdString();
         EXPECT_EQ(state().FitxerCompeticio, p);
+    }
+}
+
+// A competition that this computer may not write (the file read-only, or its folder) is not
+// opened, from the File menu's list as from the open dialog: it opened without a word, and every
+// change made in it afterwards was lost with the engine's own words. The user is told what cannot
+// be written, in the user's language; the open file stays open and the file is left as it was. A
+// competition chosen to copy from is only read, and is chosen as before.
+TEST_F(OpeningMenuTest, ACompetitionThatCannotBeWrittenIsNotOpenedAndWhatCannotBeWrittenNamed)
+{
+    const struct {
+        const char* what;
+        TakeWriteAway unwritable;
+        int text;
+        bool namesTheFile; // the file itself, else its folder
+    } cases[] = {
+        {"the file", [](const QString& f) { return writeGuard(new ReadOnlyFile(f)); }, appText::OpenFileReadOnly, true},
+        {"the folder", [](const QString& f) { return writeGuard(new ReadOnlyFolder(QFileInfo(f).absolutePath())); },
+         appText::OpenFolderReadOnly, false},
+    };
+    shellWindows().ownClubIncomplete = [] { return false; };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetState();
+        const QString open = templateCompetition(QStringLiteral("Oberta%1.mdb").arg(++n), QStringLiteral("Oberta"));
+        const QString folder = path(QStringLiteral("Lectura%1").arg(n));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString p = folder + QStringLiteral("/Lliga.mdb");
+        createDatabase(DatabaseKind::Competition, p);
+        addGymnast(p, 10, QStringLiteral("Puig, Anna"));
+        Database::open(p)->exec(QStringLiteral("INSERT INTO gim (Dorsal, cognoms) VALUES (11, '')"));
+        const QByteArray before = contents(p);
+        const QString named = QDir::toNativeSeparators(c.namesTheFile ? p : folder);
+        Settings::set(QStringLiteral("StartUp"), QStringLiteral("Fitxer0"), QStringLiteral("&1 ") + p);
+        MDIForm1 w;
+        w.load();
+        ASSERT_EQ(OBRIRCOMPETICIO(open, OpenMode::Normal, state(), mainWindowOpenHooks(w)).status, OpenStatus::Opened);
+        const auto entryOf = [&w](const QString& file) -> QAction* {
+            for (int i = 0; i < w.recentFiles().entries().size(); ++i)
+                if (w.recentFiles().path(i) == file)
+                    return w.findChild<QAction*>(QStringLiteral("MnuFitxerInsert%1").arg(i));
+            return nullptr;
+        };
+        for (const int language : {1, 3}) {
+            SCOPED_TRACE(language);
+            Texts::setLanguage(language);
+            state().setLanguage(language);
+            const auto refused = [&](const char* how) {
+                SCOPED_TRACE(how);
+                ASSERT_EQ(prompter.asked().size(), 1);
+                EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+                EXPECT_EQ(prompter.asked()[0].title, Texts::get(appText::TitleOpenFile));
+                EXPECT_EQ(prompter.asked()[0].text, Texts::get(c.text).arg(named));
+                EXPECT_EQ(state().FitxerCompeticio, open);
+                EXPECT_TRUE(w.windowTitle().contains(QStringLiteral("Oberta"), Qt::CaseInsensitive));
+                EXPECT_EQ(contents(p), before) << "the file was changed";
+            };
+
+            prompter.clear();
+            {
+                QAction* entry = entryOf(p);
+                ASSERT_NE(entry, nullptr);
+                const WriteGuard unwritable = c.unwritable(p);
+                entry->trigger();
+            }
+            refused("the recent-files list");
+
+            prompter.clear();
+            {
+                const WriteGuard unwritable = c.unwritable(p);
+                OBRIRCOMPETICIO(p, OpenMode::Normal, state(), mainWindowOpenHooks(w));
+            }
+            refused("the open dialog");
+
+            prompter.clear();
+            OpenOutcome copy;
+            {
+                const WriteGuard unwritable = c.unwritable(p);
+                copy = OBRIRCOMPETICIO(p, OpenMode::Copy, state(), mainWindowOpenHooks(w));
+            }
+            EXPECT_EQ(copy.status, OpenStatus::Chosen);
+            EXPECT_TRUE(prompter.asked().isEmpty());
+        }
+
+        // Writable again: it opens, and its nameless row is cleaned up as every opening does.
+        prompter.clear();
+        ASSERT_EQ(OBRIRCOMPETICIO(p, OpenMode::Normal, state(), mainWindowOpenHooks(w)).status, OpenStatus::Opened);
+        EXPECT_EQ(state().FitxerCompeticio, p);
+        EXPECT_EQ(Database::open(p)->scalar(QStringLiteral("SELECT count(*) FROM gim")).toInt(), 1);
     }
 }
 
