@@ -858,10 +858,12 @@ void OrderEditor::RotarNouAutomatic()
     {
         // The hourglass while the rotations are built.
         const BusyCursor busy;
-        refreshGymnasts();
         const Snapshot before = snapshot();
         for (int attempt = 0; attempt < 2; ++attempt) {
             try {
+                // The gymnasts are read again on every try: a file that could not be read the
+                // first time is the step that is tried again.
+                refreshGymnasts();
                 runCompletion();
                 break;
             } catch (const std::exception& e) {

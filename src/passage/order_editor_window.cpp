@@ -12,6 +12,7 @@
 #include "app/window_place.h"
 #include "common/busy_cursor.h"
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
@@ -429,7 +430,10 @@ void Form21::BtNum_ButtonClick(int button)
     editor_.TxNum = TxNum->text();
     const int firstShown = GdRot->rowAt(0);
     const int before = editor_.currentRow();
-    editor_.BtNum_ButtonClick(button);
+    // A command that cannot read the competition file is told; the editor stays open with the
+    // grid as the command left it.
+    guarded(QStringLiteral("BtNum_ButtonClick ") + QString::number(button), FailureReport::TellUser,
+            [&] { editor_.BtNum_ButtonClick(button); });
     refresh();
     if (button == 3 && editor_.currentRow() != before)
         showRowsAfterFound(firstShown, FoundBy::Search);
@@ -441,8 +445,28 @@ void Form21::BtNum_ButtonClick(int button)
 
 void Form21::StFormat_ButtonClick(int button)
 {
+    if (button == 11) {
+        close();
+        return;
+    }
+    if (!QList<int>{1, 2, 3, 5, 7, 8, 9}.contains(button))
+        return;
     syncCurrentFromView();
     editor_.TxNum = TxNum->text();
+    guarded(QStringLiteral("StFormat_ButtonClick ") + QString::number(button), FailureReport::TellUser,
+            [&] { runFormatCommand(button); });
+    refresh();
+    if (button == 3) {
+        // The cursor stands on another row now: the box shows its number (empty on a header), as
+        // for a row reached by the arrows, and "+" or Enter act on that row.
+        showNumberOfCurrent();
+        editor_.TxNum = TxNum->text();
+    }
+    takeBackFocus(TxNum);
+}
+
+void Form21::runFormatCommand(int button)
+{
     switch (button) {
     case 1:
         editor_.saveIfChanged();
@@ -481,20 +505,9 @@ void Form21::StFormat_ButtonClick(int button)
             check.exec();
         }
         break;
-    case 11:
-        close();
-        return;
     default:
-        return;
+        break;
     }
-    refresh();
-    if (button == 3) {
-        // The cursor stands on another row now: the box shows its number (empty on a header), as
-        // for a row reached by the arrows, and "+" or Enter act on that row.
-        showNumberOfCurrent();
-        editor_.TxNum = TxNum->text();
-    }
-    takeBackFocus(TxNum);
 }
 
 void Form21::showEvent(QShowEvent* event)
@@ -503,7 +516,8 @@ void Form21::showEvent(QShowEvent* event)
     fitColumns();
     // Its question, and the current row shown, come once it is the active window and before any
     // key typed as the window opens.
-    onceActive(this, [this] { afterActivation(); }, "Form21 Activate");
+    onceActive(this, [this] { guarded(QStringLiteral("Form21 Activate"), FailureReport::TellUser, [this] { afterActivation(); }); },
+               "Form21 Activate");
 }
 
 void Form21::fitColumns()

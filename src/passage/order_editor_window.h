@@ -64,6 +64,8 @@ private:
     void showNumberOfCurrent();
     bool handleKey(const QKeyEvent* key, bool inNumberBox);
     void afterActivation();
+    // The main toolbar's commands but the close command.
+    void runFormatCommand(int button);
     // The name and club columns give up what the grid lacks, so that it never scrolls sideways.
     void fitColumns();
 

@@ -5,6 +5,7 @@
 #include "box_routes.h"
 #include "dropped_list.h"
 #include "message_boxes.h"
+#include "common/common_texts.h"
 #include "common/database.h"
 #include "common/databases.h"
 #include "common/grid_columns.h"
@@ -534,6 +535,58 @@ TEST_F(PassageWindowsTest, AfterAMessageTheEditorsNumberBoxHasTheKeys)
     QTest::keyClicks(QApplication::focusWidget(), "11");
     EXPECT_EQ(number->text(), QStringLiteral("11"));
     window.hide();
+}
+
+// The competition file can no longer be read while the editor is open (another program has taken
+// its gymnasts' table away): the automatic completion tells its fixed failure, tries once more and
+// stops with the order as it was; a number typed and Enter tells the failure. Either way the
+// editor stays open with its grid and the keys in its number box.
+TEST_F(PassageWindowsTest, AFileThatCannotBeReadStopsTheEditorsCommandAndKeepsTheEditorOpen)
+{
+    struct Case {
+        const char* what;
+        bool automatic;      // the completion's button, else "12" and Enter in the number box
+        QStringList opening; // how each message told begins
+    };
+    const QList<Case> cases = {
+        {"automatic completion", true,
+         {QStringLiteral("Error grave en el proceso automático. Comprobar la lógica del Orden de Paso."),
+          Texts::get(ptx::AutomaticStopped)}},
+        {"number typed", false, {Texts::get(ctext::OperationStopped)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec("DELETE FROM Rot");
+        test::addRotRow(*db, 1, 1, 1, 1, 11);
+        test::addRotRow(*db, 2, 1, 1, 2, 12);
+        test::addRotRow(*db, 3, 1, 1, 3, 13);
+        test::ReturnClosedBoxes boxes;
+        PrompterScope scope(boxes);
+        Form21 window;
+        QLineEdit* number = keysInNumberBox(window);
+        ASSERT_TRUE(number);
+        const QStringList before = shape(window.editor().rows());
+        db->exec("ALTER TABLE gim RENAME TO gim_gone");
+        if (c.automatic) {
+            QAction* automatic = formatButton(window, ptx::AutomaticCommand);
+            ASSERT_TRUE(automatic);
+            QTimer::singleShot(0, automatic, &QAction::trigger);
+            QTest::qWait(300);
+        } else {
+            test::TypedAhead keys;
+            keys.type("12");
+            keys.key(Qt::Key_Return);
+            keys.arrive();
+        }
+        db->exec("ALTER TABLE gim_gone RENAME TO gim");
+        ASSERT_EQ(boxes.told.size(), c.opening.size()) << boxes.told.join(" | ").toStdString();
+        for (int i = 0; i < c.opening.size(); ++i)
+            EXPECT_TRUE(boxes.told[i].startsWith(c.opening[i])) << boxes.told[i].toStdString();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(shape(window.editor().rows()), before);
+        EXPECT_EQ(QApplication::focusWidget(), number);
+        window.hide();
+    }
 }
 
 // "+" typed after a number in the editor's number box: a row found far below the rows shown
