@@ -217,9 +217,18 @@ bool isComputedField(int field)
 
 void showError(const QString& title, const QString& text) { Prompter::current().error(title, text); }
 
-void changeNotStored(const DbError& e)
+// A write the file refused: a line in the organizer's error log under the operation that asked
+// (for the support that reads the log after the competition), then the operator told in his
+// language that nothing was stored.
+void notStored(const QString& event, qint64 num, int code, const QString& reason, int textNumber)
 {
-    showError(Texts::get(text::ValidationControl), Texts::join({Texts::get(text::ChangeNotStored), e.message()}));
+    writeErrorLog(QDateTime::currentDateTime(), QString::number(num), event, code, reason);
+    showError(Texts::get(text::ValidationControl), Texts::join({Texts::get(textNumber), reason}));
+}
+
+void changeNotStored(const QString& event, qint64 num, const DbError& e)
+{
+    notStored(event, num, e.engineCode(), e.message(), text::ChangeNotStored);
 }
 
 // The boxes the operator left alone since her call take the values stored now (another computer
@@ -840,7 +849,7 @@ bool ScoreDesk::saveValues()
         rot.saveRow(db_, r);
         tx.commit();
     } catch (const DbError& e) {
-        changeNotStored(e);
+        changeNotStored(QStringLiteral("ACEPTAR"), p.num, e);
         return false;
     }
     p.values = values_;
@@ -1010,7 +1019,7 @@ ScoreDesk::StoredScore ScoreDesk::storeValidation(int newControl, std::optional<
     } catch (const DbError& e) {
         rankMemory_.forget();
         const QString reason = gaveUp ? Texts::get(text::SharedFileGivenUp) : e.message();
-        showError(Texts::get(text::ValidationControl), Texts::join({Texts::get(text::ScoreNotStored), reason}));
+        notStored(QStringLiteral("ACEPTAR"), p.num, e.engineCode(), reason, text::ScoreNotStored);
         return {reason, false, false};
     } catch (...) {
         rankMemory_.forget();
@@ -1330,7 +1339,7 @@ bool ScoreDesk::toggleNoScore(bool* passNext)
         rot.saveRow(db_, r);
         tx.commit();
     } catch (const DbError& e) {
-        changeNotStored(e);
+        changeNotStored(QStringLiteral("ACEPTAR"), p.num, e);
         return false;
     }
     p.noPuntuar = mark;
@@ -1566,7 +1575,7 @@ std::optional<ScoreDesk::ExtraResult> ScoreDesk::storeExtraApparatus(qint64 num,
             out.reranked = rankSharedResults(g.text(0, 9));
         tx.commit();
     } catch (const DbError& err) {
-        changeNotStored(err);
+        changeNotStored(QStringLiteral("TxApaAfaT"), num, err);
         return std::nullopt;
     }
     state_.CanviResultats = 1;
@@ -1606,7 +1615,7 @@ ScoreDesk::SecondVault ScoreDesk::toggleSecondVault()
         out.noneLeft = !on && db_.scalar(QStringLiteral("SELECT COUNT(*) FROM gim WHERE DosSalts <> 0")).toInt() == 0;
         tx.commit();
     } catch (const DbError& e) {
-        changeNotStored(e);
+        changeNotStored(QStringLiteral("LbSalt"), p.num, e);
         return out;
     }
     p.dosSalts = on;

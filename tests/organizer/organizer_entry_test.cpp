@@ -57,6 +57,17 @@ namespace {
 class OrganizerEntryTest : public ScoringWindowFixture {
 protected:
     static void openOrganizer(Form2*& w, EntryPanel*& panel) { openOrganizerWindow(w, panel); }
+    // Every line of the organizer's error log in the program folder.
+    QString errorLogText() const
+    {
+        QString logged;
+        for (const QFileInfo& f : QDir(programFolder()).entryInfoList({QStringLiteral("*.log")}, QDir::Files)) {
+            QFile file(f.filePath());
+            if (file.open(QIODevice::ReadOnly))
+                logged += QString::fromUtf8(file.readAll());
+        }
+        return logged;
+    }
     // Edit > Modify gymnast (Ctrl+M) on the list's current row: on the gymnast dialog's
     // order-of-passage tab `place` chooses her place, and OK closes the dialog.
     static void modifyAndPlace(Form2* w, const std::function<void(QWidget*)>& place)
@@ -2867,14 +2878,104 @@ TEST_F(OrganizerEntryTest, ADatabaseErrorWhileCallingOrWalkingIsTrappedAndAskedA
         settle();
     }
     // Each trapped error is in the error log under its event.
-    QString logged;
-    for (const QFileInfo& f : QDir(programFolder()).entryInfoList({QStringLiteral("*.log")}, QDir::Files)) {
-        QFile file(f.filePath());
-        if (file.open(QIODevice::ReadOnly))
-            logged += QString::fromUtf8(file.readAll());
-    }
+    const QString logged = errorLogText();
     EXPECT_TRUE(logged.contains(QStringLiteral(" Evento : BUSCAR NUM: "))) << logged.toStdString();
     EXPECT_TRUE(logged.contains(QStringLiteral(" Evento : PASSARGIMNASTAORDREDEPAS "))) << logged.toStdString();
+}
+
+// A score or a change the file refuses to store (the disk full, the file damaged): the operator is
+// told that nothing was stored, and the organizer's error log keeps a line of it under the
+// operation, with the gymnast's number and the engine's words, as it does for a call or a walk.
+TEST_F(OrganizerEntryTest, AStoreTheFileRefusesIsWrittenInTheErrorLog)
+{
+    ASSERT_TRUE(QDir().mkpath(programFolder()));
+    state().OpcioValorApaAfa = 1;
+    enum class Store { Validation, SplitJuryValue, NoScoreMark, AddedApparatus };
+    const struct {
+        const char* what;
+        Store store;
+        const char* table; // the table the file refuses to change
+        const char* event;
+    } cases[] = {{"a validation", Store::Validation, "Rot", "ACEPTAR"},
+                 {"a split jury's value", Store::SplitJuryValue, "Rot", "ACEPTAR"},
+                 {"the no-score mark", Store::NoScoreMark, "Rot", "ACEPTAR"},
+                 {"the added apparatus", Store::AddedApparatus, "gim", "TxApaAfaT"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QFileInfo& f : QDir(programFolder()).entryInfoList({QStringLiteral("*.log")}, QDir::Files))
+            QFile::remove(f.filePath());
+        db->exec(QStringLiteral("UPDATE Rot SET Control = 0, NoPuntuar = 0, EXPEXE = NULL, J1EXE = NULL, J2EXE = NULL, "
+                                "TOTALEXE = NULL, PANAL = NULL, TOTAL = NULL"));
+        db->exec(QStringLiteral("UPDATE gim SET Barra = NULL, Terra = NULL, Total = NULL, ApaAfaD = NULL, ApaAfaE = NULL, "
+                                "ApaAfaP = NULL, ApaAfaT = NULL"));
+        if (c.store == Store::SplitJuryValue)
+            splitJury({"E1", "E2"});
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        TypedAhead keys;
+        callByKeys(keys, panel, QStringLiteral("10")); // her beam
+        keys.arrive();
+        // The log takes one file a second: what the opening may have logged is left to the
+        // second before.
+        QTest::qWait(1100);
+        const QString refuse = QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                                   .arg(QLatin1String(c.table));
+        prompter.clear();
+        prompter.script({Answer::Ok});
+        switch (c.store) {
+        case Store::Validation:
+            keys.type(QStringLiteral("5"));
+            keys.key(Qt::Key_Return);
+            keys.type(QStringLiteral("1"));
+            keys.key(Qt::Key_Return);
+            keys.type(QStringLiteral("1"));
+            keys.arrive();
+            db->exec(refuse);
+            ASSERT_NO_FATAL_FAILURE(validateByEnter(keys, panel));
+            break;
+        case Store::SplitJuryValue:
+            db->exec(refuse);
+            keys.type(QStringLiteral("1"));
+            keys.key(Qt::Key_Return);
+            keys.arrive();
+            break;
+        case Store::NoScoreMark:
+            db->exec(refuse);
+            keys.click([panel] { return panel->TbAceptar->widgetForAction(panel->aceptarButton(17)); });
+            keys.arrive();
+            break;
+        case Store::AddedApparatus:
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+            settle();
+            ASSERT_EQ(QApplication::focusWidget(), panel->TxApaAfaD);
+            db->exec(refuse);
+            keys.type(QStringLiteral("4.5"));
+            keys.key(Qt::Key_Plus, Qt::KeypadModifier, QStringLiteral("+"));
+            keys.arrive();
+            break;
+        }
+        settle();
+        db->exec(QStringLiteral("DROP TRIGGER IF EXISTS refuse"));
+        ASSERT_FALSE(prompter.asked().isEmpty());
+        EXPECT_EQ(prompter.asked().back().kind, PromptKind::Error);
+        EXPECT_TRUE(prompter.asked().back().text.contains(QStringLiteral("disk full")))
+            << prompter.asked().back().text.toStdString();
+        EXPECT_TRUE(value(QStringLiteral("SELECT J1EXE FROM Rot WHERE Num = 10 AND Aparell = 3")).isNull()) << "nothing stored";
+        const QString logged = errorLogText();
+        EXPECT_TRUE(logged.contains(QStringLiteral("Gimnasta : 10 Evento : %1 ").arg(QLatin1String(c.event))))
+            << logged.toStdString();
+        EXPECT_TRUE(logged.contains(QStringLiteral("disk full"))) << logged.toStdString();
+        for (const char* function : {"TotJurat", "D1V", "E1", "E2"})
+            setting(function, QString());
+        prompter.clear();
+        prompter.script({Answer::No, Answer::No, Answer::No});
+        w->close();
+        settle();
+        if (Form2::instance() == w)
+            delete w;
+        settle();
+    }
 }
 
 namespace {
