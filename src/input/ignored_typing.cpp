@@ -46,6 +46,20 @@ QAbstractItemView* ignoringGrid(QWidget* w)
     return nullptr;
 }
 
+// The list whose dropped list `w` is part of: a dropped list stands in a window of its own, whose
+// parent is its list; none for any other widget.
+QComboBox* droppedListOf(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (!p->isWindow())
+            continue;
+        auto* box = qobject_cast<QComboBox*>(p->parentWidget());
+        QAbstractItemView* list = box ? box->view() : nullptr;
+        return list && (list == w || list->isAncestorOf(w)) ? box : nullptr;
+    }
+    return nullptr;
+}
+
 bool ignoredAt(const QAbstractItemView* grid, const QModelIndex& index)
 {
     if (!index.isValid())
@@ -92,7 +106,7 @@ bool inCell(QAbstractItemView* grid, const QModelIndex& at, const QKeyEvent* key
     QWidget* editor = grid->indexWidget(at);
     QComboBox* box = cellLists::listOf(editor);
     if (box && box->view()->isVisible())
-        return false;
+        return isTypingKey(key); // a key for the dropped list, typed before the list had the keys
     if (cellLists::isDropKey(key) || key->key() == Qt::Key_Space)
         return false; // the closed list drops down
     if (isTypingKey(key))
@@ -113,6 +127,14 @@ bool keyTyped(QWidget* w, const QKeyEvent* key)
 {
     if (resending)
         return false;
+    // The dropped list of a cell that takes no typing: its entry is picked with the arrows and
+    // Enter only, and no character looks one up (the list's own search would move the highlight
+    // to the next entry beginning with it, for Enter to take).
+    if (QComboBox* dropped = droppedListOf(w)) {
+        QAbstractItemView* grid = ignoringGrid(dropped);
+        return grid && grid->viewport()->isAncestorOf(dropped) && ignoredAt(grid, grid->currentIndex()) &&
+               isTypingKey(key);
+    }
     QAbstractItemView* grid = ignoringGrid(w);
     const QModelIndex at = grid ? grid->currentIndex() : QModelIndex();
     if (!grid || !ignoredAt(grid, at))

@@ -23,9 +23,11 @@
 #include "rankviews/team_penalties_window.h"
 #include "window_files_fixture.h"
 #include "typed_ahead.h"
+#include "dropped_list.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QTableView>
 #include <functional>
@@ -356,5 +358,69 @@ TEST_F(GridTypingTest, AValueEndedWithEnterIsStoredAtTheGridsMomentAndEscapeGive
             if (window && !o.window)
                 delete window.data();
         }
+    }
+}
+
+// A cell filled from its dropped list alone takes no letter in that list either: the list drops
+// down on the cell's entry, a letter moves the highlight nowhere, and Enter takes the entry the
+// cell had (a letter that looked an entry up would have Enter take another team or federation).
+TEST_F(GridTypingTest, ALetterInTheDroppedListOfACellThatTakesNoTypingPicksNothing)
+{
+    struct Case {
+        const char* what;
+        std::function<Opened()> open;
+        std::function<QModelIndex(QTableView*)> cell;
+        const char* letter; // the first letter of another entry
+        const char* shown;  // the cell's entry
+    };
+    const auto coaches = [this] {
+        db->exec(QStringLiteral("UPDATE Entrenador SET Federacio = 'Fed Alfa', Fed = 'FALF' WHERE Entrenador = 'ALFA'"));
+        auto* w = new Entrena(*db, QStringLiteral("&Entrenadors"), nullptr);
+        return Opened{std::unique_ptr<QWidget>(w), w->grid(), {}};
+    };
+    const auto coachAlfa = [](int column) {
+        return [column](QTableView* g) { return cellShowing(g, QStringLiteral("ALFA")).siblingAtColumn(column); };
+    };
+    const Case cases[] = {
+        {"coaches' team", coaches, coachAlfa(1), "G", "GAM"},
+        {"coaches' federation", coaches, coachAlfa(2), "T", "Fed Alfa"},
+        {"team penalties' club",
+         [] {
+             auto* w = new Form31;
+             return Opened{std::unique_ptr<QWidget>(w), w->SgPen, {}};
+         },
+         [](QTableView* g) { return g->model()->index(0, Form31::ColClub); }, "G", "GAM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fill();
+        prompter.clear();
+        Opened o = c.open();
+        ASSERT_TRUE(o.grid);
+        QWidget* window = o.grid->window();
+        ASSERT_TRUE(shownActive(window));
+        QTableView* grid = o.grid;
+        const QModelIndex cell = c.cell(grid);
+        ASSERT_TRUE(cell.isValid());
+        ASSERT_EQ(cell.data().toString(), QString::fromUtf8(c.shown));
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        TypedAhead keys;
+        keys.key(Qt::Key_F4);
+        keys.type(QString::fromUtf8(c.letter));
+        QString highlighted = QStringLiteral("(no list)");
+        keys.queue([grid, cell, &highlighted] {
+            auto* box = qobject_cast<QComboBox*>(grid->indexWidget(cell));
+            if (box && box->view()->isVisible())
+                highlighted = box->view()->currentIndex().data().toString();
+        });
+        keys.key(Qt::Key_Return);
+        afterPopup(keys, window);
+        keys.arrive();
+        EXPECT_EQ(highlighted, QString::fromUtf8(c.shown)) << "the letter moved the highlight";
+        EXPECT_EQ(cell.data().toString(), QString::fromUtf8(c.shown));
+        prompter.script({Answer::Ok, Answer::Ok});
+        window->close();
+        QApplication::processEvents();
     }
 }
