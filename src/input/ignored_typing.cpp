@@ -108,11 +108,35 @@ bool inCell(QAbstractItemView* grid, const QModelIndex& at, const QKeyEvent* key
     return true;
 }
 
+// The list box whose list is dropped down with `w` in it (the list's window, or the box itself
+// while its list shows); none otherwise.
+QComboBox* droppedListOf(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        auto* box = qobject_cast<QComboBox*>(p);
+        if (!box)
+            continue;
+        QAbstractItemView* list = box->view();
+        if (!list || !list->isVisible())
+            return nullptr;
+        return w == box || list->window()->isAncestorOf(w) || list->window() == w ? box : nullptr;
+    }
+    return nullptr;
+}
+
 // A key for `w`: taken (true) where the grid or cell it is typed in takes no typing.
 bool keyTyped(QWidget* w, const QKeyEvent* key)
 {
     if (resending)
         return false;
+    // The dropped list of a cell that takes no typing: a character looks no entry up (the list's
+    // own search would highlight the next entry beginning with it, which Enter then stores). Its
+    // entries are reached with the arrows and page keys, and picked with Enter or a click.
+    if (QComboBox* dropped = droppedListOf(w)) {
+        QAbstractItemView* owner = ignoringGrid(dropped);
+        if (owner && ignoredAt(owner, owner->currentIndex()) && owner->viewport()->isAncestorOf(dropped))
+            return isTypingKey(key);
+    }
     QAbstractItemView* grid = ignoringGrid(w);
     const QModelIndex at = grid ? grid->currentIndex() : QModelIndex();
     if (!grid || !ignoredAt(grid, at))
