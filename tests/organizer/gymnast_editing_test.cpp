@@ -51,6 +51,31 @@ protected:
     {
         return text(QStringLiteral("SELECT TOTAL FROM Rot WHERE Num = ? AND Aparell = ?"), {num, apparatus});
     }
+    // Two teams of the competition's gymnasts and the marked federations of the master lists
+    // (`federations`: the rows of Federacio, abre, selec), for the coaches' lists; by default
+    // "CG Lleida", "GA Tarragona" and "Girona" GIR, "Lleida" LLE.
+    void teamsAndFederations(const QString& first = QStringLiteral("GA Tarragona"),
+                             const QString& second = QStringLiteral("CG Lleida"),
+                             const QString& federations = QStringLiteral("('Lleida', 'LLE', 1), ('Girona', 'GIR', 1)"))
+    {
+        gymnast(1, QStringLiteral("Puig, Anna"), {{"Club", first}});
+        gymnast(2, QStringLiteral("Roca, Berta"), {{"Club", second}});
+        const QString general = Paths::inProgram(QStringLiteral("General.mdb"));
+        createDatabase(DatabaseKind::MasterLists, general);
+        auto lists = Database::open(general);
+        lists->exec(QStringLiteral("INSERT INTO Federacio (Federacio, abre, selec) VALUES ") + federations);
+    }
+    // The cursor put on `cell` of `grid`, and F4 queued among `keys`: the cell's list drops down.
+    static void dropWithF4(QAbstractItemView* grid, const QModelIndex& cell, TypedAhead& keys)
+    {
+        grid->setFocus();
+        grid->setCurrentIndex(cell);
+        keys.key(Qt::Key_F4);
+        keys.queue([grid, cell] {
+            auto* box = qobject_cast<QComboBox*>(grid->indexWidget(cell));
+            EXPECT_TRUE(box && box->view()->isVisible()) << "the list dropped down";
+        });
+    }
     // The master lists of the test's program folder, with the people a licence brings.
     void masterPeople()
     {
@@ -689,15 +714,8 @@ TEST_F(GymnastEditingTest, TheListWindowsHaveAFixedBorder)
 // the cell on the right.
 TEST_F(GymnastEditingTest, TheCoachesWindowGoesOnToTheRightAfterAPickOrEnter)
 {
-    gymnast(1, QStringLiteral("Puig, Anna"), {{"Club", QStringLiteral("Egara")}});
-    gymnast(2, QStringLiteral("Roca, Berta"), {{"Club", QStringLiteral("GAM")}});
-    {
-        const QString general = Paths::inProgram(QStringLiteral("General.mdb"));
-        createDatabase(DatabaseKind::MasterLists, general);
-        auto lists = Database::open(general);
-        lists->exec(QStringLiteral("INSERT INTO Federacio (Federacio, abre, selec) VALUES ('Catalana', 'FCG', 1), "
-                                   "('Madrileña', 'FMG', 1)"));
-    }
+    teamsAndFederations(QStringLiteral("Egara"), QStringLiteral("GAM"),
+                        QStringLiteral("('Catalana', 'FCG', 1), ('Madrileña', 'FMG', 1)"));
     insert(QStringLiteral("Entrenador"), {{"Entrenador", QStringLiteral("Vidal, Carla")}});
     Entrena w(*db, QStringLiteral("&Entrenadors"), nullptr);
     w.show();
@@ -765,15 +783,7 @@ TEST_F(GymnastEditingTest, TheCoachesWindowGoesOnToTheRightAfterAPickOrEnter)
 // and the entry picked there is written.
 TEST_F(GymnastEditingTest, TheCoachesTeamAndFederationTakeNoTyping)
 {
-    gymnast(1, QStringLiteral("Puig, Anna"), {{"Club", QStringLiteral("GA Tarragona")}});
-    gymnast(2, QStringLiteral("Roca, Berta"), {{"Club", QStringLiteral("CG Lleida")}});
-    {
-        const QString general = Paths::inProgram(QStringLiteral("General.mdb"));
-        createDatabase(DatabaseKind::MasterLists, general);
-        auto lists = Database::open(general);
-        lists->exec(QStringLiteral("INSERT INTO Federacio (Federacio, abre, selec) VALUES ('Lleida', 'LLE', 1), "
-                                   "('Girona', 'GIR', 1)"));
-    }
+    teamsAndFederations();
     Entrena w(*db, QStringLiteral("&Entrenadors"), nullptr);
     ASSERT_TRUE(shownActive(&w));
     QTableView* grid = w.grid();
@@ -801,15 +811,8 @@ TEST_F(GymnastEditingTest, TheCoachesTeamAndFederationTakeNoTyping)
     // highlights the first entry) is picked with Enter.
     for (const int column : {1, 2}) {
         SCOPED_TRACE(column);
-        grid->setFocus();
-        const QModelIndex cell = w.model().index(0, column);
-        grid->setCurrentIndex(cell);
         TypedAhead drop;
-        drop.key(Qt::Key_F4);
-        drop.queue([grid, cell] {
-            auto* box = qobject_cast<QComboBox*>(grid->indexWidget(cell));
-            EXPECT_TRUE(box && box->view()->isVisible()) << "the list dropped down";
-        });
+        dropWithF4(grid, w.model().index(0, column), drop);
         drop.key(Qt::Key_Down);
         drop.key(Qt::Key_Down);
         drop.key(Qt::Key_Return);
@@ -819,6 +822,50 @@ TEST_F(GymnastEditingTest, TheCoachesTeamAndFederationTakeNoTyping)
     w.close();
     EXPECT_EQ(text(QStringLiteral("SELECT Equip || '/' || Federacio || '/' || Fed FROM Entrenador")),
               QStringLiteral("GA Tarragona/Lleida/LLE"));
+}
+
+// The team and federation lists of the coaches window, dropped down, look no entry up by a
+// letter, as those cells take no typing: the letters are dropped, the first Down still highlights
+// the first entry, and Enter writes that one (not an entry the letter would have highlighted).
+TEST_F(GymnastEditingTest, TheCoachesDroppedListsLookNoEntryUpByALetter)
+{
+    teamsAndFederations();
+    insert(QStringLiteral("Entrenador"), {{"Entrenador", QStringLiteral("Vidal, Carla")}});
+    Entrena w(*db, QStringLiteral("&Entrenadors"), nullptr);
+    ASSERT_TRUE(shownActive(&w));
+    QTableView* grid = w.grid();
+    ASSERT_EQ(w.model().rowCount(), 1);
+
+    struct Case {
+        int column;
+        const char* letters; // typed in the dropped list
+        const char* written; // the entry Down then Enter writes
+    };
+    // Teams: "CG Lleida", "GA Tarragona"; federations: "Girona", "Lleida".
+    const Case cases[] = {
+        {1, "g", "CG Lleida"},
+        {1, "GA T", "CG Lleida"},
+        {1, "t", "CG Lleida"},
+        {2, "l", "Girona"},
+        {2, "Ll", "Girona"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.letters) + " in column " + std::to_string(c.column));
+        w.model().setValue(0, c.column, QVariant());
+        if (c.column == 2)
+            w.model().setValue(0, 3, QVariant());
+        TypedAhead drop;
+        dropWithF4(grid, w.model().index(0, c.column), drop);
+        drop.type(QString::fromUtf8(c.letters));
+        drop.key(Qt::Key_Down);
+        drop.key(Qt::Key_Return);
+        afterPopup(drop, &w);
+        drop.arrive();
+        EXPECT_EQ(w.model().value(0, c.column).toString(), QString::fromUtf8(c.written));
+    }
+    w.close();
+    EXPECT_EQ(text(QStringLiteral("SELECT Equip || '/' || Federacio || '/' || Fed FROM Entrenador")),
+              QStringLiteral("CG Lleida/Girona/GIR"));
 }
 
 // A coach's name emptied in its cell is undone together with the rest of the row's typing (here
