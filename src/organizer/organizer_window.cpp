@@ -843,6 +843,12 @@ void Form2::buildToolbars()
 
 QWidget* Form2::networkToolbar() const { return xarxa_; }
 
+void Form2::showSidePanel(bool shown)
+{
+    if (sideHost_)
+        sideHost_->setVisible(shown);
+}
+
 void Form2::selectionGauge(std::optional<int> percent)
 {
     if (percent)
@@ -1016,7 +1022,7 @@ void Form2::activate()
         updateSelectionCaption();
         if (side_)
             side_->activate(tag);
-        sideHost_->setVisible(side_ && side_->isWanted());
+        showSidePanel(side_ && side_->isWanted());
 
         // List and entry layout (the restricted mode lays the list under the navigation band
         // again when it still holds).
