@@ -93,6 +93,22 @@ int px(int twips) { return twipsToPixels(twips); }
 // the organizer for it, which closes the organizer.
 const char* const OutOfReach = "quorixOutOfReach";
 
+// Hiding or showing a window drops the repaints its child windows had asked for and not yet
+// done: the organizer's commands just switched off would stay drawn as usable (and the reverse)
+// until the mouse passed over them. Each child window still shown is drawn whole again.
+void drawChildWindowsAgain(const QWidget& main)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window == &main || !window->isVisible())
+            continue;
+        for (const QWidget* up = window->parentWidget(); up; up = up->parentWidget())
+            if (up == &main) {
+                window->update();
+                break;
+            }
+    }
+}
+
 void setMainWindowReach(QWidget& main, bool reachable, QWidget* organizer)
 {
     if (reachable == !main.property(OutOfReach).toBool())
@@ -112,6 +128,7 @@ void setMainWindowReach(QWidget& main, bool reachable, QWidget* organizer)
     }
     if (!reachable) {
         main.hide();
+        drawChildWindowsAgain(main);
         return;
     }
     const bool organizerActive = organizer && organizer->isActiveWindow();
@@ -119,6 +136,7 @@ void setMainWindowReach(QWidget& main, bool reachable, QWidget* organizer)
     main.setAttribute(Qt::WA_ShowWithoutActivating, true);
     main.show();
     main.setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+    drawChildWindowsAgain(main);
     if (organizerActive)
         takeBackActivation(organizer);
 }
@@ -843,6 +861,12 @@ void Form2::buildToolbars()
 
 QWidget* Form2::networkToolbar() const { return xarxa_; }
 
+void Form2::showSidePanel(bool shown)
+{
+    if (sideHost_)
+        sideHost_->setVisible(shown);
+}
+
 void Form2::selectionGauge(std::optional<int> percent)
 {
     if (percent)
@@ -1016,7 +1040,7 @@ void Form2::activate()
         updateSelectionCaption();
         if (side_)
             side_->activate(tag);
-        sideHost_->setVisible(side_ && side_->isWanted());
+        showSidePanel(side_ && side_->isWanted());
 
         // List and entry layout (the restricted mode lays the list under the navigation band
         // again when it still holds).

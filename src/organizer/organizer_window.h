@@ -68,6 +68,9 @@ public:
     QAction* mantenButton(int index) const { return manten_.value(index); }
     QAction* menuItem(const QString& name) const { return items_.value(name); }
     QWidget* networkToolbar() const;
+    // The panel beside the list: shown while one of its tabs is, its room given back to the list
+    // when none is.
+    void showSidePanel(bool shown);
     // The status bar's selection panel as a gauge of a long run ("42 %"); none gives it back its
     // caption.
     void selectionGauge(std::optional<int> percent);

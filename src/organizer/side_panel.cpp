@@ -1386,12 +1386,7 @@ void OrganizerSide::wireMenus()
 
 bool OrganizerSide::tabShown(int tab) const { return PnClas->isTabVisible(tab); }
 
-void OrganizerSide::updateFrame()
-{
-    QWidget* host = frame_ ? frame_->parentWidget() : nullptr;
-    if (host)
-        host->setVisible(isWanted());
-}
+void OrganizerSide::updateFrame() { window_.showSidePanel(isWanted()); }
 
 void OrganizerSide::relayout()
 {

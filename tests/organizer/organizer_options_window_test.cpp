@@ -30,6 +30,9 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <functional>
+#include <map>
+#include <memory>
+#include <vector>
 
 using namespace kta;
 using namespace kta::test;
@@ -50,6 +53,43 @@ protected:
     Form2* openOrganizer()
     {
         Form2* w = Form2::open(nullptr);
+        if (w) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+            settle();
+        }
+        return w;
+    }
+    // The options opened with F12 over the organizer, these permissions ticked (on) or unticked
+    // and confirmed, and the main window's check of a change of window past; false when the keys
+    // or the dialog never came.
+    bool chooseInOptions(Form2* w, const std::vector<int>& options, bool on)
+    {
+        dialogSeen = false;
+        onceDialogActive([options, on](Restring& d) {
+            d.TbOpcions->setCurrentIndex(1);
+            for (const int option : options)
+                if (d.ChGim[option]->isChecked() != on)
+                    d.ChGim[option]->click();
+            d.BtSortir->click();
+        });
+        DesktopKeys keys(w->windowHandle());
+        keys.key(Qt::Key_F12);
+        if (!DesktopKeys::arrive() || !dialogSeen)
+            return false;
+        QTest::qWait(3 * MDIForm1::TransientWindowsSettleMs);
+        settle();
+        return true;
+    }
+    // The organizer opened from a main window shown and through its first activation (Catalan).
+    Form2* openBeside(MDIForm1& main)
+    {
+        copyProgramFiles(QStringLiteral(QUORIX_SHIPPED_DIR));
+        Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
+        main.load();
+        main.show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
+        main.activate(); // the first activation's start-up work
+        Form2* w = Form2::open(&main);
         if (w) {
             EXPECT_TRUE(QTest::qWaitForWindowActive(w));
             settle();
@@ -277,36 +317,14 @@ TEST_F(OrganizerOptionsWindowTest, BackFromTheOptionsAnOpenDisplayReadsThemAgain
 // behind the organizer, which stays open and active with the keys; its own exit closes it.
 TEST_F(OrganizerOptionsWindowTest, ExitSwitchedOffAndOnAgainLeavesTheOrganizerOpenAndInUse)
 {
-    copyProgramFiles(QStringLiteral(QUORIX_SHIPPED_DIR));
-    Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QStringLiteral("1"));
     MDIForm1 main;
-    main.load();
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-    main.activate(); // the first activation's start-up work
-    Form2* w = Form2::open(&main);
+    Form2* w = openBeside(main);
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    settle();
     auto* panel = w->findChild<EntryPanel*>();
     ASSERT_NE(panel, nullptr);
     for (const bool exit : {false, true}) {
         SCOPED_TRACE(exit ? "exit on again" : "exit off");
-        dialogSeen = false;
-        onceDialogActive([exit](Restring& d) {
-            d.TbOpcions->setCurrentIndex(1);
-            QCheckBox* sortir = d.ChGim[OrganizerOptionsModel::Sortir];
-            if (sortir->isChecked() != exit)
-                sortir->click();
-            d.BtSortir->click();
-        });
-        DesktopKeys keys(w->windowHandle());
-        keys.key(Qt::Key_F12);
-        ASSERT_TRUE(DesktopKeys::arrive());
-        ASSERT_TRUE(dialogSeen);
-        // Past the main window's check of a change of window.
-        QTest::qWait(3 * MDIForm1::TransientWindowsSettleMs);
-        settle();
+        ASSERT_TRUE(chooseInOptions(w, {OrganizerOptionsModel::Sortir}, exit));
         ASSERT_EQ(Form2::instance(), w) << "the organizer closed";
         // Typed into the window that has the keyboard now.
         DesktopKeys next;
@@ -325,6 +343,53 @@ TEST_F(OrganizerOptionsWindowTest, ExitSwitchedOffAndOnAgainLeavesTheOrganizerOp
     ASSERT_TRUE(DesktopKeys::arrive());
     settle();
     EXPECT_TRUE(organizer.isNull()) << "its own exit closes it";
+}
+
+// The exit and the list options switched off (and on again) in the options: the list toolbar's
+// buttons are drawn again as they now are, though the main window is hidden (or shown) in the
+// same turn; an exit drawn as usable while it is off, or the reverse, misleads until the mouse
+// passes over it.
+TEST_F(OrganizerOptionsWindowTest, TheListToolbarIsDrawnAgainWhenTheExitIsSwitchedOffOrOn)
+{
+    MDIForm1 main;
+    Form2* w = openBeside(main);
+    ASSERT_NE(w, nullptr);
+    // Paints a button receives after its enabled state last changed.
+    struct PaintsAfterChange : QObject {
+        int paints = -1;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::EnabledChange)
+                paints = 0;
+            else if (e->type() == QEvent::Paint && paints >= 0)
+                ++paints;
+            return false;
+        }
+    };
+    auto* bar = w->findChild<QToolBar*>(QStringLiteral("TbManten"));
+    ASSERT_NE(bar, nullptr);
+    for (const bool on : {false, true}) {
+        SCOPED_TRACE(on ? "switched on again" : "switched off");
+        std::map<int, std::unique_ptr<PaintsAfterChange>> watched;
+        for (const int button : {16, 29}) {
+            QWidget* b = bar->widgetForAction(w->mantenButton(button));
+            ASSERT_NE(b, nullptr);
+            watched[button] = std::make_unique<PaintsAfterChange>();
+            b->installEventFilter(watched[button].get());
+        }
+        ASSERT_TRUE(chooseInOptions(w, {OrganizerOptionsModel::Ocultar, OrganizerOptionsModel::Sortir}, on));
+        ASSERT_EQ(Form2::instance(), w);
+        ASSERT_EQ(main.isVisible(), on);
+        for (auto& [button, seen] : watched) {
+            SCOPED_TRACE(button);
+            EXPECT_EQ(w->mantenButton(button)->isEnabled(), on);
+            EXPECT_GE(seen->paints, 0) << "its state changed";
+            EXPECT_GT(seen->paints, 0) << "drawn again since";
+            bar->widgetForAction(w->mantenButton(button))->removeEventFilter(seen.get());
+        }
+    }
+    w->close();
+    settle();
 }
 
 // The tasks list's "print the classifications" brings the ranks up to date and asks the main

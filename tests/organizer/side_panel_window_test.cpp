@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -154,6 +155,56 @@ TEST_F(SidePanelWindowTest, TheClassificationsShowTheListsCurrentGymnastAsTheLis
         ASSERT_EQ(w->currentNumber(), QString::fromLatin1(call.number)) << "the list follows the call";
         EXPECT_TRUE(shaded(call.row)) << "her row stands out";
         EXPECT_FALSE(shaded(1 - call.row)) << "the gymnast left is shown as the others";
+    }
+}
+
+// A tab switched on from its menu item shows the panel beside the list at once, and switched off
+// again (by its close mark) gives the panel's room back to the list: the panel is not left out
+// until the next activation, nor an empty strip beside a list kept narrow.
+TEST_F(SidePanelWindowTest, ATabSwitchedFromItsMenuShowsThePanelAndItsCloseMarkGivesTheRoomBack)
+{
+    const struct {
+        const char* item;
+        int tab;
+    } cases[] = {{"MnuOpcionsClas", 0}, {"MnuOpcionsTasques", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Classificacions"), QStringLiteral("False"));
+        Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("ControlTareas"), QStringLiteral("False"));
+        Form2* w = openOrganizer();
+        ASSERT_NE(w, nullptr);
+        auto* tabs = w->findChild<QTabWidget*>(QStringLiteral("PnClas"));
+        ASSERT_NE(tabs, nullptr);
+        QWidget* host = tabs->parentWidget();
+        while (host && host->objectName() != QLatin1String("PnClas"))
+            host = host->parentWidget();
+        ASSERT_NE(host, nullptr);
+        QTableView* list = w->SgGim();
+        ASSERT_FALSE(host->isVisible()) << "no tab is on";
+        const int fullWidth = list->width();
+
+        w->menuItem(QString::fromLatin1(c.item))->trigger();
+        settle();
+        EXPECT_TRUE(tabs->isTabVisible(c.tab));
+        EXPECT_TRUE(host->isVisible()) << "the panel is shown with its tab";
+        EXPECT_TRUE(tabs->isVisible()) << "the panel shows its tabs";
+        EXPECT_LT(list->width(), fullWidth) << "the list makes room for the panel";
+
+        const auto side = static_cast<QTabBar::ButtonPosition>(
+            tabs->style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, tabs->tabBar()));
+        QWidget* mark = tabs->tabBar()->tabButton(c.tab, side);
+        ASSERT_NE(mark, nullptr);
+        QTest::mouseClick(mark, Qt::LeftButton);
+        settle();
+        EXPECT_FALSE(tabs->isTabVisible(c.tab));
+        EXPECT_FALSE(host->isVisible()) << "no tab left: the panel goes";
+        EXPECT_EQ(list->width(), fullWidth) << "the list takes its whole width back";
+
+        w->menuItem(QString::fromLatin1(c.item))->trigger();
+        settle();
+        EXPECT_TRUE(host->isVisible() && tabs->isVisible()) << "shown again after being closed";
+        w->close();
+        settle();
     }
 }
 
