@@ -112,6 +112,16 @@ void setMainWindowReach(QWidget& main, bool reachable, QWidget* organizer)
     }
     if (!reachable) {
         main.hide();
+        // Hidden in the same turn as the commands switched off with it, the main window takes
+        // along the repaints its windows (the organizer) still had to do: a button switched off
+        // would keep its enabled look until the pointer passed over it. They are painted again.
+        for (QObject* child : main.children())
+            if (auto* window = qobject_cast<QWidget*>(child); window && window->isWindow() && window->isVisible())
+                QTimer::singleShot(0, window, [window] {
+                    window->update();
+                    for (QWidget* part : window->findChildren<QWidget*>())
+                        part->update();
+                });
         return;
     }
     const bool organizerActive = organizer && organizer->isActiveWindow();
@@ -768,6 +778,8 @@ void Form2::buildToolbars()
         {26, QStyle::SP_DialogSaveButton, nullptr}, {27, QStyle::SP_DialogApplyButton, nullptr},
         {0, QStyle::SP_CustomBase, nullptr},
         {29, QStyle::SP_DialogCloseButton, nullptr},
+        {0, QStyle::SP_CustomBase, nullptr},
+        {34, QStyle::SP_BrowserReload, nullptr},
     };
     for (const Button& b : buttons) {
         if (b.index == 0) {
@@ -1016,7 +1028,7 @@ void Form2::activate()
         updateSelectionCaption();
         if (side_)
             side_->activate(tag);
-        sideHost_->setVisible(side_ && side_->isWanted());
+        showSidePanel(side_ && side_->isWanted());
 
         // List and entry layout (the restricted mode lays the list under the navigation band
         // again when it still holds).
@@ -1354,6 +1366,11 @@ void Form2::TbManten_ButtonClick(int button)
             b->setChecked(tasks && tasks->isChecked());
         break;
     case 29: close(); break;
+    case 34:
+        // The companion programs looked for again: their buttons follow the windows found.
+        if (side_)
+            side_->refreshCompanions();
+        break;
     default: break;
     }
 }
@@ -1679,6 +1696,12 @@ void Form2::restoreListPlace()
     // command that read the rows again still holds.
     const QScopedValueRollback<bool> keeping(keepingPlace_, true);
     moveCursor(list_, model_->index(row, placeColumn_));
+}
+
+void Form2::showSidePanel(bool shown)
+{
+    if (sideHost_)
+        sideHost_->setVisible(shown && side_);
 }
 
 void Form2::setCommand(const QString& menuItem, int button, bool enabled)

@@ -94,6 +94,8 @@ public:
     void ActualitzarOrdreLlistat();
     void ActualitzarNombreGimnastes();
     void MaximitzarLlistat();
+    // The panel beside the list shown or hidden, as the tabs it carries ask.
+    void showSidePanel(bool shown);
     void MinimitzarLlistat();
     void TimerRefresh();
     // The results check (File menu, Ctrl+V): the score log and the classifications go off

@@ -1388,9 +1388,8 @@ bool OrganizerSide::tabShown(int tab) const { return PnClas->isTabVisible(tab); 
 
 void OrganizerSide::updateFrame()
 {
-    QWidget* host = frame_ ? frame_->parentWidget() : nullptr;
-    if (host)
-        host->setVisible(isWanted());
+    // The panel beside the list, which the activation hides when no tab is wanted.
+    window_.showSidePanel(isWanted());
 }
 
 void OrganizerSide::relayout()
