@@ -176,6 +176,8 @@ public:
     // display tab.
     virtual void placePassageFilters(QWidget* bar) { (void)bar; }
     virtual void closing() {}
+    // The companion programs' buttons follow the windows found now.
+    virtual void refreshCompanions() {}
 };
 
 // The panels a window is opened with.

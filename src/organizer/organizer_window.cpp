@@ -786,6 +786,8 @@ void Form2::buildToolbars()
         {26, QStyle::SP_DialogSaveButton, nullptr}, {27, QStyle::SP_DialogApplyButton, nullptr},
         {0, QStyle::SP_CustomBase, nullptr},
         {29, QStyle::SP_DialogCloseButton, nullptr},
+        {0, QStyle::SP_CustomBase, nullptr},
+        {34, QStyle::SP_BrowserReload, nullptr},
     };
     for (const Button& b : buttons) {
         if (b.index == 0) {
@@ -1378,6 +1380,11 @@ void Form2::TbManten_ButtonClick(int button)
             b->setChecked(tasks && tasks->isChecked());
         break;
     case 29: close(); break;
+    case 34:
+        // The companion programs looked for again: their buttons follow the windows found.
+        if (side_)
+            side_->refreshCompanions();
+        break;
     default: break;
     }
 }

@@ -123,7 +123,7 @@ public:
     ExerciseTiming& timing() { return timing_; }
 
     // The companion programs' buttons (1 the artistic men's program, 2 the rhythmic one).
-    void refreshCompanions();
+    void refreshCompanions() override;
     void companionClicked(int button);
 
     // Controls by their names, for the window and the tests.

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QBackingStore>
 #include <QMainWindow>
 #include <QScreen>
 #include <QStatusBar>
@@ -18,7 +19,9 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <optional>
+#include <qpa/qplatformbackingstore.h>
 
 using namespace kta;
 using namespace kta::test;
@@ -362,6 +365,55 @@ TEST_F(OrganizerWindowTest, TheResultCheckBringsTheDoubleClickedGymnastForwardIn
         EXPECT_EQ(w->SgGim()->currentIndex().column(), c.column);
         EXPECT_EQ(state().PosicioLlistat, w->SgGim()->currentIndex().row());
     }
+}
+
+namespace {
+
+// What the window shows of a widget of it: its part of the window's painted surface.
+QImage shownPart(QWidget* window, QWidget* part)
+{
+    const QImage painted = window->backingStore()->handle()->toImage();
+    const qreal ratio = painted.devicePixelRatio();
+    return painted.copy(QRect(part->mapTo(window, QPoint(0, 0)) * ratio, part->size() * ratio));
+}
+
+} // namespace
+
+// The exit switched off puts the main window out of reach: the list toolbar's buttons switched
+// off with it show off at once, as a painting of the whole window afresh shows them.
+TEST_F(OrganizerWindowTest, ButtonsSwitchedOffWithTheExitShowOffAtOnce)
+{
+    gymnast(10, QStringLiteral("Puig, Anna"));
+    QMainWindow main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    Form2* w = Form2::open(&main, OrganizerPanels{});
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QApplication::processEvents();
+    QAction* exit = w->mantenButton(29);
+    ASSERT_NE(exit, nullptr);
+    ASSERT_TRUE(exit->isEnabled());
+    QWidget* button = nullptr;
+    for (QToolBar* bar : w->findChildren<QToolBar*>())
+        if (QWidget* b = bar->widgetForAction(exit))
+            button = b;
+    ASSERT_NE(button, nullptr);
+    setting("OcultarSortir", QStringLiteral("0"));
+    w->OCULTARLLISTAT();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(exit->isEnabled());
+    EXPECT_FALSE(main.isVisible()) << "the main window out of reach";
+    const QImage shown = shownPart(w, button);
+    w->repaint();
+    for (QWidget* child : w->findChildren<QWidget*>())
+        child->repaint();
+    EXPECT_TRUE(shown == shownPart(w, button)) << "the exit button shows as it is: off";
+    setting("OcultarSortir", QStringLiteral("1"));
+    w->OCULTARLLISTAT();
+    EXPECT_TRUE(w->close());
+    QApplication::processEvents();
 }
 
 // With the main window maximised the organizer takes the screen's width and the main window's

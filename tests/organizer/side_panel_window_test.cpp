@@ -481,6 +481,44 @@ TEST_F(SidePanelWindowTest, TheTasksListStoresItsTicksAndFoldsItsSections)
     EXPECT_EQ(Settings::get(QStringLiteral("LlistatCompe"), QStringLiteral("ControlTareas")), QStringLiteral("False"));
 }
 
+// The panel beside the list opened with no tab wanted is hidden; the command of a tab shows the
+// panel with that tab in front at once, and hiding the tab again hides the panel.
+TEST_F(SidePanelWindowTest, ATabsCommandShowsThePanelTheActivationHid)
+{
+    struct Case {
+        const char* name;
+        std::function<QAction*(Form2*)> command;
+        int tab;
+    };
+    const Case cases[] = {
+        {"tasks button", [](Form2* w) { return w->mantenButton(27); }, 1},
+        {"tasks menu item", [](Form2* w) { return w->menuItem(QStringLiteral("MnuOpcionsTasques")); }, 1},
+        {"classifications menu item", [](Form2* w) { return w->menuItem(QStringLiteral("MnuOpcionsClas")); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("ControlTareas"), QStringLiteral("False"));
+        Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Classificacions"), QStringLiteral("False"));
+        Form2* w = openOrganizer();
+        ASSERT_NE(w, nullptr);
+        OrganizerSide* side = w->findChild<OrganizerSide*>();
+        ASSERT_NE(side, nullptr);
+        ASSERT_FALSE(side->widget()->isVisible()) << "no tab wanted: the panel is hidden";
+        QAction* command = c.command(w);
+        ASSERT_NE(command, nullptr);
+        command->trigger();
+        settle();
+        EXPECT_TRUE(side->widget()->isVisible()) << "the panel shows at once";
+        EXPECT_TRUE(side->PnClas->isTabVisible(c.tab));
+        EXPECT_EQ(side->PnClas->currentIndex(), c.tab);
+        command->trigger();
+        settle();
+        EXPECT_FALSE(side->widget()->isVisible()) << "no tab left: the panel is hidden again";
+        w->close();
+        settle();
+    }
+}
+
 // A click on an entry of the tasks list chooses that entry and shows its help below the list,
 // whether it falls on the entry's text (the tick stays) or on its box (the tick turns and is
 // stored): ticking a task never leaves the help of the task clicked before on show.
@@ -1384,6 +1422,29 @@ TEST_F(SidePanelWindowTest, CompanionProgramsThatCannotBeReachedAreOffOrExplaine
     } else {
         EXPECT_TRUE(prompter.asked().isEmpty());
     }
+}
+
+// The list toolbar's companion button looks for the companion programs again: a button whose
+// program is not found (none runs here) ends off.
+TEST_F(SidePanelWindowTest, TheCompanionButtonLooksForTheCompanionProgramsAgain)
+{
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    QAction* search = w->mantenButton(34);
+    ASSERT_NE(search, nullptr) << "the list toolbar carries the companion button";
+    EXPECT_TRUE(search->isEnabled());
+    EXPECT_EQ(search->toolTip(), Texts::get(otext::Search) + QStringLiteral(" Quorix"));
+    QList<QAction*> companions;
+    for (const char* name : {"TbGO1", "TbGO2"}) {
+        QAction* b = w->findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        b->setEnabled(true);
+        companions << b;
+    }
+    search->trigger();
+    settle();
+    for (QAction* b : companions)
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
 }
 
 // The score log shows its headings whole in every language: the registration number's column
