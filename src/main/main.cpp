@@ -1,13 +1,12 @@
+#include "app/program_application.h"
 #include "shell/main_window.h"
 #include "main/wiring.h"
 #include "input/dialog_keys.h"
 #include "input/typed_ahead.h"
 
-#include <QApplication>
-
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    kta::ProgramApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Quorix"));
     QCoreApplication::setApplicationName(QStringLiteral("KTA"));
     kta::wireProgram();

@@ -3,8 +3,13 @@
 #include "input/dialog_keys.h"
 #include "input/typed_ahead.h"
 
+#ifdef QUORIX_TEST_PROGRAM_APP
+#include "app/program_application.h"
+using TestApplication = kta::ProgramApplication;
+#else
 #include <QApplication>
 using TestApplication = QApplication;
+#endif
 #else
 #include <QGuiApplication>
 using TestApplication = QGuiApplication;
