@@ -509,9 +509,13 @@ void DisplayController::keyDown(int code)
 
 void DisplayController::keyUp(int code)
 {
-    // A display on a second monitor obeys only the keys its organizer queues.
+    // A display on a second monitor obeys, of the keys that act on their release, only the ones
+    // its organizer queues. A letter acts there by its character, as digits and Enter do: typed
+    // on the display (clicked to take the keys), it shows the resource bound to it.
     if (surface_.onSecondMonitor()) {
-        const bool passes = code == vk::PgUp || code == vk::PgDn || (code >= vk::F2 && code <= 121) || code == vk::F12;
+        const bool letter = code >= 'A' && code <= 'Z';
+        const bool passes = letter || code == vk::PgUp || code == vk::PgDn || (code >= vk::F2 && code <= 121) ||
+                            code == vk::F12;
         if (code == vk::F11 && tag_ == QLatin1String("8")) {
             tag_.clear();
         } else if (!passes) {

@@ -3,6 +3,9 @@
 // keyboard, so that the number typed next goes to the organizer; with the extended desktop off
 // it covers the operator's monitor, modal, and takes the keys.
 
+#include "common/database.h"
+#include "common/paths.h"
+#include "display/display_database.h"
 #include "display/panel.h"
 #include "display/public_display.h"
 #include "organizer/entry_panel.h"
@@ -10,9 +13,12 @@
 #include "organizer/organizer_windows.h"
 #include "organizer/side_panel.h"
 #include "scoring_window_fixture.h"
+#include "typed_ahead.h"
 
 #include <QApplication>
 #include <QAction>
+#include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
@@ -193,4 +199,68 @@ TEST_F(DisplayMonitorsTest, WithAutomaticPagingARankingScreenLeavesTheKeysOnTheD
         }
     }
     side->panelButton(14)->setChecked(false);
+}
+
+// The display on the hall's monitor, clicked so that it has the keys: a letter typed on it shows
+// the picture or the category page bound to that key, as on the operator's monitor (its digits
+// and Enter already act there), and the picture stays until another key.
+TEST_F(DisplayMonitorsTest, OnTheHallsMonitorALetterTypedOnTheDisplayShowsItsResource)
+{
+    ASSERT_EQ(QGuiApplication::screens().size(), 2) << "the suite runs on two monitors";
+    QDir(programFolder()).mkpath(QStringLiteral("Image"));
+    const QString logo = programFolder() + QStringLiteral("/Image/logo.png"),
+                  wall = programFolder() + QStringLiteral("/Image/wall.png");
+    QImage image(60, 40, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(logo) && image.save(wall));
+    createDisplayDatabase(Paths::inProgram(displayDatabaseName()));
+    {
+        auto k = Database::open(Paths::inProgram(displayDatabaseName()));
+        k->exec(QStringLiteral("INSERT INTO Recursos (Nom, Recurs, Direccio, Tecla, Completa) VALUES "
+                               "('Logo', 'Imatge', ?, 'L', 0), ('Wall', 'Imatge', ?, 'W', 1), "
+                               "('{quorix} Nowhere', 'Imatge', '', 'K', 0)"),
+                {logo, wall});
+    }
+    setting("Monitor", QStringLiteral("True"));
+    Form2* w = nullptr;
+    EntryPanel* entry = nullptr;
+    openOrganizerWindow(w, entry);
+    ASSERT_NE(w, nullptr);
+    auto* link = dynamic_cast<DisplayLink*>(&w->display());
+    ASSERT_TRUE(link && link->panel() && link->panel()->isVisible());
+    Panel* display = link->panel();
+    ASSERT_TRUE(display->onSecondMonitor());
+
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Screen screen;
+        QString picture;
+        bool full;
+    };
+    const Case cases[] = {{"a picture at its own size", Qt::Key_L, Screen::Pictures, logo, false},
+                          {"a picture over the whole screen", Qt::Key_W, Screen::Pictures, wall, true},
+                          {"a category page", Qt::Key_K, Screen::Lists, QString(), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        display->controller().press(QueuedKey::F2);
+        display->render();
+        display->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(display));
+        settle();
+        DesktopKeys keys(display->windowHandle());
+        keys.key(c.key);
+        settle();
+        const DisplayView& v = display->controller().view();
+        EXPECT_EQ(v.screen, c.screen);
+        EXPECT_EQ(v.picture, c.picture);
+        if (!c.picture.isEmpty())
+            EXPECT_EQ(v.pictureFull, c.full);
+    }
+    // Keys it does not take there stay without effect: Esc twice leaves it open.
+    DesktopKeys keys(display->windowHandle());
+    keys.key(Qt::Key_Escape);
+    keys.key(Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(display->isVisible());
 }
