@@ -54,6 +54,18 @@ bool ignoredAt(const QAbstractItemView* grid, const QModelIndex& index)
     return columns.isEmpty() || columns.contains(index.column());
 }
 
+// Whether `w` is in the dropped list of the current cell of a grid that takes no typing (the list
+// is a window of its own, whose parent is the cell's box).
+bool inDroppedListOfIgnoredCell(QWidget* w)
+{
+    QWidget* popup = w->window();
+    auto* box = qobject_cast<QComboBox*>(popup->parentWidget());
+    if (!box || box->view()->window() != popup || !box->view()->isVisible())
+        return false;
+    QAbstractItemView* grid = ignoringGrid(box);
+    return grid && ignoredAt(grid, grid->currentIndex()) && grid->viewport()->isAncestorOf(box);
+}
+
 bool onGrid(QAbstractItemView* grid, const QKeyEvent* key)
 {
     if (cellLists::isDropKey(key))
@@ -113,6 +125,10 @@ bool keyTyped(QWidget* w, const QKeyEvent* key)
 {
     if (resending)
         return false;
+    // In the dropped list a character would move the highlight to the next entry beginning with
+    // it (a blank to one written indented), and Enter would then take that entry.
+    if (inDroppedListOfIgnoredCell(w))
+        return isTypingKey(key);
     QAbstractItemView* grid = ignoringGrid(w);
     const QModelIndex at = grid ? grid->currentIndex() : QModelIndex();
     if (!grid || !ignoredAt(grid, at))

@@ -1,9 +1,10 @@
 #pragma once
 // A grid that takes no typing, on every column or on some of them. A character typed on one of
 // its cells neither opens the cell (in a grid whose cells open on any key) nor moves the cursor
-// to the next row whose text begins with it (the view's own search), and the closed drop-down
-// list of such a cell takes no character either: its arrows and page keys are the grid's, and an
-// entry is picked from the dropped list only. The keys that move, select, leave, close or give a
+// to the next row whose text begins with it (the view's own search), and the drop-down list of
+// such a cell takes no character either: closed, its arrows and page keys are the grid's; dropped
+// down, a character looks no entry up; an entry is picked from the dropped list by its arrows,
+// Enter or a click only. The keys that move, select, leave, close or give a
 // command pass; Delete and Backspace reach the grid and its window with the cell kept closed (a
 // window's own rule may empty the cell). F4, Alt+Down and Alt+Up on a cell whose editor is a list
 // open the cell with its list dropped down.
