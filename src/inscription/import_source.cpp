@@ -131,7 +131,11 @@ SourceStatus ImportSource::open(const QString& path, const QString& openCompetit
     std::unique_ptr<Database> db;
     SourceTables tables;
     try {
-        db = openCompetitionAt(path, password, FileAccess::ReadOnly);
+        // A file named like the open competition is another file (a copy kept elsewhere): the
+        // competition a server shares under that name is the open one, never this file.
+        db = QFileInfo(path).fileName() == QFileInfo(openCompetition).fileName()
+                 ? Database::open(path, password, Database::Mode::ReadOnly)
+                 : openCompetitionAt(path, password, FileAccess::ReadOnly);
         // A file of this program offers only its gymnasts.
         tables.ownFile = db->hasTable(QStringLiteral("Dades")) && db->hasColumn(QStringLiteral("Dades"), QStringLiteral("Model")) &&
                          db->hasTable(QStringLiteral("gim"));

@@ -2,6 +2,7 @@
 
 #include "input/activation_step.h"
 #include "input/beep.h"
+#include "input/list_only.h"
 #include "app/window_place.h"
 #include "common/busy_cursor.h"
 #include "common/texts.h"
@@ -39,6 +40,8 @@ void BuscarCog::build(bool firstSurname, const QStringList& candidates)
     CbCognoms = new QComboBox(this);
     CbCognoms->setObjectName(QStringLiteral("CbCognoms"));
     CbCognoms->setEditable(false);
+    // A surname is picked from the list only: a letter looks none up.
+    pickFromListOnly(CbCognoms);
     CbCognoms->addItems(candidates);
     CbCognoms->setCurrentIndex(candidates.isEmpty() ? -1 : 0);
     BtAceptar = new QPushButton(Texts::get(ins::Ok), this);

@@ -7,9 +7,12 @@
 #include "inscription/import_source.h"
 #include "inscription/import_window.h"
 
+#include "common/program_files.h"
 #include "common/ranks_mark.h"
 #include "common/settings.h"
+#include "common/shared_competition.h"
 #include "inscription_fixture.h"
+#include "pg_cluster.h"
 #include "typed_ahead.h"
 
 #include <QApplication>
@@ -1286,4 +1289,49 @@ TEST_F(ImportTest, ALabelOfAFixedRowTakesNoAccessKeyFromTheButtonsAndTheOtherRow
     }
     typed.arrive();
     EXPECT_EQ(reached, (QList<QWidget*>(3, window.CbCamp[FieldSurnames])));
+}
+
+namespace {
+
+// The import window while the open competition is shared on a server (a throw-away PostgreSQL
+// cluster; skipped without one).
+class ImportOnServerTest : public ServerFixture<ImportTest> {};
+
+} // namespace
+
+// A competition file chosen as the source is read from the file, also when it bears the name of
+// the competition this computer works on at the server (a copy kept in another folder): the
+// server holds the open competition, not the chosen file.
+TEST_F(ImportOnServerTest, AFileNamedLikeTheSharedCompetitionIsReadFromTheFile)
+{
+    compe(QStringLiteral("gim"), {{"Dorsal", 10}, {"cognoms", "PUIG, Anna"}, {"Licencia", 300}});
+    SharedServerSettings server;
+    server.address = cluster().address(serverApplicationName(QStringLiteral("CONTROL"), QStringLiteral("ANNA")));
+    prompter.script({Answer::Yes});
+    ASSERT_TRUE(startSharedCompetition(*competition, competitionFile, server));
+    ASSERT_TRUE(SharedServerSettings::read().on);
+
+    // Last year's copy of the competition, under the same name in another folder.
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("old"))));
+    const QString copy = path(QStringLiteral("old/compe.mdb"));
+    createDatabase(DatabaseKind::Competition, copy);
+    {
+        auto db = Database::open(copy);
+        insert(*db, QStringLiteral("gim"), {{"Dorsal", 30}, {"cognoms", "ROCA, Berta"}, {"Licencia", 801}});
+        insert(*db, QStringLiteral("gim"), {{"Dorsal", 31}, {"cognoms", "SALA, Carla"}, {"Licencia", 802}});
+    }
+    state().FitxerCompeticio = competitionFile;
+    state().TitolCompeticio = QStringLiteral("Trofeu");
+    Importar window;
+    window.openSource(copy);
+    ASSERT_TRUE(window.BtImportar->isEnabled());
+    EXPECT_EQ(window.CbTaula->currentText(), QStringLiteral("gim"));
+
+    const ImportRunResult r = window.importNow();
+    EXPECT_EQ(r.inscribed, 2);
+    EXPECT_EQ(r.refused, 0);
+    auto shared = openCompetitionAt(competitionFile, {}, FileAccess::ReadOnly);
+    ASSERT_TRUE(shared->onServer());
+    EXPECT_EQ(column(*shared, QStringLiteral("SELECT cognoms FROM gim ORDER BY cognoms")),
+              (QStringList{"PUIG, Anna", "ROCA, Berta", "SALA, Carla"}));
 }

@@ -414,6 +414,34 @@ TEST_F(InscriptionWindowTest, TheRecipeCellsClosedListTakesNoTyping)
     EXPECT_EQ(recipe(), (QList<int>{1, 7}));
 }
 
+// The recipe cell's list dropped down takes no typing either: a character typed in it does not
+// move the highlight to an element beginning with it ("1" to "10 - ...", a blank to the next
+// element written with a leading blank), so that Enter stores the element highlighted.
+TEST_F(InscriptionWindowTest, TheRecipeCellsDroppedListIsNotSearchedByACharacter)
+{
+    for (const QString& character : {QStringLiteral("1"), QStringLiteral(" ")}) {
+        SCOPED_TRACE(character.toStdString());
+        setRecipe({7});
+        InscriureOpcions editor;
+        ASSERT_TRUE(shownActive(&editor));
+        QTableView* grid = editor.SgFormat;
+        grid->setFocus();
+        TypedAhead typed;
+        typed.key(Qt::Key_Down); // the empty line
+        typed.key(Qt::Key_Down, Qt::AltModifier);
+        typed.key(Qt::Key_Down); // " 1 - ..."
+        typed.key(Qt::Key_Down); // " 2 - ..."
+        typed.type(character);
+        typed.key(Qt::Key_Return);
+        afterPopup(typed, &editor);
+        typed.arrive();
+        QList<int> codes;
+        for (const RecipeElement& e : readRecipe(*general))
+            codes << e.code;
+        EXPECT_EQ(codes, (QList<int>{7, 2}));
+    }
+}
+
 // Elements picked from the dropped list with Enter or a click, each followed at once by the key
 // that goes on to the next line, as a fast typist builds a recipe: every pick is the element
 // stored, not the one the next key would step the list to; a pick in a stored line replaces it
@@ -512,39 +540,52 @@ TEST_F(InscriptionWindowTest, SurnameQuestionOffersTheCandidates)
 // answers it.
 TEST_F(InscriptionWindowTest, TheSurnameQuestionIsAnsweredByKeysTypedAhead)
 {
+    struct Case {
+        const char* name;
+        Qt::Key inList;    // typed in the dropped list before Enter
+        const char* taken; // the surname the question gives
+    };
+    // The list takes no typing: a letter moves the highlight to no surname beginning with it.
+    const Case cases[] = {
+        {"the arrow steps to the second surname", Qt::Key_Down, "DE LA"},
+        {"a letter looks no surname up", Qt::Key_D, "DE"},
+    };
     Texts::setLanguage(3);
-    QDialog host;
-    host.setWindowTitle(QStringLiteral("Inscription"));
-    auto* asking = new QPushButton(QStringLiteral("Inscribe"), &host);
-    QString chosen;
-    bool listBeforeActive = false;
-    QObject::connect(asking, &QPushButton::clicked, &host, [&] {
-        BuscarCog question(true, {QStringLiteral("DE"), QStringLiteral("DE LA"), QStringLiteral("DE LA FUENTE")}, &host);
-        // Whether the list dropped down while the question was not yet the active window.
-        QObject::connect(qApp, &QApplication::focusChanged, &question, [&] {
-            if (question.CbCognoms->view()->isVisible() && QApplication::activeWindow() != &question)
-                listBeforeActive = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDialog host;
+        host.setWindowTitle(QStringLiteral("Inscription"));
+        auto* asking = new QPushButton(QStringLiteral("Inscribe"), &host);
+        QString chosen;
+        bool listBeforeActive = false;
+        QObject::connect(asking, &QPushButton::clicked, &host, [&] {
+            BuscarCog question(true, {QStringLiteral("DE"), QStringLiteral("DE LA"), QStringLiteral("DE LA FUENTE")}, &host);
+            // Whether the list dropped down while the question was not yet the active window.
+            QObject::connect(qApp, &QApplication::focusChanged, &question, [&] {
+                if (question.CbCognoms->view()->isVisible() && QApplication::activeWindow() != &question)
+                    listBeforeActive = true;
+            });
+            QTimer::singleShot(0, &question, [&] {
+                if (question.CbCognoms->view()->isVisible() && QApplication::activeWindow() != &question)
+                    listBeforeActive = true;
+            });
+            // A question left open (its keys lost) is answered at last, so that the case ends.
+            QTimer::singleShot(5000, &question, [&question] { question.accept(); });
+            question.exec();
+            chosen = question.choice();
         });
-        QTimer::singleShot(0, &question, [&] {
-            if (question.CbCognoms->view()->isVisible() && QApplication::activeWindow() != &question)
-                listBeforeActive = true;
-        });
-        // A question left open (its keys lost) is answered at last, so that the case ends.
-        QTimer::singleShot(5000, &question, [&question] { question.accept(); });
-        question.exec();
-        chosen = question.choice();
-    });
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
-    asking->setFocus();
-    test::DesktopKeys keys(host.windowHandle());
-    keys.key(Qt::Key_Space);                   // the inscription asks
-    keys.key(Qt::Key_Down);                    // in the dropped list: the second surname
-    keys.key(Qt::Key_Return);                  // picked
-    keys.key(Qt::Key_K, Qt::AltModifier);      // "O&k"
-    EXPECT_TRUE(test::DesktopKeys::arrive(8000));
-    EXPECT_FALSE(listBeforeActive);
-    EXPECT_EQ(chosen, QStringLiteral("DE LA"));
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+        asking->setFocus();
+        test::DesktopKeys keys(host.windowHandle());
+        keys.key(Qt::Key_Space);              // the inscription asks
+        keys.key(c.inList);                   // in the dropped list
+        keys.key(Qt::Key_Return);             // picked
+        keys.key(Qt::Key_K, Qt::AltModifier); // "O&k"
+        EXPECT_TRUE(test::DesktopKeys::arrive(8000));
+        EXPECT_FALSE(listBeforeActive);
+        EXPECT_EQ(chosen, QString::fromUtf8(c.taken));
+    }
 }
 
 // "Netejar" answered by the letter of Yes or No ("Sí", "No") and an element picked at once after
