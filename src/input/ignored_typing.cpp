@@ -108,11 +108,31 @@ bool inCell(QAbstractItemView* grid, const QModelIndex& at, const QKeyEvent* key
     return true;
 }
 
+// The list dropped down from the current cell of a grid that takes no typing there, whose
+// entries `w` shows; none for any other widget.
+QComboBox* droppedCellList(QWidget* w)
+{
+    auto* entries = qobject_cast<QAbstractItemView*>(w);
+    QWidget* frame = entries ? entries->parentWidget() : nullptr;
+    auto* box = frame ? qobject_cast<QComboBox*>(frame->parentWidget()) : nullptr;
+    if (!box || box->view() != entries)
+        return nullptr;
+    QAbstractItemView* grid = ignoringGrid(box);
+    const QModelIndex at = grid ? grid->currentIndex() : QModelIndex();
+    if (!grid || !ignoredAt(grid, at) || cellLists::listOf(grid->indexWidget(at)) != box)
+        return nullptr;
+    return box;
+}
+
 // A key for `w`: taken (true) where the grid or cell it is typed in takes no typing.
 bool keyTyped(QWidget* w, const QKeyEvent* key)
 {
     if (resending)
         return false;
+    // The dropped list of such a cell is picked from by its arrows and Enter only: a character
+    // would move its highlight to the next entry beginning with it, and Enter take that one.
+    if (droppedCellList(w))
+        return isTypingKey(key);
     QAbstractItemView* grid = ignoringGrid(w);
     const QModelIndex at = grid ? grid->currentIndex() : QModelIndex();
     if (!grid || !ignoredAt(grid, at))
