@@ -780,7 +780,7 @@ TEST_F(GymnastEditingTest, TheCoachesWindowGoesOnToTheRightAfterAPickOrEnter)
 // In the coaches window the team and the federation are filled from their dropped lists alone:
 // a letter typed on those cells (or on the initials and licence) opens nothing and picks
 // nothing, and Enter goes on to the right as in an untouched cell. F4 drops a cell's list down,
-// and the entry picked there is written.
+// where a letter looks nothing up either, and the entry picked there is written.
 TEST_F(GymnastEditingTest, TheCoachesTeamAndFederationTakeNoTyping)
 {
     teamsAndFederations();
@@ -808,13 +808,19 @@ TEST_F(GymnastEditingTest, TheCoachesTeamAndFederationTakeNoTyping)
     EXPECT_EQ(QApplication::focusWidget(), grid) << "no cell open";
 
     // F4 drops the list down, on no entry; the entry reached by the arrows there (the first Down
-    // highlights the first entry) is picked with Enter.
-    for (const int column : {1, 2}) {
+    // highlights the first entry) is picked with Enter. A letter typed in the dropped list looks
+    // no entry up: the one the arrows reached is picked.
+    const struct {
+        int column;
+        const char* letter; // the first letter of the entry before the one reached
+    } drops[] = {{1, "C"}, {2, "G"}};
+    for (const auto& [column, letter] : drops) {
         SCOPED_TRACE(column);
         TypedAhead drop;
         dropWithF4(grid, w.model().index(0, column), drop);
         drop.key(Qt::Key_Down);
         drop.key(Qt::Key_Down);
+        drop.type(QString::fromLatin1(letter));
         drop.key(Qt::Key_Return);
         afterPopup(drop, &w);
         drop.arrive();

@@ -286,7 +286,8 @@ TEST_F(CheckWindows, TheToolbarKeysActFromACellBeingTypedIn)
 // A deduction typed in as an organiser does, key by key with no pause: Ctrl+A opens a new row on
 // its team cell, where no key typed is taken (a club is never typed); its list drops down with
 // F4, Alt+Down or a click on the cell, the arrows move the highlight, and Enter, Tab or a click
-// pick the club highlighted and move on to the deduction; Escape picks nothing.
+// pick the club highlighted and move on to the deduction; a letter typed in the dropped list looks no
+// club up; Escape picks nothing.
 TEST_F(CheckWindows, AClubIsPickedFromItsListAndNeverTyped)
 {
     gim(1, {{"Club", "CD ZARAGOZA"}});
@@ -300,14 +301,17 @@ TEST_F(CheckWindows, AClubIsPickedFromItsListAndNeverTyped)
         const char* what;
         Drop drop;
         int downs;            // the first Down highlights the first club (the list drops on none)
+        const char* letters;  // typed in the dropped list before the pick: they look no club up
         Qt::Key pick;         // Escape: no pick
         const char* club;     // the club stored, "" none
     };
     const Case cases[] = {
-        {"F4 and Enter", Drop::F4, 3, Qt::Key_Return, "CG BARCELONA"},
-        {"Alt+Down and Tab", Drop::AltDown, 2, Qt::Key_Tab, "CG ALCOI"},
-        {"a click and Enter", Drop::Click, 0, Qt::Key_Return, "CD ZARAGOZA"},
-        {"F4 and Escape", Drop::F4, 1, Qt::Key_Escape, ""},
+        {"F4 and Enter", Drop::F4, 3, "", Qt::Key_Return, "CG BARCELONA"},
+        {"Alt+Down and Tab", Drop::AltDown, 2, "", Qt::Key_Tab, "CG ALCOI"},
+        {"a click and Enter", Drop::Click, 0, "", Qt::Key_Return, "CD ZARAGOZA"},
+        {"F4, letters and Enter", Drop::F4, 1, "CG", Qt::Key_Return, "CD ZARAGOZA"},
+        {"Alt+Down, a name typed and Tab", Drop::AltDown, 2, "CG B", Qt::Key_Tab, "CG ALCOI"},
+        {"F4 and Escape", Drop::F4, 1, "", Qt::Key_Escape, ""},
     };
     int saved = 0;
     for (const Case& c : cases) {
@@ -334,6 +338,7 @@ TEST_F(CheckWindows, AClubIsPickedFromItsListAndNeverTyped)
             }, [&window, m, row](QWidget*) { return window.SgPen->visualRect(m->index(row, Form31::ColClub)).center(); });
         for (int i = 0; i < c.downs; ++i)
             typed.key(Qt::Key_Down);
+        typed.type(QString::fromLatin1(c.letters));
         typed.key(c.pick);
         if (c.pick == Qt::Key_Escape) {
             typed.arrive();
@@ -357,8 +362,8 @@ TEST_F(CheckWindows, AClubIsPickedFromItsListAndNeverTyped)
                   QString::fromLatin1(c.club) + "/00.500/Retard");
     }
     window.reject();
-    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM PenEquip")).toInt(), 3);
-    EXPECT_EQ(values("PenEquip", {1, 2, 3}), L({"00.500", "00.500", "00.500"}));
+    EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM PenEquip")).toInt(), 5);
+    EXPECT_EQ(values("PenEquip", {1, 2, 3}), L({"01.000", "01.000", "00.500"}));
 }
 
 // Walking the deductions by the arrows, keys typed with no pause: the grid moves from row to row
