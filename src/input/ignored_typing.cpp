@@ -108,11 +108,37 @@ bool inCell(QAbstractItemView* grid, const QModelIndex& at, const QKeyEvent* key
     return true;
 }
 
+// The list box whose dropped list `w` is or lies in (the list is a window of its own, made a child
+// of its box); none for a widget outside a dropped list.
+QComboBox* droppedListBox(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (p->isWindow())
+            return qobject_cast<QComboBox*>(p->parentWidget());
+    return nullptr;
+}
+
+// A key typed in the dropped list of the current cell of a grid that takes no typing: a character
+// would look the entries up and highlight the first that begins with it, ready for the Enter that
+// follows to pick it. The entry is picked with the arrows and Enter or a click only.
+bool inDroppedList(QWidget* w, const QKeyEvent* key)
+{
+    QComboBox* box = droppedListBox(w);
+    if (!box || !box->view()->isVisible())
+        return false;
+    QAbstractItemView* grid = ignoringGrid(box);
+    if (!grid || !ignoredAt(grid, grid->currentIndex()) || !grid->viewport()->isAncestorOf(box))
+        return false;
+    return isTypingKey(key);
+}
+
 // A key for `w`: taken (true) where the grid or cell it is typed in takes no typing.
 bool keyTyped(QWidget* w, const QKeyEvent* key)
 {
     if (resending)
         return false;
+    if (inDroppedList(w, key))
+        return true;
     QAbstractItemView* grid = ignoringGrid(w);
     const QModelIndex at = grid ? grid->currentIndex() : QModelIndex();
     if (!grid || !ignoredAt(grid, at))

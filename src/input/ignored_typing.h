@@ -3,7 +3,8 @@
 // its cells neither opens the cell (in a grid whose cells open on any key) nor moves the cursor
 // to the next row whose text begins with it (the view's own search), and the closed drop-down
 // list of such a cell takes no character either: its arrows and page keys are the grid's, and an
-// entry is picked from the dropped list only. The keys that move, select, leave, close or give a
+// entry is picked from the dropped list only, by its arrows and Enter or a click: a character
+// typed in the dropped list looks no entry up. The keys that move, select, leave, close or give a
 // command pass; Delete and Backspace reach the grid and its window with the cell kept closed (a
 // window's own rule may empty the cell). F4, Alt+Down and Alt+Up on a cell whose editor is a list
 // open the cell with its list dropped down.
