@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QComboBox>
 #include <QAbstractItemView>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -386,6 +387,59 @@ TEST_F(OptionsForm, AContestIsPickedFromItsListAndNeverTyped)
     pickFromDroppedList(window, 0, 1);
     EXPECT_EQ(stored(), L({"Aleví/Concurs II/2/1/0", "Benjamí////1"}));
     EXPECT_TRUE(window.changed());
+}
+
+// The list of a contest cell dropped down is not searched by a letter either: the key typed there
+// moves no highlight, and the list left next (Escape, or Enter on the contest the category had)
+// stores nothing new, where the letter would have highlighted a contest for the Enter to store.
+TEST_F(OptionsForm, ALetterInTheDroppedContestListPicksNothing)
+{
+    gymnasts();
+    struct Case {
+        const char* name;
+        int had; // the entry picked before, -1 for none
+        QString typed;
+        Qt::Key leaving; // the key that leaves the list
+        QString stored; // Aleví's row afterwards
+    };
+    const std::vector<Case> cases{
+        {"a letter on an empty cell", -1, QStringLiteral("c"), Qt::Key_Escape, QStringLiteral("Aleví////1")},
+        {"a capital and a digit", -1, QStringLiteral("C5"), Qt::Key_Escape, QStringLiteral("Aleví////1")},
+        {"a letter on a cell with a contest", 1, QStringLiteral("c"), Qt::Key_Return,
+         QStringLiteral("Aleví/Concurs II/2/1/0")},
+        {"a blank", 1, QStringLiteral(" "), Qt::Key_Return, QStringLiteral("Aleví/Concurs II/2/1/0")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(QStringLiteral("DELETE FROM Concurs"));
+        Concurso window;
+        ASSERT_TRUE(shownWithTheGridFocused(window));
+        if (c.had >= 0)
+            pickFromDroppedList(window, 0, c.had);
+        test::TypedAhead typed;
+        typed.key(Qt::Key_Down, Qt::AltModifier);
+        typed.arrive();
+        // The editor goes once the list is left.
+        const QPointer<QComboBox> box =
+            qobject_cast<QComboBox*>(window.SgAuto->indexWidget(window.model()->index(0, Concurso::ColNomConcurs)));
+        ASSERT_TRUE(box && box->view()->isVisible());
+        const int highlighted = box->view()->currentIndex().row();
+        typed.type(c.typed);
+        typed.arrive();
+        EXPECT_EQ(box->view()->currentIndex().row(), highlighted) << "the letter moved the highlight";
+        typed.key(c.leaving);
+        test::afterPopup(typed, &window);
+        typed.arrive();
+        EXPECT_TRUE(!box || !box->view()->isVisible()) << "the list is still open";
+        const std::vector<Row> rows = db->select(QStringLiteral(
+            "SELECT Categoria, COALESCE(NomConcurs, ''), COALESCE(Concurs, ''), COALESCE(Opti, ''), Control "
+            "FROM Concurs WHERE Categoria = 'Aleví'"));
+        ASSERT_EQ(rows.size(), 1u);
+        const Row& r = rows.front();
+        EXPECT_EQ(QStringList({r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString()})
+                      .join(QLatin1Char('/')),
+                  c.stored);
+    }
 }
 
 // Clearing a category's contest, whatever the answer to the question, leaves the cursor on that
