@@ -5,6 +5,7 @@
 #include "input/cell_lists.h"
 #include "input/limited_box.h"
 #include "input/list_choice.h"
+#include "input/list_only.h"
 #include "formats/format_list_window.h"
 
 #include "input/dialog_keys.h"
@@ -278,6 +279,9 @@ FormatAlta::FormatAlta(FormatStore& store, const FormatContext& context, std::op
     SdFormat = new QComboBox(this);
     SdFormat->setObjectName(QStringLiteral("SdFormat"));
     SdFormat->addItem(QString());
+    // The source of a copy is picked from the list only: no character typed picks one, in the
+    // closed box nor in its dropped list (Backspace and the full stop, below, give up the copy).
+    pickFromListOnly(SdFormat);
     for (const CatalogueLine& line : logic_.sources())
         SdFormat->addItem(QString::number(line.Id) + QStringLiteral(" - ") + line.Nom, line.Id);
     BtAcord = new QPushButton(t(formatText::Ok), this);

@@ -162,6 +162,41 @@ TEST_F(FormatWindows, TheCopyListOfANewHeaderFollowsTheTabAndTheOpenFile)
     }
 }
 
+// The copy list of a new format takes no typed text, closed or dropped down: a digit typed in the
+// dropped list would highlight the format whose entry begins with it, and Enter would take it as
+// the source of the copy. The arrows still move in the list and Enter takes the format they reach;
+// Backspace and the full stop in the closed box leave it with no copy.
+TEST_F(FormatWindows, TheCopyListOfANewFormatIsNotChosenByTyping)
+{
+    for (int id : {21, 22, 23})
+        format(QStringLiteral("FormatIndividual"), id, QStringLiteral("F%1").arg(id));
+    FormatStore store(*db);
+    FormatAlta w(store, FormatContext(editing(FormatPart::Body, PrintTab::Rankings, 1)), std::nullopt);
+    ASSERT_TRUE(test::shownActive(&w));
+    ASSERT_EQ(w.SdFormat->count(), 4); // no copy, 21, 22, 23
+    struct Case {
+        const char* keys; // typed in the dropped list, then Enter
+        int chosen;       // the entry of the copy list taken
+    };
+    for (const Case& c : {Case{"2", 0}, Case{"23", 0}, Case{" 2", 0}, Case{"F", 0}, Case{"\u2193\u2193", 2}}) {
+        SCOPED_TRACE(c.keys);
+        EXPECT_EQ(test::pickedInDroppedList(w.SdFormat, 0, QString::fromUtf8(c.keys)), c.chosen);
+    }
+    // The closed box: a digit picks nothing, Backspace and the full stop go back to no copy.
+    for (Qt::Key back : {Qt::Key_Backspace, Qt::Key_Period}) {
+        w.SdFormat->setCurrentIndex(3);
+        w.SdFormat->setFocus();
+        test::TypedAhead typed;
+        typed.type(QStringLiteral("2"));
+        typed.arrive();
+        EXPECT_EQ(w.SdFormat->currentIndex(), 3);
+        test::TypedAhead erase;
+        erase.key(back, Qt::NoModifier, back == Qt::Key_Period ? QStringLiteral(".") : QStringLiteral("\b"));
+        erase.arrive();
+        EXPECT_EQ(w.SdFormat->currentIndex(), 0);
+    }
+}
+
 // A format being modified keeps its number: the number box hands any focus it gets on to the
 // name, so that its label's access key, or a click on it, leaves the keys typed next in the name,
 // in every language; OK stores that name.

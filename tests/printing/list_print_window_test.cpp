@@ -927,17 +927,7 @@ TEST_F(ListPrintWindow, TheBodyFormatIsNotChosenByTyping)
     };
     for (const Case& c : {Case{"3", 0}, Case{"2", 0}, Case{" 3", 0}, Case{"\u2193", 1}}) {
         SCOPED_TRACE(c.keys);
-        // Each case types on its own: the list's search would join characters typed close together.
-        QTest::qWait(QApplication::keyboardInputInterval() + 50);
-        w.SdFormat->setCurrentIndex(0);
-        ASSERT_TRUE(test::dropByKey(w.SdFormat));
-        test::TypedAhead typed;
-        typed.spelled(QString::fromUtf8(c.keys));
-        typed.key(Qt::Key_Return);
-        test::afterPopup(typed, &w);
-        typed.arrive();
-        EXPECT_FALSE(w.SdFormat->view()->isVisible());
-        EXPECT_EQ(w.SdFormat->currentIndex(), c.chosen);
+        EXPECT_EQ(test::pickedInDroppedList(w.SdFormat, 0, QString::fromUtf8(c.keys)), c.chosen);
     }
 }
 

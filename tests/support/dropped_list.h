@@ -161,4 +161,22 @@ inline void dropAndEnter(QComboBox* box, const QString& typed, int downs)
     EXPECT_FALSE(box->view()->isVisible()) << "the list is still open";
 }
 
+// The entry of `box` taken when its list, dropped by its key on the entry `from`, is typed into
+// with `keys` (spelled as TypedAhead::spelled) and left by Enter, all typed ahead; the list must
+// be closed after it. Each call types on its own: the list's search would join characters typed
+// close together.
+inline int pickedInDroppedList(QComboBox* box, int from, const QString& keys)
+{
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    box->setCurrentIndex(from);
+    EXPECT_TRUE(dropByKey(box)) << "the list did not drop";
+    TypedAhead typed;
+    typed.spelled(keys);
+    typed.key(Qt::Key_Return);
+    afterPopup(typed, box->window());
+    typed.arrive();
+    EXPECT_FALSE(box->view()->isVisible()) << "the list is still open";
+    return box->currentIndex();
+}
+
 } // namespace kta::test
