@@ -612,6 +612,12 @@ void Dades::accept()
     commitTyping(this);
     if (nameRefusals_ != refusals)
         return;
+    // A new gymnast saved stays shown, waiting for "Nou": another name or licence typed over hers
+    // is the next gymnast, stored as a new one. Stored over hers, the gymnast just saved would be
+    // gone from the competition without a word.
+    if (newMode_ && key_ != 0 && BtAfegir->isEnabled() &&
+        (TxName->text() != savedName_ || TxLicence->text() != storedLicence_))
+        forgetSavedGymnast();
     const bool moved = placementChanged() || (awaitingPlace_ && listChosen() != 0);
     for (QLineEdit* box : {TxName, TxCategory, TxClub})
         if (box->text().trimmed().isEmpty()) {
@@ -637,6 +643,7 @@ void Dades::accept()
     number_ = saved.number;
     storedLicence_ = TxLicence->text();
     acceptedName_ = TxName->text();
+    savedName_ = TxName->text();
     if (newMode_)
         lastAdded_ = number_.toInt();
     Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("AltaFormulari"), ChAlta->isChecked() ? QStringLiteral("1")
@@ -675,15 +682,28 @@ void Dades::accept()
     TxLicence->setFocus();
 }
 
-void Dades::newGymnast()
+void Dades::forgetStoredIdentity()
 {
-    fillFields({});
-    ChEquip->setChecked(false);
     key_ = 0;
     number_.clear();
     acceptedLicence_.clear();
     storedLicence_.clear();
     acceptedName_.clear();
+    savedName_.clear();
+}
+
+void Dades::forgetSavedGymnast()
+{
+    forgetStoredIdentity();
+    awaitingPlace_ = true;
+    BtAfegir->setEnabled(false);
+}
+
+void Dades::newGymnast()
+{
+    fillFields({});
+    ChEquip->setChecked(false);
+    forgetStoredIdentity();
     filling_ = true;
     CbSub->setCurrentIndex(0);
     filling_ = false;

@@ -59,6 +59,10 @@ private:
     // A tab chosen: the licence box, or the position list (the apparatus box while it is empty).
     void tabChosen(int tab);
     void newGymnast();
+    // The gymnast shown is no longer the one stored: the next save stores a new gymnast.
+    void forgetStoredIdentity();
+    // The same after a save, with her placement still to be made.
+    void forgetSavedGymnast();
     void rememberPlacement();
     bool placementChanged() const;
     bool place(const QString& number);
@@ -85,6 +89,8 @@ private:
     // The licence stored in her row: typed again, it looks nothing up.
     QString storedLicence_;
     QString acceptedName_;
+    // The name stored by the last save.
+    QString savedName_;
     int nameRefusals_ = 0;
 
     QTabWidget* TbOpcions = nullptr;

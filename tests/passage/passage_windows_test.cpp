@@ -3300,6 +3300,63 @@ TEST_F(PassageWindowsTest, TheGymnastDialogsBoxesTakeKeysTypedAheadInPlaceOfThei
     EXPECT_EQ(QApplication::focusWidget(), club);
 }
 
+// After a new gymnast is saved the dialog still shows her, waiting for "Nou". Another gymnast
+// typed over her (her name or her licence changed) and saved is stored as a new gymnast: the one
+// just saved stays as she was. A change of her other data only (a category typed wrong) is hers.
+TEST_F(PassageWindowsTest, AGymnastTypedOverTheOneJustSavedIsStoredAsANewOne)
+{
+    struct Case {
+        const char* name;
+        const char* secondName; // empty: her own name kept
+        const char* secondCategory;
+        int added;
+    };
+    const Case cases[] = {
+        {"another name", "Segona", "Aleví", 2},
+        {"her category corrected", "", "Infantil", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec("DELETE FROM gim WHERE cognoms IN ('Primera', 'Segona')");
+        const int before = db->scalar("SELECT COUNT(*) FROM gim").toInt();
+        Dades dialog(std::nullopt, true);
+        ASSERT_NO_FATAL_FAILURE(showActive(&dialog));
+        auto* name = dialog.findChild<QLineEdit*>("TxDades0");
+        auto* category = dialog.findChild<QLineEdit*>("TxDades1");
+        auto* save = dialog.findChild<QPushButton*>("BtSortir");
+        ASSERT_TRUE(name && category && save);
+        name->setFocus();
+        test::TypedAhead keys;
+        keys.type("Primera");
+        keys.key(Qt::Key_Return); // the birth date, then the category
+        keys.key(Qt::Key_Return);
+        keys.type("Aleví");
+        keys.key(Qt::Key_Return);
+        keys.type("CLUB U");
+        keys.click([save] { return save; });
+        keys.arrive();
+        ASSERT_EQ(db->scalar("SELECT COUNT(*) FROM gim").toInt(), before + 1) << "the first one stored";
+        const qint64 first = db->scalar("SELECT Dorsal FROM gim WHERE cognoms = 'Primera'").toLongLong();
+        if (*c.secondName) {
+            name->setFocus();
+            keys.type(QString::fromUtf8(c.secondName));
+            keys.arrive();
+        }
+        category->setFocus();
+        keys.type(QString::fromUtf8(c.secondCategory));
+        keys.click([save] { return save; });
+        keys.arrive();
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM gim").toInt(), before + c.added);
+        EXPECT_EQ(db->scalar("SELECT cognoms FROM gim WHERE Dorsal = ?", {first}).toString(), "Primera");
+        EXPECT_EQ(db->scalar("SELECT Categoria FROM gim WHERE Dorsal = ?", {first}).toString(),
+                  *c.secondName ? "Aleví" : QString::fromUtf8(c.secondCategory));
+        if (*c.secondName) {
+            EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM gim WHERE cognoms = 'Segona' AND Dorsal <> ?", {first}).toInt(), 1);
+        }
+        dialog.reject();
+    }
+}
+
 // A new gymnast saved and placed, then Save again without touching anything: the second Save
 // asks nothing (not the hidden editor's question about the gymnasts with results) and leaves the
 // order as the first one stored it; the placement shown is the one saved.
