@@ -367,8 +367,11 @@ void TabletImport::validate(const ScoreRecord& record, const Target& target, Tab
         desk.setHasClone(static_cast<bool>(cloneCopy));
         desk.setCloneCopy(cloneCopy);
         desk.call(call);
-        if (desk.hasPerformance() && desk.performance().key == target.key)
+        if (desk.hasPerformance() && desk.performance().key == target.key) {
             v = desk.validateForServer();
+            if ((v->validated || v->kind == ValidationResult::Kind::FirstVault) && validatedHere && desk.hasPerformance())
+                validatedHere(desk.performance().key, desk.performance().control);
+        }
     }
     if (!v) {
         skip(report, record.text, Texts::get(netText::NoPerformance));

@@ -93,6 +93,9 @@ public:
     // After each validation on the import's own table: the number, the apparatus and what the
     // validation did (a validator shows its own).
     std::function<void(qint64 num, int aparell, const ValidationResult& result)> validated;
+    // After each score stored on the import's own table: the performance's Rot row and its
+    // Control now (so that the change detector does not follow it as validated elsewhere).
+    std::function<void(qint64 key, int control)> validatedHere;
     // A validation that emptied a validated score on a computer that follows the others (a
     // competition-control or results-view computer): the performance (its Rot row, number and
     // apparatus) is pending again, whichever scoring table validated it.

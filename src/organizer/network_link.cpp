@@ -435,6 +435,7 @@ void OrganizerNetworkLink::runImport(const QString& result)
         if (v.showOnDisplay)
             organizer_.display().showPerformance(static_cast<int>(num), aparell);
     };
+    import.validatedHere = [this](qint64 key, int control) { validatedHere(key, control); };
     const TabletImportReport report = import.importResult(result);
     if (report.stored + report.notScored + report.validated > 0)
         organizer_.reloadList();

@@ -1939,6 +1939,7 @@ TEST_F(OrganizerTabletsTest, TheServerValidatesTheTabletsPerformancesOfAnApparat
             setting(key, QStringLiteral("1"));
         setting(c.hiddenHere, QStringLiteral("0"));
         setting("Terminal", QStringLiteral("1"));
+        setting("Actualitzar", QStringLiteral("1"));
         db->exec(QStringLiteral("UPDATE Dades SET XarxaMobil = 2"));
         ASSERT_NO_FATAL_FAILURE(openWithTablets());
         const QString n = QString::number(c.num);
@@ -1954,6 +1955,9 @@ TEST_F(OrganizerTabletsTest, TheServerValidatesTheTabletsPerformancesOfAnApparat
         EXPECT_EQ(text(QStringLiteral("SELECT TOTAL") + row), QStringLiteral("13.900"));
         EXPECT_EQ(text(QStringLiteral("SELECT ") + QLatin1String(c.result) + QStringLiteral(" FROM gim WHERE Dorsal = ") + n),
                   QStringLiteral("13.900"));
+        // Validated here: the change detector does not follow it as a validation made elsewhere.
+        for (const auto& pending : link->detector().GdRed())
+            EXPECT_FALSE(pending.num == c.num && pending.aparell == c.aparell) << "still followed";
         for (const auto& told : prompter.asked())
             ADD_FAILURE() << "told: " << told.text.toStdString();
         w->close();
