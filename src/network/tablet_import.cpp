@@ -116,9 +116,12 @@ TabletImport::TabletImport(Database& db, ProgramState& state, const StationOptio
     : db_(db), state_(state), station_(station), scoring_(ScoringOptions::fromState(state))
 {
     scoring_.convertirDeduccio = station.convertirDeduccio && !state.OpcioCodi2005;
-    // The validations started here are the server's: the whole jury, no question.
+    // The validations started here are the server's: the whole jury, every apparatus (also those
+    // this computer hides from its own scoring), no question.
     station_.modeJurat = 0;
     station_.solicitarVerificar = false;
+    hiddenHere_ = station_.ocult;
+    station_.ocult = {};
 }
 
 TabletImportReport TabletImport::ImportarNotesServeiWeb(WebServiceClient& service, bool all)
@@ -353,7 +356,9 @@ void TabletImport::validate(const ScoreRecord& record, const Target& target, Tab
 {
     const CallRequest call(QString::number(record.num), record.aparell + 6, target.ordrepas);
     std::optional<ValidationResult> v;
-    if (validator) {
+    const bool byValidator = validator && !(record.aparell >= 1 && record.aparell <= 4 &&
+                                            hiddenHere_[static_cast<size_t>(record.aparell)]);
+    if (byValidator) {
         v = validator(call, target.key);
     } else {
         ScoreDesk desk(db_, state_);
@@ -362,8 +367,11 @@ void TabletImport::validate(const ScoreRecord& record, const Target& target, Tab
         desk.setHasClone(static_cast<bool>(cloneCopy));
         desk.setCloneCopy(cloneCopy);
         desk.call(call);
-        if (desk.hasPerformance() && desk.performance().key == target.key)
+        if (desk.hasPerformance() && desk.performance().key == target.key) {
             v = desk.validateForServer();
+            if ((v->validated || v->kind == ValidationResult::Kind::FirstVault) && validatedHere && desk.hasPerformance())
+                validatedHere(desk.performance().key, desk.performance().control);
+        }
     }
     if (!v) {
         skip(report, record.text, Texts::get(netText::NoPerformance));
@@ -373,7 +381,7 @@ void TabletImport::validate(const ScoreRecord& record, const Target& target, Tab
         ++report.validated;
     if (v->returnedToPending && returnedToPending)
         returnedToPending(target.key, record.num, record.aparell);
-    if (validated)
+    if (validated && !byValidator)
         validated(record.num, record.aparell, *v);
 }
 

@@ -83,12 +83,19 @@ public:
     // the server (ScoreDesk::validateForServer). No value when the call did not load the
     // performance meant (key). Without one, a scoring table of the import's own does it, out of
     // sight; the organizer gives its entry panel, so that the operator sees each performance
-    // called and validated, and the panel moves on as after a validation typed there.
+    // called and validated, and the panel moves on as after a validation typed there. A
+    // performance of an apparatus that this computer hides from its own scoring is validated on
+    // the import's own table all the same (the panel never calls it): the server validates
+    // every performance whose judges are all in.
     using Validator =
         std::function<std::optional<ValidationResult>(const CallRequest& call, qint64 key)>;
     Validator validator;
-    // After each validation: the number, the apparatus and what the validation did.
+    // After each validation on the import's own table: the number, the apparatus and what the
+    // validation did (a validator shows its own).
     std::function<void(qint64 num, int aparell, const ValidationResult& result)> validated;
+    // After each score stored on the import's own table: the performance's Rot row and its
+    // Control now (so that the change detector does not follow it as validated elsewhere).
+    std::function<void(qint64 key, int control)> validatedHere;
     // A validation that emptied a validated score on a computer that follows the others (a
     // competition-control or results-view computer): the performance (its Rot row, number and
     // apparatus) is pending again, whichever scoring table validated it.
@@ -123,6 +130,8 @@ private:
     // The same from the performances read once per import.
     void readSlots();
     Match match(const ScoreRecord& record) const;
+    // The apparatus this computer hides from its own scoring (its panel cannot call them).
+    std::array<bool, 5> hiddenHere_{};
     void markValidated(const ScoreRecord& record, qint64 key);
     void validate(const ScoreRecord& record, const Target& target, TabletImportReport& report);
     void handle(const ScoreRecord& record, TabletImportReport& report, std::vector<Completed>& complete);

@@ -424,16 +424,18 @@ void OrganizerNetworkLink::runImport(const QString& result)
         import.validator = [entry](const CallRequest& call, qint64 key) {
             return entry->validateForServer(call, key);
         };
-    } else {
-        if (organizer_.HiHaClon)
-            import.cloneCopy = [this](qint64 num, int aparell, std::optional<qint64> ordrepas) {
-                copyToClone(num, aparell, ordrepas);
-            };
-        import.validated = [this](qint64 num, int aparell, const ValidationResult& v) {
-            if (v.showOnDisplay)
-                organizer_.display().showPerformance(static_cast<int>(num), aparell);
-        };
     }
+    // The import's own table (no panel, or an apparatus the panel does not score here) copies
+    // into the clone and hands the performance to the display itself.
+    if (organizer_.HiHaClon)
+        import.cloneCopy = [this](qint64 num, int aparell, std::optional<qint64> ordrepas) {
+            copyToClone(num, aparell, ordrepas);
+        };
+    import.validated = [this](qint64 num, int aparell, const ValidationResult& v) {
+        if (v.showOnDisplay)
+            organizer_.display().showPerformance(static_cast<int>(num), aparell);
+    };
+    import.validatedHere = [this](qint64 key, int control) { validatedHere(key, control); };
     const TabletImportReport report = import.importResult(result);
     if (report.stored + report.notScored + report.validated > 0)
         organizer_.reloadList();

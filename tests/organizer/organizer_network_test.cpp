@@ -1914,3 +1914,58 @@ TEST_F(OrganizerNetworkTest, ThePCButtonDecidesWhetherTheNextValidationRanksAtOn
         settle();
     }
 }
+
+// The competition-control computer validates for the tablets (type 2) whatever apparatus it
+// hides from its own scoring: a performance whose judges are all in is validated, its result
+// goes into the gymnast's results, and no message about the apparatus is shown. (The apparatus
+// computers wait for this validation before they move on.)
+TEST_F(OrganizerTabletsTest, TheServerValidatesTheTabletsPerformancesOfAnApparatusItHides)
+{
+    struct Case {
+        const char* name;
+        const char* hiddenHere; // the setting at "0" on this computer
+        int num;
+        int aparell;
+        const char* result; // the gim field of that apparatus
+    };
+    const Case cases[] = {
+        {"floor hidden, floor values", "OcultarTerra", 10, 4, "Terra"},
+        {"beam hidden, beam values", "OcultarBarra", 11, 3, "Barra"},
+        {"beam hidden, floor values", "OcultarBarra", 11, 4, "Terra"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* key : {"OcultarSalt", "OcultarParale", "OcultarBarra", "OcultarTerra"})
+            setting(key, QStringLiteral("1"));
+        setting(c.hiddenHere, QStringLiteral("0"));
+        setting("Terminal", QStringLiteral("1"));
+        setting("Actualitzar", QStringLiteral("1"));
+        db->exec(QStringLiteral("UPDATE Dades SET XarxaMobil = 2"));
+        ASSERT_NO_FATAL_FAILURE(openWithTablets());
+        const QString n = QString::number(c.num);
+        const QString a = QString::number(c.aparell);
+        for (const char* value : {"D1\t5", "E1\t1", "E2\t1.2"})
+            peer.addValue(QStringLiteral("C-9"),
+                          QStringLiteral("1\t") + n + QLatin1Char('\t') + a + QLatin1Char('\t') + QLatin1String(value) + QStringLiteral("\t0"));
+        prompter.clear();
+        link->importAll();
+        settle();
+        const QString row = QStringLiteral(" FROM Rot WHERE Num = ") + n + QStringLiteral(" AND Aparell = ") + a;
+        EXPECT_EQ(text(QStringLiteral("SELECT Control") + row), QStringLiteral("1"));
+        EXPECT_EQ(text(QStringLiteral("SELECT TOTAL") + row), QStringLiteral("13.900"));
+        EXPECT_EQ(text(QStringLiteral("SELECT ") + QLatin1String(c.result) + QStringLiteral(" FROM gim WHERE Dorsal = ") + n),
+                  QStringLiteral("13.900"));
+        // Validated here: the change detector does not follow it as a validation made elsewhere.
+        for (const auto& pending : link->detector().GdRed())
+            EXPECT_FALSE(pending.num == c.num && pending.aparell == c.aparell) << "still followed";
+        for (const auto& told : prompter.asked())
+            ADD_FAILURE() << "told: " << told.text.toStdString();
+        w->close();
+        QApplication::processEvents();
+        if (Form2::instance() == w)
+            delete w;
+        settle();
+        w = nullptr;
+        link = nullptr;
+    }
+}
