@@ -9,6 +9,7 @@
 
 #include <QDebug>
 #include <QHash>
+#include <memory>
 
 namespace kta {
 
@@ -183,10 +184,17 @@ ChangeDetector::Pass ChangeDetector::ACTUALITZARMATRIU(const ProgramState& state
         std::optional<qint64> ordrepas;
         if (!t.isNull(r, 3))
             ordrepas = t.value(r, 3).toLongLong();
+        // An apparatus this computer hides is not called in its panel: its validation is
+        // replayed on a scoring table of its own, and the panel stays where it is.
+        const bool hiddenHere = desk.station().hidden(row.aparell);
         if (control == 1) {
             handled = true;
-            pass.call = desk.call(callOf(row, ordrepas));
-            if (!desk.hasPerformance() || desk.performance().key != row.key) {
+            std::unique_ptr<ScoreDesk> apart = hiddenHere ? desk.withEveryApparatus() : nullptr;
+            ScoreDesk& table = apart ? *apart : desk;
+            const CallResult called = table.call(callOf(row, ordrepas));
+            if (!apart)
+                pass.call = called;
+            if (!table.hasPerformance() || table.performance().key != row.key) {
                 pass.kind = Pass::Kind::Failed;
                 qWarning() << "change detector: performance" << row.num << "on" << row.aparell
                            << "could not be called; retried on the next pass";
@@ -196,15 +204,17 @@ ChangeDetector::Pass ChangeDetector::ACTUALITZARMATRIU(const ProgramState& state
             // next performance: the whole jury's validation, without the confirmation, and no
             // question for a D that no judge of that apparatus gives (answered Yes, it would
             // leave the performance pending and stop every later pass).
-            const ModePas mode = desk.modePas();
+            const ModePas mode = table.modePas();
             if (mode == ModePas::Automatic)
-                desk.setModePas(ModePas::Held);
-            const ValidationResult v = desk.validateForServer();
-            if (desk.modePas() == ModePas::Held)
-                desk.setModePas(mode);
+                table.setModePas(ModePas::Held);
+            const ValidationResult v = table.validateForServer();
+            if (table.modePas() == ModePas::Held)
+                table.setModePas(mode);
             pass.validation = v;
             if (v.kind == ValidationResult::Kind::Stored) {
-                pass.kind = Pass::Kind::Validated;
+                pass.kind = apart ? Pass::Kind::ValidatedApart : Pass::Kind::Validated;
+                pass.num = row.num;
+                pass.aparell = row.aparell;
                 // Only now, after the local validation succeeded, does the row leave the list.
                 rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i));
             } else {
@@ -214,9 +224,12 @@ ChangeDetector::Pass ChangeDetector::ACTUALITZARMATRIU(const ProgramState& state
             }
         } else if (control == 2 && !row.firstVaultShown) {
             handled = true;
-            pass.call = desk.call(callOf(row, ordrepas));
             row.firstVaultShown = true;
-            pass.kind = Pass::Kind::SecondVault;
+            // The panel shows the second vault; a vault hidden here has nothing to show.
+            if (!hiddenHere) {
+                pass.call = desk.call(callOf(row, ordrepas));
+                pass.kind = Pass::Kind::SecondVault;
+            }
         } else {
             ++i;
         }

@@ -53,6 +53,7 @@ public:
             Asked,       // the selection question was asked (answer below)
             Refresh,     // no order of passage or jury: the list is read again
             Validated,   // a performance validated elsewhere was validated here
+            ValidatedApart, // the same, on an apparatus this computer hides: on a table of its own
             SecondVault, // the first of two vaults validated elsewhere: the panel shows the second
             Failed,      // the replay failed (logged): the row stays for the next pass
             Unread,      // the file could not be read: nothing handled
@@ -61,6 +62,9 @@ public:
         Answer answer = Answer::Cancel;
         std::optional<CallResult> call;
         std::optional<ValidationResult> validation;
+        // The performance validated (Validated, ValidatedApart).
+        qint64 num = 0;
+        int aparell = 0;
     };
 
     // CREARMATRIUACTUALITZAR: builds the list from the pending performances and arms the

@@ -290,6 +290,13 @@ void OrganizerNetworkLink::showPass(EntryPanel& entry, const ChangeDetector::Pas
                                                      entry.desk().performance().aparell);
         }
         break;
+    case Kind::ValidatedApart:
+        // An apparatus this computer does not score: the panel stays as it is; the list and the
+        // display follow.
+        organizer_.reloadList();
+        if (pass.validation && pass.validation->showOnDisplay)
+            organizer_.display().showPerformance(static_cast<int>(pass.num), pass.aparell);
+        break;
     case Kind::SecondVault:
         if (pass.call) {
             entry.followReplay(*pass.call, std::nullopt);

@@ -390,6 +390,20 @@ void ScoreDesk::setScoring(const ScoringOptions& scoring)
     scoring_.convertirDeduccio = station_.convertirDeduccio;
 }
 
+std::unique_ptr<ScoreDesk> ScoreDesk::withEveryApparatus() const
+{
+    auto desk = std::make_unique<ScoreDesk>(db_, state_);
+    StationOptions station = station_;
+    station.ocult = {};
+    desk->setStation(station);
+    desk->setScoring(scoring_);
+    desk->hiHaClon_ = hiHaClon_;
+    desk->cloneCopy_ = cloneCopy_;
+    desk->sharedFileWait_ = sharedFileWait_;
+    desk->modePas_ = modePas_;
+    return desk;
+}
+
 const Performance& ScoreDesk::performance() const
 {
     static const Performance none;

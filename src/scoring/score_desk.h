@@ -18,6 +18,7 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -284,6 +285,10 @@ public:
     // types and whether it asks before each validation. A missing D is asked for only where the
     // apparatus's jury has a D-1 judge: elsewhere no one gives a D and the panel has no D box.
     ValidationResult validateForServer();
+    // A scoring table of its own on the same file, with this desk's options, clone and shared-file
+    // wait but every apparatus scored: for a validation made elsewhere on an apparatus this
+    // computer hides, which this desk cannot call. Nothing of this desk moves.
+    std::unique_ptr<ScoreDesk> withEveryApparatus() const;
     // Stores the boxes without validating (a computer typing only some jury functions).
     bool saveValues();
     // Whether a box holds a value the loaded row does not (what saveValues would write).

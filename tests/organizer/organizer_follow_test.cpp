@@ -309,6 +309,68 @@ TEST_F(OrganizerFollowTest, APerformanceValidatedElsewhereWithoutADAsksOnlyWhere
     EXPECT_EQ(link->detector().GdRed().size(), 1u);
 }
 
+// A control computer that hides an apparatus from its own scoring still follows what the other
+// computers validate there: the performance is validated on a scoring table of its own (its
+// result written, no longer pending) while the entry panel stays where it is, and the
+// performances after it are followed as before.
+TEST_F(OrganizerFollowTest, APerformanceValidatedElsewhereOnAnApparatusHiddenHereIsFollowedAndSoAreTheNextOnes)
+{
+    organizerWindows().createNetworkLink = OrganizerWindows::direct().createNetworkLink;
+    setting("Actualitzar", QStringLiteral("1"));
+    setting("Terminal", QStringLiteral("1"));
+    struct Step {
+        int num;
+        int aparell;
+        const char* field;
+    };
+    struct Case {
+        const char* hiddenHere; // the setting at "0" on this computer
+        int hiddenApparatus;
+        std::vector<Step> steps; // validated elsewhere, one after the other
+    };
+    const Case cases[] = {
+        {"OcultarBarra", 3, {{10, 3, "Barra"}, {10, 4, "Terra"}, {11, 3, "Barra"}, {11, 4, "Terra"}}},
+        {"OcultarTerra", 4, {{10, 3, "Barra"}, {10, 4, "Terra"}, {11, 4, "Terra"}, {11, 3, "Barra"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hiddenHere);
+        for (const char* key : {"OcultarSalt", "OcultarParale", "OcultarBarra", "OcultarTerra"})
+            setting(key, QStringLiteral("1"));
+        setting(c.hiddenHere, QStringLiteral("0"));
+        db->exec(QStringLiteral("UPDATE Rot SET EXPEXE = NULL, J1EXE = NULL, J2EXE = NULL, TOTALEXE = NULL, TOTAL = NULL, "
+                                "Control = 0"));
+        db->exec(QStringLiteral("UPDATE gim SET Barra = NULL, Terra = NULL, Total = NULL"));
+        ASSERT_NO_FATAL_FAILURE(openOrganizer());
+        auto* link = dynamic_cast<OrganizerNetworkLink*>(&w->network());
+        ASSERT_NE(link, nullptr);
+        ASSERT_EQ(link->detector().GdRed().size(), 4u);
+        for (const Step& step : c.steps) {
+            SCOPED_TRACE(QStringLiteral("%1 on %2").arg(step.num).arg(QLatin1String(step.field)).toStdString());
+            prompter.clear();
+            validatedElsewhere(link, QStringLiteral("UPDATE Rot SET EXPEXE = '04.500', J1EXE = '08.800', J2EXE = '08.800', "
+                                                    "TOTALEXE = '13.300', TOTAL = '13.300', Control = 1 "
+                                                    "WHERE Num = ? AND Aparell = ?"),
+                               {step.num, step.aparell});
+            EXPECT_EQ(text(QStringLiteral("SELECT %1 FROM gim WHERE Dorsal = ?").arg(QLatin1String(step.field)), {step.num}),
+                      QStringLiteral("13.300"));
+            for (const PendingRow& r : link->detector().GdRed())
+                EXPECT_FALSE(r.num == step.num && r.aparell == step.aparell) << "still pending";
+            const bool shownHere = panel->desk().hasPerformance() && panel->desk().performance().num == step.num &&
+                                   panel->desk().performance().aparell == step.aparell;
+            EXPECT_EQ(shownHere, step.aparell != c.hiddenApparatus) << "the entry panel";
+            if (panel->desk().hasPerformance()) {
+                EXPECT_NE(panel->desk().performance().aparell, c.hiddenApparatus) << "a hidden apparatus in the panel";
+            }
+            for (const auto& told : prompter.asked())
+                ADD_FAILURE() << "told: " << told.text.toStdString();
+        }
+        EXPECT_TRUE(link->detector().GdRed().empty());
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
+}
+
 // The first of two vaults validated on the vault's computer: the control computer's entry panel
 // follows it to the second vault, and the public display (score shown after each validation, on
 // an extended desktop) is sent to the gymnast only when it shows its scoreboard or a video; a
