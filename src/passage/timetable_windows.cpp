@@ -6,6 +6,7 @@
 #include "input/current_cell.h"
 #include "input/grid_cursor.h"
 #include "input/grid_leaving.h"
+#include "input/ignored_typing.h"
 #include "input/list_choice.h"
 #include "app/toolbar_pictures.h"
 #include "input/typing.h"
@@ -138,7 +139,8 @@ QWidget* ScheduleDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
         return edit;
     }
     Q_UNUSED(option);
-    // The values offered with their units; a value can be typed too (checked when it is left).
+    // The values offered with their units, picked from the list only: the grid's rule lets no
+    // character into the box nor into its dropped list.
     auto* box = new QComboBox(parent);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
@@ -344,7 +346,9 @@ Horari::Horari(Database& db, QWidget* parent) : QDialog(parent), db_(db)
     for (int c = 0; c < columns.size(); ++c)
         if (!ScheduleDelegate::valuesOf(columns[c].field).isEmpty())
             lists << c;
-    cellLists::dropsDown(SgAuto, lists);
+    // Only the start time takes typed characters: the other cells are filled from their lists,
+    // a character typed on them (or in their dropped lists) is refused, Backspace empties them.
+    ignoreTyping(SgAuto, lists);
     layout->addWidget(SgAuto);
     if (!NoSubDivisio)
         skipColumn(SgAuto, 0, 1);
@@ -407,13 +411,7 @@ bool Horari::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (field == QLatin1String("HC"))
-        return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    // A list's cell takes its value from the list, or from the minutes typed: a digit opens it;
-    // any other character is refused.
-    if (!listed || !isTypingKey(key) || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
-        return false;
-    return key->text().isEmpty() || !key->text().at(0).isDigit();
+    return field == QLatin1String("HC") && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
 }
 
 void Horari::showEvent(QShowEvent* event)

@@ -254,6 +254,19 @@ ScheduleCell scheduleCell(Horari& window, const char* field)
             QStringLiteral("SELECT coalesce(%1, '') FROM Horari WHERE Subdivisio = 1").arg(QLatin1String(field))};
 }
 
+// The entry `entry` (0 the first) of the list of the schedule's current cell, that cell holding
+// nothing, picked by keys as an organiser picks it: F4 drops the list, Down walks to the entry,
+// Enter takes it; the keys typed next go to window, where the desktop sends them once the list is
+// gone.
+void pickScheduleEntry(test::TypedAhead& keys, int entry, QWidget* window)
+{
+    keys.key(Qt::Key_F4);
+    for (int i = 0; i <= entry; ++i)
+        keys.key(Qt::Key_Down);
+    keys.key(Qt::Key_Return);
+    test::afterPopup(keys, window);
+}
+
 // The judges panel (judges) or the schedule opened in window, shown and active with the cursor on
 // the first row's cell of the judges' column or of the schedule's field, and key typed there: the
 // grid (null when the window did not show), the cell, and the cell's list (null when none opened).
@@ -2281,10 +2294,10 @@ TEST_F(PassageWindowsTest, TheDrawOfTheJudgesCountsJudgesNotTheWizardsEmptySeats
     panel.close();
 }
 
-// "9:00" typed in the warm-up cell, the edit ended by Enter, Tab or a click on another cell,
-// with the program's own message boxes: the refusal is one box, closed with Return, and the
-// cell is open again on what was typed, its text selected; nothing is stored.
-TEST_F(PassageWindowsTest, AScheduleRefusalIsOneRealMessageBoxAndTheCellStaysOpen)
+// "9:00" typed on the warm-up cell, then Enter, Tab or a click on another cell, with the program's
+// own message boxes: the warm-up is picked from its list only, so the keys are refused without a
+// word, the cell never opens and nothing is stored.
+TEST_F(PassageWindowsTest, ATimeTypedOnTheWarmUpCellIsRefusedWithoutAWord)
 {
     db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
     for (const test::CellEnding ending : {test::CellEnding::Enter, test::CellEnding::Tab, test::CellEnding::Click}) {
@@ -2305,35 +2318,30 @@ TEST_F(PassageWindowsTest, AScheduleRefusalIsOneRealMessageBoxAndTheCellStaysOpe
             QTest::keyClick(QApplication::focusWidget(), k);
             QApplication::processEvents();
         }
+        EXPECT_FALSE(grid->indexWidget(cell)) << "the cell does not open";
         test::endCellEdit(QApplication::focusWidget(), ending, grid, m->index(0, awards));
-        ASSERT_EQ(boxes.told.size(), 1);
-        EXPECT_EQ(boxes.mostAtOnce, 1);
-        EXPECT_EQ(boxes.told[0], Texts::get(ptx::NotMinutes).arg(QStringLiteral("9:00")));
-        auto* box = qobject_cast<QComboBox*>(grid->indexWidget(cell));
-        ASSERT_TRUE(box) << "the cell is open";
-        EXPECT_EQ(box->currentText(), QStringLiteral("9:00"));
-        EXPECT_EQ(box->lineEdit()->selectedText(), QStringLiteral("9:00"));
-        EXPECT_EQ(db->scalar(QStringLiteral("SELECT HE FROM Horari WHERE Subdivisio = 1")).toString(), before);
-        QTest::keyClick(box, Qt::Key_Escape);
-        QApplication::processEvents();
+        EXPECT_TRUE(boxes.told.isEmpty());
+        EXPECT_EQ(m->data(cell, Qt::EditRole).toString(), before);
         window.close();
-        EXPECT_EQ(boxes.told.size(), 1);
+        EXPECT_TRUE(boxes.told.isEmpty());
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT HE FROM Horari WHERE Subdivisio = 1")).toString(), before);
     }
 }
 
-// A warm-up typed in its cell and the schedule closed at once by its close box (the cell never
-// loses the focus): what was typed is stored; a value the cell refuses is told and keeps the
-// schedule open on the cell.
+// A start time typed in its cell and the schedule closed at once by its close box (the cell never
+// loses the focus): what was typed is stored. Keys typed on the warm-up, which is picked from its
+// list only, type nothing: the schedule closes with nothing stored and nothing told.
 TEST_F(PassageWindowsTest, TheScheduleTakesTheCellBeingTypedInWhenItCloses)
 {
     db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
     struct Case {
+        const char* field;
         const char* typed;
-        const char* stored; // nullptr: refused, the window stays open
+        const char* stored; // nullptr: nothing stored
     };
-    const Case cases[] = {{"20", "20"}, {"9:00", nullptr}};
+    const Case cases[] = {{"HC", "17:30", "17:30"}, {"HE", "20", nullptr}, {"HE", "9:00", nullptr}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.typed);
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
         prompter.clear();
         Horari window(*db);
         window.show();
@@ -2342,41 +2350,27 @@ TEST_F(PassageWindowsTest, TheScheduleTakesTheCellBeingTypedInWhenItCloses)
         auto* grid = window.findChild<QTableView*>("SgAuto");
         ASSERT_TRUE(grid);
         QAbstractItemModel* m = grid->model();
-        const int he = scheduleColumn(*m, QStringLiteral("HE"));
-        ASSERT_GE(he, 0);
-        const QString before = db->scalar(QStringLiteral("SELECT HE FROM Horari WHERE Subdivisio = 1")).toString();
+        const int column = scheduleColumn(*m, QString::fromLatin1(c.field));
+        ASSERT_GE(column, 0);
+        const QString sql = QStringLiteral("SELECT coalesce(%1, '') FROM Horari WHERE Subdivisio = 1").arg(QLatin1String(c.field));
+        const QString before = db->scalar(sql).toString();
         grid->setFocus();
-        grid->setCurrentIndex(m->index(0, he));
+        grid->setCurrentIndex(m->index(0, column));
         for (const char k : std::string(c.typed))
             QTest::keyClick(QApplication::focusWidget(), k);
         window.close();
         QApplication::processEvents();
         QApplication::processEvents();
-        const QString stored = db->scalar(QStringLiteral("SELECT HE FROM Horari WHERE Subdivisio = 1")).toString();
-        if (c.stored) {
-            EXPECT_FALSE(window.isVisible());
-            EXPECT_TRUE(prompter.asked().isEmpty());
-            EXPECT_EQ(stored, QString::fromLatin1(c.stored));
-            continue;
-        }
-        EXPECT_TRUE(window.isVisible());
-        ASSERT_EQ(prompter.asked().size(), 1);
-        EXPECT_EQ(prompter.asked()[0].text, Texts::get(ptx::NotMinutes).arg(QString::fromLatin1(c.typed)));
-        EXPECT_EQ(stored, before);
-        auto* box = qobject_cast<QComboBox*>(grid->indexWidget(m->index(0, he)));
-        ASSERT_TRUE(box) << "the cell is open again";
-        EXPECT_EQ(box->currentText(), QString::fromLatin1(c.typed));
-        QTest::keyClick(box, Qt::Key_Escape);
-        QApplication::processEvents();
-        window.close();
         EXPECT_FALSE(window.isVisible());
+        EXPECT_TRUE(prompter.asked().isEmpty());
+        EXPECT_EQ(db->scalar(sql).toString(), c.stored ? QString::fromLatin1(c.stored) : before);
     }
 }
 
-// The schedule's parade, warm-up, timing and awards cells typed key by key as an organiser
-// does: each shows its value with its unit; what is no number of minutes (or no time per
-// gymnast) is refused at Enter with a message, the cell open on it and nothing stored.
-TEST_F(PassageWindowsTest, TheScheduleShowsItsUnitsAndRefusesWhatIsNoNumberOfMinutes)
+// The schedule's parade, warm-up, timing and awards cells picked from their lists by keys as an
+// organiser does: each shows its value with its unit. Keys typed on them are refused without a
+// word: the cell stays closed and nothing is stored.
+TEST_F(PassageWindowsTest, TheScheduleShowsItsUnitsAndRefusesWhatIsTypedOnItsLists)
 {
     db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
     Horari window(*db);
@@ -2388,24 +2382,25 @@ TEST_F(PassageWindowsTest, TheScheduleShowsItsUnitsAndRefusesWhatIsNoNumberOfMin
     auto columnOf = [m](const QString& field) { return scheduleColumn(*m, field); };
     struct Case {
         const char* field;
-        const char* typed;
-        const char* stored; // nullptr: refused with the message
+        const char* typed; // typed on the closed cell, and refused
+        int downs;         // else the list dropped by F4, Down as many times, Enter
+        const char* stored;
         const char* shown;
-        int message;
     };
     const QString min = Texts::get(ptx::MinuteUnit);
     const Case cases[] = {
-        {"HE", "9:00", nullptr, "", ptx::NotMinutes},
-        {"HE", "20", "20", "20 min.", 0},
-        {"Desfile", "10 min.", "10", "10 min.", 0},
-        {"Premis", "1.5", nullptr, "", ptx::NotMinutes},
-        {"Premis", "15", "15", "15 min.", 0},
-        {"Timing", "9:00", nullptr, "", ptx::NotTiming},
-        {"Timing", "1:30", "1'30", "1 min. 30 s", 0},
-        {"Timing", "2", "2'", "2 min.", 0},
+        {"HE", "9:00", 0, "", ""},
+        {"HE", "", 21, "20", "20 min."},
+        {"Desfile", "10", 0, "", ""},
+        {"Desfile", "", 3, "10", "10 min."},
+        {"Premis", "1.5", 0, "", ""},
+        {"Premis", "", 4, "15", "15 min."},
+        {"Timing", "9:00", 0, "", ""},
+        {"Timing", "", 4, "1'30", "1 min. 30 s"},
+        {"Timing", "", 3, "2'", "2 min."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed + " " + std::to_string(c.downs));
         prompter.clear();
         const int column = columnOf(QString::fromLatin1(c.field));
         ASSERT_GE(column, 0);
@@ -2413,46 +2408,46 @@ TEST_F(PassageWindowsTest, TheScheduleShowsItsUnitsAndRefusesWhatIsNoNumberOfMin
         const QString before = db->scalar(QStringLiteral("SELECT %1 FROM Horari WHERE Subdivisio = 1").arg(c.field)).toString();
         grid->setFocus();
         grid->setCurrentIndex(cell);
-        for (const char k : std::string(c.typed))
-            QTest::keyClick(QApplication::focusWidget(), k);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QApplication::processEvents();
-        QApplication::processEvents();
+        test::TypedAhead keys;
+        if (c.downs == 0) {
+            keys.type(QString::fromLatin1(c.typed));
+            keys.key(Qt::Key_Return);
+        } else {
+            keys.key(Qt::Key_F4);
+            for (int i = 0; i < c.downs; ++i)
+                keys.key(Qt::Key_Down);
+            keys.key(Qt::Key_Return);
+            test::afterPopup(keys, &window);
+        }
+        keys.arrive();
         const QString stored = db->scalar(QStringLiteral("SELECT %1 FROM Horari WHERE Subdivisio = 1").arg(c.field)).toString();
-        if (!c.stored) {
-            ASSERT_EQ(prompter.asked().size(), 1);
-            EXPECT_EQ(prompter.asked()[0].text, Texts::get(c.message).arg(QString::fromLatin1(c.typed)));
-            QWidget* focus = QApplication::focusWidget();
-            EXPECT_TRUE(focus && focus != grid && grid->isAncestorOf(focus)) << "the cell stays open on it";
+        EXPECT_TRUE(prompter.asked().isEmpty());
+        if (c.downs == 0) {
+            EXPECT_FALSE(grid->indexWidget(cell)) << "the cell stays closed";
             EXPECT_EQ(stored, before);
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-            QApplication::processEvents();
             continue;
         }
-        EXPECT_TRUE(prompter.asked().isEmpty());
         EXPECT_EQ(m->data(cell, Qt::EditRole).toString(), QString::fromLatin1(c.stored)) << "taken, stored with its row";
         EXPECT_EQ(ScheduleDelegate::shownText(cell), QString::fromUtf8(c.shown).replace("min.", min));
     }
     window.close();
 }
 
-// A number of minutes typed fast into the parade, warm-up or awards cell is taken only when it is
-// one of its list's values: any other is refused with one message naming what the list offers,
-// the cell stays open on it with the text selected and nothing is stored; the value typed over it
-// is then stored.
+// Minutes typed fast on the parade, warm-up or awards cell are refused without a word, in each
+// language: the cell stays closed and nothing is stored; the value then picked from its list is
+// stored.
 TEST_F(PassageWindowsTest, TheScheduleTakesOnlyTheMinutesItsListsOffer)
 {
     db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
     struct Case {
         const char* field;
         const char* typed;
-        int message;
-        const char* right; // typed over it afterwards, and stored
+        int entry;         // of the list, picked afterwards
+        const char* right; // and stored
     };
     const Case cases[] = {
-        {"Desfile", "7", ptx::NotFiveMinutes, "5"},   {"HE", "999", ptx::NotWarmUpMinutes, "20"},
-        {"HE", "99", ptx::NotWarmUpMinutes, "7"},     {"Premis", "12 min.", ptx::NotFiveMinutes, "15"},
-        {"Desfile", "9:00", ptx::NotMinutes, "55"},
+        {"Desfile", "7", 1, "5"},  {"HE", "999", 20, "20"},    {"HE", "99", 7, "7"},
+        {"Premis", "12", 3, "15"}, {"Desfile", "9:00", 11, "55"},
     };
     for (const int language : {1, 3}) {
         Texts::setLanguage(language);
@@ -2467,17 +2462,13 @@ TEST_F(PassageWindowsTest, TheScheduleTakesOnlyTheMinutesItsListsOffer)
             keys.type(QString::fromLatin1(c.typed));
             keys.key(Qt::Key_Return);
             keys.arrive();
-            ASSERT_EQ(prompter.asked().size(), 1);
-            EXPECT_EQ(prompter.asked()[0].text, Texts::get(c.message).arg(QString::fromLatin1(c.typed)));
+            EXPECT_TRUE(prompter.asked().isEmpty());
             EXPECT_EQ(db->scalar(at.stored).toString(), QString()) << "nothing stored";
-            auto* box = qobject_cast<QComboBox*>(at.grid->indexWidget(at.cell));
-            ASSERT_TRUE(box) << "the cell stays open";
-            EXPECT_EQ(box->currentText(), QString::fromLatin1(c.typed));
-            EXPECT_EQ(box->lineEdit()->selectedText(), QString::fromLatin1(c.typed)) << "the text selected";
-            keys.type(QString::fromLatin1(c.right));
-            keys.key(Qt::Key_Return);
+            EXPECT_FALSE(at.grid->indexWidget(at.cell)) << "the cell stays closed";
+            EXPECT_EQ(at.cell.data(Qt::EditRole).toString(), QString());
+            pickScheduleEntry(keys, c.entry, &window);
             keys.arrive();
-            EXPECT_EQ(prompter.asked().size(), 1);
+            EXPECT_TRUE(prompter.asked().isEmpty());
             window.close();
             EXPECT_EQ(db->scalar(at.stored).toString(), QString::fromLatin1(c.right));
         }
@@ -2485,11 +2476,11 @@ TEST_F(PassageWindowsTest, TheScheduleTakesOnlyTheMinutesItsListsOffer)
     Texts::setLanguage(1);
 }
 
-// A value being typed in a cell of the schedule when the window is closed by its close box (which
-// takes no focus from the cell) is stored as Enter would store it; what the cell refuses is told,
-// and the window stays open on the cell until it is put right. Escape typed in the cell gives the
-// cell up instead: nothing of it is stored, the window stays, and a second Escape closes it with
-// what was stored before.
+// A value being typed in a cell of the schedule, or picked from a cell's list, when the window is
+// closed by its close box (which takes no focus from the cell) is stored with its row; keys typed
+// on a list cell type nothing, and the window closes without a word. Escape after a value typed or
+// picked gives the row up instead: nothing of it is stored, the window stays, and a second Escape
+// closes it with what was stored before.
 TEST_F(PassageWindowsTest, TheScheduleStoresTheCellBeingTypedAsItClosesAndEscapeGivesItUp)
 {
     db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
@@ -2497,17 +2488,19 @@ TEST_F(PassageWindowsTest, TheScheduleStoresTheCellBeingTypedAsItClosesAndEscape
     struct Case {
         const char* field;
         const char* typed;
-        const char* stored; // nullptr: refused, the window stays open
+        int entry; // of the cell's list, picked in place of typing; -1: typed
+        const char* stored;
         Way way;
     };
     const Case cases[] = {
-        {"HC", "17:30", "17:30", Way::CloseBox}, {"HC", "930", "9:00", Way::CloseBox},
-        {"HE", "15", "15", Way::CloseBox},       {"HE", "9:00", nullptr, Way::CloseBox},
-        {"HC", "18:15", "", Way::Escape},        {"Premis", "10", "", Way::Escape},
-        {"HE", "9:00", "", Way::Escape},
+        {"HC", "17:30", -1, "17:30", Way::CloseBox}, {"HC", "930", -1, "9:00", Way::CloseBox},
+        {"HE", "", 15, "15", Way::CloseBox},         {"HE", "9:00", -1, "", Way::CloseBox},
+        {"HC", "18:15", -1, "", Way::Escape},        {"Premis", "", 2, "", Way::Escape},
+        {"HE", "", 9, "", Way::Escape},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.field) + " " + c.typed + (c.way == Way::Escape ? " Escape" : " close box"));
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed + " " + std::to_string(c.entry)
+                     + (c.way == Way::Escape ? " Escape" : " close box"));
         prompter.clear();
         db->exec("UPDATE Horari SET HC = NULL, HE = NULL, Premis = NULL");
         Horari window(*db);
@@ -2518,7 +2511,10 @@ TEST_F(PassageWindowsTest, TheScheduleStoresTheCellBeingTypedAsItClosesAndEscape
         const int column = at.cell.column();
         const QString& sql = at.stored;
         test::TypedAhead keys;
-        keys.type(QString::fromLatin1(c.typed));
+        if (c.entry >= 0)
+            pickScheduleEntry(keys, c.entry, &window);
+        else
+            keys.type(QString::fromLatin1(c.typed));
         if (c.way == Way::Escape) {
             keys.key(Qt::Key_Escape);
             keys.arrive();
@@ -2536,26 +2532,9 @@ TEST_F(PassageWindowsTest, TheScheduleStoresTheCellBeingTypedAsItClosesAndEscape
         keys.arrive();
         window.close();
         QTest::qWait(20);
-        if (c.stored) {
-            EXPECT_FALSE(window.isVisible());
-            EXPECT_TRUE(prompter.asked().isEmpty());
-            EXPECT_EQ(db->scalar(sql).toString(), QString::fromLatin1(c.stored));
-            continue;
-        }
-        EXPECT_TRUE(window.isVisible()) << "the refused value keeps the window open";
-        ASSERT_EQ(prompter.asked().size(), 1);
-        EXPECT_EQ(prompter.asked()[0].text, Texts::get(ptx::NotMinutes).arg(QString::fromLatin1(c.typed)));
-        auto* box = qobject_cast<QComboBox*>(grid->indexWidget(m->index(0, column)));
-        ASSERT_TRUE(box) << "the cell is open on what was typed";
-        EXPECT_EQ(box->currentText(), QString::fromLatin1(c.typed));
-        // Put right, the window closes and stores it.
-        box->lineEdit()->selectAll();
-        keys.type(QStringLiteral("5"));
-        keys.arrive();
-        window.close();
-        QTest::qWait(20);
         EXPECT_FALSE(window.isVisible());
-        EXPECT_EQ(db->scalar(sql).toString(), QStringLiteral("5"));
+        EXPECT_TRUE(prompter.asked().isEmpty());
+        EXPECT_EQ(db->scalar(sql).toString(), QString::fromLatin1(c.stored));
     }
 }
 
@@ -2603,6 +2582,65 @@ TEST_F(PassageWindowsTest, BackspaceOnAScheduleCellEmptiesAListValueAndShortensT
         EXPECT_TRUE(prompter.asked().isEmpty());
         EXPECT_EQ(db->scalar(at.stored).toString(), QString::fromLatin1(c.stored));
     }
+}
+
+// The parade, warm-up, timing and awards cells are filled from their lists only: a character
+// typed on one, closed or with its list dropped down, neither types in it nor looks an entry up,
+// so Enter then takes nothing; the cell keeps what was stored and nothing is told.
+TEST_F(PassageWindowsTest, TheScheduleListCellsTakeNoCharacterClosedOrDropped)
+{
+    db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
+    db->exec("INSERT INTO Horari (Subdivisio) VALUES (1)");
+    struct Case {
+        const char* field;
+        const char* before;
+        const char* typed;
+        bool dropped; // typed in the list dropped down by F4
+    };
+    const Case cases[] = {
+        {"Desfile", "", "1", false}, {"Desfile", "10", "5", true}, {"HE", "", "7", false}, {"HE", "5", "15", true},
+        {"HE", "", "1", true},       {"Timing", "", "2", false},   {"Timing", "1'30", "2", true},
+        {"Premis", "15", "a", false}, {"Premis", "", "5", true},
+    };
+    for (const int language : {1, 3}) {
+        Texts::setLanguage(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.field) + " '" + c.before + "' typed " + c.typed + (c.dropped ? " dropped" : " closed")
+                         + " language " + std::to_string(language));
+            prompter.clear();
+            db->exec("UPDATE Horari SET Desfile = NULL, HE = NULL, HC = NULL, Timing = NULL, Premis = NULL");
+            db->exec(QStringLiteral("UPDATE Horari SET %1 = ?").arg(QLatin1String(c.field)), {QString::fromLatin1(c.before)});
+            Horari window(*db);
+            const ScheduleCell at = scheduleCell(window, c.field);
+            ASSERT_TRUE(at.grid);
+            test::TypedAhead keys;
+            QModelIndex highlighted;
+            QComboBox* box = nullptr;
+            if (c.dropped) {
+                keys.key(Qt::Key_F4);
+                keys.arrive();
+                box = qobject_cast<QComboBox*>(at.grid->indexWidget(at.cell));
+                ASSERT_TRUE(box && box->view()->isVisible()) << "F4 drops the list";
+                highlighted = box->view()->currentIndex();
+            }
+            keys.type(QString::fromLatin1(c.typed));
+            keys.arrive();
+            if (c.dropped) {
+                ASSERT_TRUE(box->view()->isVisible());
+                EXPECT_EQ(box->view()->currentIndex(), highlighted) << "no entry looked up";
+            } else {
+                EXPECT_FALSE(at.grid->indexWidget(at.cell)) << "the cell does not open";
+            }
+            keys.key(Qt::Key_Return);
+            keys.arrive();
+            window.close();
+            QTest::qWait(20);
+            EXPECT_FALSE(window.isVisible());
+            EXPECT_TRUE(prompter.asked().isEmpty());
+            EXPECT_EQ(db->scalar(at.stored).toString(), QString::fromLatin1(c.before));
+        }
+    }
+    Texts::setLanguage(1);
 }
 
 // The judges panel: a judge's name being typed when the panel is closed by its close box (which
@@ -2731,10 +2769,9 @@ TEST_F(PassageWindowsTest, GoToInTheTimingShowsTheRowsAfterTheLineFound)
     }
 }
 
-// The schedule's list cells take their values from their lists, or from the minutes typed: on a
-// closed list cell a digit opens the cell with it, and any other character is refused (nothing
-// opens, the cell keeps its value).
-TEST_F(PassageWindowsTest, TheSchedulesListCellsTakeOnlyMinutesTyped)
+// The schedule's list cells take their values from their lists only: on a closed list cell a
+// character, a digit as well, is refused (nothing opens, the cell keeps its value).
+TEST_F(PassageWindowsTest, TheSchedulesListCellsTakeNoCharacterTyped)
 {
     db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
     struct Case {
@@ -2744,9 +2781,9 @@ TEST_F(PassageWindowsTest, TheSchedulesListCellsTakeOnlyMinutesTyped)
         const char* opened; // the text of the cell opened by the key; nullptr: refused
     };
     const Case cases[] = {
-        {"Desfile", Qt::Key_A, "a", nullptr}, {"HE", Qt::Key_Space, " ", nullptr},
+        {"Desfile", Qt::Key_A, "a", nullptr}, {"HE", Qt::Key_Plus, "+", nullptr},
         {"Timing", Qt::Key_Minus, "-", nullptr}, {"Premis", Qt::Key_Colon, ":", nullptr},
-        {"HE", Qt::Key_5, "5", "5"},          {"Timing", Qt::Key_1, "1", "1"},
+        {"HE", Qt::Key_5, "5", nullptr},      {"Timing", Qt::Key_1, "1", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.field) + " " + c.text);
@@ -2964,8 +3001,8 @@ TEST_F(PassageWindowsTest, ARowTypedInTheScheduleOrTheJudgesPanelIsStoredAsItIsL
     const Case cases[] = {
         {"start time, Tab", Grid::Schedule, false, "HC", "17:00", Qt::Key_Tab, false, ""},
         {"start time, Tab, Up", Grid::Schedule, false, "HC", "17:00", Qt::Key_Tab, true, "17:00"},
-        {"warm-up, Enter", Grid::Schedule, false, "HE", "15", Qt::Key_Return, false, ""},
-        {"warm-up, Enter, Up", Grid::Schedule, false, "HE", "15", Qt::Key_Return, true, "15"},
+        {"warm-up picked, Enter", Grid::Schedule, false, "HE", "15", Qt::Key_Return, false, ""},
+        {"warm-up picked, Enter, Up", Grid::Schedule, false, "HE", "15", Qt::Key_Return, true, "15"},
         {"judge's name, Enter", Grid::Judges, false, "Nom", "PUIG, PAU", Qt::Key_Return, false, "ROS, ANA"},
         {"judge's name, Enter, Up", Grid::Judges, false, "Nom", "PUIG, PAU", Qt::Key_Return, true, "PUIG, PAU"},
         {"new judge, Enter", Grid::Judges, true, "Nom", "PUIG, PAU", Qt::Key_Return, false, ""},
@@ -3008,8 +3045,13 @@ TEST_F(PassageWindowsTest, ARowTypedInTheScheduleOrTheJudgesPanelIsStoredAsItIsL
         const QString before = m->data(m->index(row, column), Qt::EditRole).toString();
         const QString untouched = db->scalar(sql).toString();
         test::TypedAhead keys;
-        keys.type(QString::fromLatin1(c.typed));
-        keys.key(c.end);
+        if (c.grid == Grid::Schedule && QLatin1String(c.field) != QLatin1String("HC")) {
+            // A list cell: its value picked from the list (F4, Down to it, Enter).
+            pickScheduleEntry(keys, QString::fromLatin1(c.typed).toInt(), window.get());
+        } else {
+            keys.type(QString::fromLatin1(c.typed));
+            keys.key(c.end);
+        }
         keys.arrive();
         ASSERT_TRUE(window->isVisible());
         EXPECT_EQ(db->scalar(sql).toString(), untouched) << "ended in its row, nothing is stored yet";
@@ -3601,9 +3643,10 @@ TEST_F(PassageWindowsTest, AScheduleValuePickedIsStoredBeforeTheArrowThatFollows
     window.close();
 }
 
-// The schedule driven by keys alone, typed faster than the window follows: a digit typed in a
-// drop-down column is the value typed and drops no list down, so the Tab after it leaves the
-// cell and the time typed next reaches the start column; Escape keeps the value the cell had; a value pasted into the cell is stored as typed.
+// The schedule driven by keys alone, typed faster than the window follows: a drop-down column's
+// value picked from its list by F4, Down and Enter, then Tab, and the time typed next reaches the
+// start column; in a list dropped by a click a digit looks nothing up and Tab or Backtab leaves
+// the cell with its value; a paste puts nothing into a list cell.
 TEST_F(PassageWindowsTest, EveryScheduleColumnWorksByKeysTypedAhead)
 {
     db->exec("INSERT INTO Rot (Subdivisio, Rotacio, Aparell, OrdrePas, Num) VALUES (1, '1', 1, 1, 11)");
@@ -3623,7 +3666,7 @@ TEST_F(PassageWindowsTest, EveryScheduleColumnWorksByKeysTypedAhead)
     auto value = [m](int column) { return m->data(m->index(0, column), Qt::EditRole).toString(); };
     grid->setFocus();
     grid->setCurrentIndex(m->index(0, he));
-    typed.type("5");
+    pickScheduleEntry(typed, 5, &window);
     typed.key(Qt::Key_Tab);
     typed.type("9:30");
     typed.key(Qt::Key_Tab);
@@ -3633,8 +3676,8 @@ TEST_F(PassageWindowsTest, EveryScheduleColumnWorksByKeysTypedAhead)
     EXPECT_EQ(value(hc), timetable::normaliseTypedTime(QStringLiteral("9:30")));
     EXPECT_EQ(grid->currentIndex().column(), hc + 1) << "Tab went on to the time per gymnast";
 
-    // A click on the current cell drops its list down: the digit typed picks that value, and
-    // Tab (or Backtab) takes it and leaves the cell.
+    // A click on the current cell drops its list down: the digit typed looks nothing up, and
+    // Tab (or Backtab) takes the value highlighted, the cell's own, and leaves the cell.
     struct Dropped {
         const char* typed;
         Qt::Key leave;
@@ -3654,13 +3697,13 @@ TEST_F(PassageWindowsTest, EveryScheduleColumnWorksByKeysTypedAhead)
         typed.key(c.leave, c.leave == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         typed.arrive();
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-        EXPECT_EQ(value(he), QString::fromLatin1(c.typed));
+        EXPECT_EQ(value(he), QStringLiteral("5"));
         EXPECT_EQ(grid->currentIndex().column(), c.column) << "the cell is left";
         grid->setFocus(); // the cell reached, opened and not typed in, is left
         QApplication::processEvents();
     }
 
-    // A paste replaces what the cell held.
+    // A paste puts nothing into the list cell; the start time typed after Tab is stored.
     grid->setFocus();
     grid->setCurrentIndex(m->index(0, he));
     QApplication::clipboard()->setText(QStringLiteral("15"));
@@ -3674,7 +3717,7 @@ TEST_F(PassageWindowsTest, EveryScheduleColumnWorksByKeysTypedAhead)
     EXPECT_EQ(grid->currentIndex().column(), hc);
     EXPECT_TRUE(grid->indexWidget(m->index(0, hc)));
     window.close();
-    EXPECT_EQ(stored("HE"), "15");
+    EXPECT_EQ(stored("HE"), "5");
     EXPECT_EQ(stored("HC"), "17:30");
 }
 
