@@ -553,9 +553,12 @@ QString Form12::deleteQuestion(const QList<int>& rows) const
 void Form12::checkCell(CellEdit& e)
 {
     TableWindow::checkCell(e);
+    // The "none" name of every language is refused: opening the competition turns any language's
+    // none row into the current one, so a group named so would become a second, hidden none row.
     const QString upper = e.value.toString().toUpper();
-    if (upper == QLatin1String("(CAP)") || upper == QLatin1String("(NINGUNO)") || upper == QLatin1String("(NONE)"))
-        e.cancel = true;
+    for (int language = 1; language <= Texts::Languages; ++language)
+        if (upper == Texts::get(otext::None, language).toUpper())
+            e.cancel = true;
 }
 
 // --- Baixes ---

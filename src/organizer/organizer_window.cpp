@@ -312,7 +312,8 @@ bool Form2::load()
                 if (a == Answer::Ignore)
                     return;
             } catch (...) {
-                reportFailure(QStringLiteral("MANTEN_LOAD"), FailureReport::TellUser, entry_ ? entry_->numberText() : QString());
+                // Any other failure is logged and the opening goes on with the next step.
+                reportFailure(QStringLiteral("MANTEN_LOAD"), FailureReport::LogOnly, entry_ ? entry_->numberText() : QString());
                 return;
             }
         }

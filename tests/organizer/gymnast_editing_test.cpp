@@ -675,7 +675,7 @@ TEST_F(GymnastEditingTest, GroupsWindowHidesTheReservedRowAndRefusesItsNames)
         w.model().revertRow(row);
     }
     const int row = w.model().appendRow();
-    EXPECT_TRUE(w.model().setData(w.model().index(row, 0), QStringLiteral("(Nenhum)")));
+    EXPECT_TRUE(w.model().setData(w.model().index(row, 0), QStringLiteral("Nenhum")));
     EXPECT_TRUE(w.model().postRow(row).ok());
     // Delete asks, No keeps every row.
     prompter.script({Answer::No});
@@ -685,6 +685,49 @@ TEST_F(GymnastEditingTest, GroupsWindowHidesTheReservedRowAndRefusesItsNames)
     prompter.script({Answer::Yes});
     w.toolbarClicked(2);
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Grups")).toInt(), 2);
+}
+
+// A group named as the "none" row of any language is refused, whatever the language shown: opening
+// the competition turns every language's none row into the current one, so such a group would
+// become a second hidden none row (and, in its own language, vanish from the grid at once).
+TEST_F(GymnastEditingTest, GroupsWindowRefusesTheNoneNameOfEveryLanguage)
+{
+    const struct {
+        int language;
+        const char* typed;
+        bool stored;
+    } cases[] = {
+        {1, "(Nenhum)", false}, {1, "(nenhum)", false}, {1, "(None)", false},   {1, "(Ninguno)", false},
+        {4, "(Nenhum)", false}, {4, "(Cap)", false},    {4, "(NONE)", false},    {3, "(nenhum)", false},
+        {2, "(Cap)", false},    {1, "Nenhum", true},    {4, "(Nenhuma)", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 in language %2").arg(QString::fromUtf8(c.typed)).arg(c.language).toStdString());
+        Texts::setLanguage(c.language);
+        state().TextCap = Texts::get(8);
+        db->exec(QStringLiteral("DELETE FROM Grups"));
+        insert(QStringLiteral("Grups"), {{"Grup", state().TextCap}});
+        insert(QStringLiteral("Grups"), {{"Grup", QStringLiteral("G1")}});
+        std::unique_ptr<Form12> w(new Form12(*db, QStringLiteral("&Grups"), nullptr));
+        ASSERT_TRUE(shownActive(w.get()));
+        w->grid()->setFocus();
+        w->grid()->setCurrentIndex(w->model().index(0, 0));
+        prompter.clear();
+        TypedAhead keys;
+        keys.key(Qt::Key_A, Qt::ControlModifier);
+        keys.type(QString::fromUtf8(c.typed));
+        keys.key(Qt::Key_Return);
+        keys.key(Qt::Key_Up); // the cursor leaves the row: a name taken is stored
+        keys.arrive();
+        // The none row, G1, and the typed group when it was taken.
+        EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Grups")).toInt(), c.stored ? 3 : 2);
+        EXPECT_EQ(count("Grups", "Grup", QString::fromUtf8(c.typed)),
+                  c.stored || QString::fromUtf8(c.typed) == state().TextCap ? 1 : 0);
+        EXPECT_TRUE(prompter.asked().isEmpty()) << "refused without a message";
+        w->close();
+    }
+    Texts::setLanguage(1);
+    state().TextCap = Texts::get(8);
 }
 
 // The coaches, groups and withdrawals windows have a fixed border: no minimise or maximise

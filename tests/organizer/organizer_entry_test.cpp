@@ -45,6 +45,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <functional>
+#include <stdexcept>
 #include <QTest>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -308,6 +309,29 @@ TEST_F(OrganizerEntryTest, AScoreTypedInTheOrganizerIsStoredAndTheListFollows)
     EXPECT_EQ(w->currentNumber(), QStringLiteral("11")) << "the list keeps its place after the store";
     EXPECT_EQ(list->index(row, 9).data().toString(), QStringLiteral("13.400"));
     EXPECT_EQ(panel->LbPunts->text(), QStringLiteral("13.400"));
+}
+
+// A step of the opening that fails for a reason other than the database is logged and skipped:
+// the organizer opens with the rest of its steps done, and no message stops the operator (a
+// message would also say the operation stopped, while the opening goes on).
+TEST_F(OrganizerEntryTest, AnOpeningStepThatFailsOutsideTheDatabaseIsLoggedAndSkipped)
+{
+    struct FailingEntry : ScriptedEntry {
+        void findNextPerformance() override { throw std::runtime_error("no next performance"); }
+    };
+    OrganizerPanels panels = OrganizerPanels::standard();
+    panels.createEntryArea = [](Form2&) -> std::unique_ptr<EntryArea> { return std::make_unique<FailingEntry>(); };
+    prompter.clear();
+    Form2* w = Form2::open(nullptr, panels);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    settle();
+    EXPECT_TRUE(prompter.asked().isEmpty()) << prompter.asked().constFirst().text.toStdString();
+    EXPECT_TRUE(errorLogText().contains(QStringLiteral("MANTEN_LOAD:"))) << errorLogText().toStdString();
+    // The steps after it ran: the list has its order.
+    EXPECT_FALSE(w->findChild<QLabel*>(QStringLiteral("PnOrdre"))->text().isEmpty());
+    w->close();
+    settle();
 }
 
 TEST_F(OrganizerEntryTest, F2OpensTheAddedApparatusBoxesOfTheCalledGymnast)
