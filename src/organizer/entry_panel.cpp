@@ -74,6 +74,29 @@ void tellRefusal(QLineEdit* box, const BoxCheck& check)
         beforeNextInput(box, [box] { box->setFocus(Qt::OtherFocusReason); }, "tellRefusal");
 }
 
+// Delete alone in a box that may not be typed now (a locked score, a computed total): the key
+// does nothing and says nothing. It sees the box's keys before the rule of the box's limited
+// keys, which would take it for Backspace and refuse it aloud.
+class QuietDelete : public QObject {
+public:
+    QuietDelete(QLineEdit* box, std::function<bool()> refused) : QObject(box), refused_(std::move(refused))
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return key->key() == Qt::Key_Delete && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && refused_();
+    }
+
+private:
+    std::function<bool()> refused_;
+};
+
 // A locked score: a beep, and the permission message once the event is handled.
 KeyVerdict permissionRefusal()
 {
@@ -249,6 +272,7 @@ QLineEdit* EntryPanel::makeBox(QWidget* parent, const BoxId& id, int left, int t
     place(box, left, top + 60, width, BoxHeight);
     box->installEventFilter(this);
     LimitedBox::install(box, [this, id](QChar key, const QString& kept) { return scoreBoxVerdict(id, key, kept); });
+    new QuietDelete(box, [this, id] { return id.kind == BoxKind::Total || desk_.typingRefused(); });
     selectWholeTextOnFocus(box);
     boxes_.insert(box, id);
     connect(box, &QLineEdit::textEdited, this, [this, id](const QString& t) { boxEdited(id, t); });

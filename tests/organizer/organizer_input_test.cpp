@@ -111,6 +111,63 @@ TEST_F(OrganizerInputTest, ALockedScoreBoxChangesByNoRouteAndTellsThePermissionM
     closeContextMenu();
 }
 
+// Delete alone changes nothing and says nothing in a box the operator may not type: a score box
+// of a locked validated performance, and a total box, which is only computed. Where the box may
+// be typed, Delete deletes as in any text box.
+TEST_F(OrganizerInputTest, DeleteAloneDoesNothingInALockedScoreBoxNorInATotalBox)
+{
+    enum class Box { D, E1, Penalty, Total };
+    const struct {
+        const char* what;
+        bool locked;
+        Box box;
+        const char* expected; // the box after Delete with the caret at its start
+    } cases[] = {
+        {"locked D", true, Box::D, "05.000"},
+        {"locked E - 1", true, Box::E1, "08.000"},
+        {"locked penalty", true, Box::Penalty, "00.300"},
+        {"total, locked", true, Box::Total, "12.700"},
+        {"total, not locked", false, Box::Total, "12.700"},
+        {"D, not locked", false, Box::D, "5.000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setting("NoModificarNotes", c.locked ? QStringLiteral("True") : QString());
+        db->exec(QStringLiteral("UPDATE Rot SET Control = 1, EXPEXE = '05.000', J1EXE = '08.000', J2EXE = '08.000', "
+                                "PANAL = '00.300', TOTALEXE = '13.000', TOTAL = '12.700' WHERE Num = 10"));
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openWithTenCalled(w, panel));
+        QLineEdit* b = c.box == Box::D         ? panel->TxExp[0]
+                       : c.box == Box::E1      ? panel->TxJutges[0]
+                       : c.box == Box::Penalty ? panel->TxPenal[0]
+                                               : panel->TxNota[0];
+        b->setFocus();
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), b);
+        b->deselect();
+        b->setCursorPosition(0);
+        prompter.clear();
+        BeepCount beeps;
+        TypedAhead keys;
+        keys.key(Qt::Key_Delete);
+        keys.arrive();
+        settle();
+        EXPECT_EQ(b->text(), QString::fromLatin1(c.expected));
+        EXPECT_TRUE(prompter.asked().isEmpty());
+        EXPECT_EQ(beeps.heard(), 0);
+        EXPECT_EQ(rotText(1, "EXPEXE"), QStringLiteral("05.000"));
+        EXPECT_EQ(rotText(1, "TOTAL"), QStringLiteral("12.700"));
+        // Escape puts back what is stored: the window closes without a question.
+        keys.key(Qt::Key_Escape);
+        keys.arrive();
+        settle();
+        w->close();
+        settle();
+        ASSERT_EQ(Form2::instance(), nullptr);
+    }
+}
+
 // The menus' keys are the organizer's from its number and score boxes, where the focus nearly
 // always is: Ctrl+V from a validated D checks the results and pastes nothing into it (a paste
 // stays on Shift+Insert and the context menu); Ctrl+C opens the columns, Ctrl+E asks about
