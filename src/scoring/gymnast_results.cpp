@@ -14,7 +14,10 @@ namespace kta {
 
 using scoremath::valueOf;
 
-std::optional<int> contestOfCategory(Database& db, const QString& categoria)
+namespace {
+
+// The stored contest of a category's named row, as the file holds it; no value without a row.
+std::optional<QVariant> storedContestOf(Database& db, const QString& categoria)
 {
     const std::vector<Row> rows =
         db.select(QStringLiteral("SELECT \"Opti\" FROM \"Concurs\" WHERE \"NomConcurs\" <> '' "
@@ -23,7 +26,27 @@ std::optional<int> contestOfCategory(Database& db, const QString& categoria)
                   {categoria});
     if (rows.empty())
         return std::nullopt;
-    return valWhole<int>(rows.front().text(QStringLiteral("Opti")));
+    return rows.front().value(QStringLiteral("Opti"));
+}
+
+// A stored contest is a whole number; anything else (empty, a word) is no contest.
+std::optional<int> readContest(const QVariant& stored)
+{
+    bool ok = false;
+    const int contest = stored.toString().trimmed().toInt(&ok);
+    if (stored.isNull() || !ok)
+        return std::nullopt;
+    return contest;
+}
+
+} // namespace
+
+std::optional<int> contestOfCategory(Database& db, const QString& categoria)
+{
+    const std::optional<QVariant> stored = storedContestOf(db, categoria);
+    if (!stored)
+        return std::nullopt;
+    return valWhole<int>(stored->toString());
 }
 
 ScoreMessage noContestWarning(const QString& categoria)
@@ -43,8 +66,13 @@ ContestChoice vaultContest(Database& db, int modeSalt, const QString& categoria)
         choice.contest = modeSalt;
         return choice;
     }
-    if (const std::optional<int> opti = contestOfCategory(db, categoria)) {
-        choice.contest = *opti;
+    if (const std::optional<QVariant> stored = storedContestOf(db, categoria)) {
+        if (const std::optional<int> contest = readContest(*stored)) {
+            choice.contest = *contest;
+        } else {
+            choice.contest = static_cast<int>(VaultContest::Mean);
+            choice.unreadable = noContestWarning(categoria).text;
+        }
     } else {
         choice.contest = static_cast<int>(VaultContest::Mean);
         choice.warning = noContestWarning(categoria);

@@ -22,6 +22,9 @@ enum class VaultContest { Mean = 1, Best = 2, Formula = 3 };
 struct ContestChoice {
     int contest = 1;
     std::optional<ScoreMessage> warning;
+    // Her category's row holds a contest that is no contest (empty, a word): what the mean used
+    // instead is told with. The contest is then the mean.
+    std::optional<QString> unreadable;
 };
 
 // The contest of a category in table Concurs (rows with a named contest only; the category

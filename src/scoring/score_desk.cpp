@@ -891,17 +891,21 @@ ScoreDesk::StoredScore ScoreDesk::storeValidation(int newControl, std::optional<
     Performance& p = rows_[static_cast<size_t>(current_)];
 
     // The contest of her category is looked up (and its warning shown) before anything is written.
+    // A contest the file cannot give is the validation's error: a line in the error log and the
+    // question; once it is ignored her vault result is the mean of her vaults, and the score is
+    // stored all the same.
     int contest = scoring_.modeSalt;
     std::optional<QString> formula;
     if (copyResults && p.aparell == 1 && !scoring_.globalConcurs) {
-        try {
+        contest = static_cast<int>(VaultContest::Mean);
+        trapped(QStringLiteral("ACEPTAR"), QString::number(p.num), [&] {
             const ContestChoice choice = vaultContest(db_, scoring_.modeSalt, p.categoria);
+            if (choice.unreadable)
+                throw DbError(DbErrorKind::Other, *choice.unreadable);
             contest = choice.contest;
             if (choice.warning)
                 choice.warning->show();
-        } catch (const DbError&) {
-            contest = static_cast<int>(VaultContest::Mean);
-        }
+        });
     }
     const bool dShown = dBoxShown();
 

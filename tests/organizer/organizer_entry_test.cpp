@@ -58,6 +58,12 @@ namespace {
 class OrganizerEntryTest : public ScoringWindowFixture {
 protected:
     static void openOrganizer(Form2*& w, EntryPanel*& panel) { openOrganizerWindow(w, panel); }
+    // The organizer's error log in the program folder, emptied.
+    void removeErrorLogs() const
+    {
+        for (const QFileInfo& f : QDir(programFolder()).entryInfoList({QStringLiteral("*.log")}, QDir::Files))
+            QFile::remove(f.filePath());
+    }
     // Every line of the organizer's error log in the program folder.
     QString errorLogText() const
     {
@@ -143,8 +149,8 @@ protected:
         openOrganizer(w, panel);
     }
     // Enter up to the total box, then Enter there: validated, the verification (when asked)
-    // answered OK. The prompter's record starts with it.
-    void validateByEnter(TypedAhead& keys, EntryPanel* panel)
+    // answered OK, or what is asked answered as given. The prompter's record starts with it.
+    void validateByEnter(TypedAhead& keys, EntryPanel* panel, QList<Answer> answers = {Answer::Ok})
     {
         keys.arrive();
         for (int i = 0; i < 8 && QApplication::focusWidget() != panel->TxNota[0]; ++i) {
@@ -153,7 +159,7 @@ protected:
         }
         ASSERT_EQ(QApplication::focusWidget(), panel->TxNota[0]);
         prompter.clear();
-        prompter.script({Answer::Ok});
+        prompter.script(std::move(answers));
         keys.key(Qt::Key_Return);
         keys.arrive();
     }
@@ -2926,8 +2932,7 @@ TEST_F(OrganizerEntryTest, AStoreTheFileRefusesIsWrittenInTheErrorLog)
                  {"the added apparatus", Store::AddedApparatus, "gim", "TxApaAfaT"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const QFileInfo& f : QDir(programFolder()).entryInfoList({QStringLiteral("*.log")}, QDir::Files))
-            QFile::remove(f.filePath());
+        removeErrorLogs();
         db->exec(QStringLiteral("UPDATE Rot SET Control = 0, NoPuntuar = 0, EXPEXE = NULL, J1EXE = NULL, J2EXE = NULL, "
                                 "TOTALEXE = NULL, PANAL = NULL, TOTAL = NULL"));
         db->exec(QStringLiteral("UPDATE gim SET Barra = NULL, Terra = NULL, Total = NULL, ApaAfaD = NULL, ApaAfaE = NULL, "
@@ -2994,6 +2999,66 @@ TEST_F(OrganizerEntryTest, AStoreTheFileRefusesIsWrittenInTheErrorLog)
             setting(function, QString());
         prompter.clear();
         prompter.script({Answer::No, Answer::No, Answer::No});
+        w->close();
+        settle();
+        if (Form2::instance() == w)
+            delete w;
+        settle();
+    }
+}
+
+// Under contests per category, a vault validated while her category's contest cannot be read
+// (the file's contest table gone, or a contest that is no number): the organizer's error log
+// keeps a line of it under the validation, the operator is asked Abort/Retry/Ignore as for the
+// validation's other errors, and on Ignore the score is stored with the mean of her vaults.
+TEST_F(OrganizerEntryTest, AVaultContestThatCannotBeReadIsWrittenInTheErrorLog)
+{
+    ASSERT_TRUE(QDir().mkpath(programFolder()));
+    state().ModeSalt = 4;
+    gymnast(12, QStringLiteral("Serra, Clara"), {{"Categoria", QStringLiteral("Aleví")}});
+    rot(12, QStringLiteral("Serra, Clara"), 1, 5, {{"Control", 0}, {"Categoria", QStringLiteral("Aleví")}});
+    for (const char* role : {"D-1", "E-1"})
+        insert(QStringLiteral("Jutges"), {{"Nom", QStringLiteral("Jutgessa salt %1").arg(QLatin1String(role))},
+                                          {"NumJut", QString::fromLatin1(role)},
+                                          {"NumAparell", 1}});
+    const struct {
+        const char* what;
+        const char* breakIt;  // run once her vault is called
+        const char* mendIt;   // run once the validation is over
+    } cases[] = {{"a contest that is no number", "UPDATE Concurs SET Opti = 'x'", "DELETE FROM Concurs"},
+                 {"the contest table gone", "ALTER TABLE Concurs RENAME TO ConcursAway",
+                  "ALTER TABLE ConcursAway RENAME TO Concurs"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        removeErrorLogs();
+        insert(QStringLiteral("Concurs"), {{"Categoria", QStringLiteral("Aleví")}, {"NomConcurs", QStringLiteral("Millor")}, {"Opti", 2}});
+        db->exec(QStringLiteral("UPDATE Rot SET Control = 0, EXPEXE = NULL, J1EXE = NULL, TOTALEXE = NULL, TOTAL = NULL WHERE Num = 12"));
+        db->exec(QStringLiteral("UPDATE gim SET Salt1 = NULL, TotalSalt = NULL, Total = NULL WHERE Dorsal = 12"));
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        TypedAhead keys;
+        callByKeys(keys, panel, QStringLiteral("12"));
+        keys.arrive();
+        ASSERT_EQ(panel->desk().performance().aparell, 1);
+        // The log takes one file a second: what the opening may have logged is left to the
+        // second before.
+        QTest::qWait(1100);
+        db->exec(QString::fromLatin1(c.breakIt));
+        keys.type(QStringLiteral("4"));
+        keys.key(Qt::Key_Return);
+        keys.type(QStringLiteral("1"));
+        ASSERT_NO_FATAL_FAILURE(validateByEnter(keys, panel, {Answer::Ignore}));
+        settle();
+        db->exec(QString::fromLatin1(c.mendIt));
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].kind, PromptKind::AbortRetryIgnore);
+        EXPECT_TRUE(prompter.asked()[0].text.startsWith(QStringLiteral("ACEPTAR: "))) << prompter.asked()[0].text.toStdString();
+        EXPECT_EQ(text(QStringLiteral("SELECT Control || ' ' || TOTAL FROM Rot WHERE Num = 12")), QStringLiteral("1 13.000"));
+        EXPECT_EQ(text(QStringLiteral("SELECT TotalSalt FROM gim WHERE Dorsal = 12")), QStringLiteral("13.000"));
+        const QString logged = errorLogText();
+        EXPECT_TRUE(logged.contains(QStringLiteral("Gimnasta : 12 Evento : ACEPTAR "))) << logged.toStdString();
+        prompter.clear();
         w->close();
         settle();
         if (Form2::instance() == w)
