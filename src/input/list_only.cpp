@@ -13,9 +13,10 @@ namespace {
 
 class ListOnly : public QObject {
 public:
-    explicit ListOnly(QComboBox* box) : QObject(box), box_(box)
+    ListOnly(QComboBox* box, bool closedToo) : QObject(box), box_(box)
     {
-        box->installEventFilter(this);
+        if (closedToo)
+            box->installEventFilter(this);
         // Installed after the list's own container: this sees the keys of the dropped list first.
         box->view()->installEventFilter(this);
     }
@@ -41,7 +42,13 @@ private:
 void pickFromListOnly(QComboBox* box)
 {
     if (box)
-        new ListOnly(box);
+        new ListOnly(box, true);
+}
+
+void pickFromDroppedListOnly(QComboBox* box)
+{
+    if (box)
+        new ListOnly(box, false);
 }
 
 } // namespace kta

@@ -9,5 +9,8 @@ class QComboBox;
 namespace kta {
 
 void pickFromListOnly(QComboBox* box);
+// The same in the dropped list alone: no character looks an entry up there, and the closed box
+// keeps its own keys (a value may be typed into an editable box).
+void pickFromDroppedListOnly(QComboBox* box);
 
 } // namespace kta

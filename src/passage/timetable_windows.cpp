@@ -1,6 +1,7 @@
 #include "passage/timetable_windows.h"
 
 #include "input/cell_lists.h"
+#include "input/list_only.h"
 #include "input/cell_refusal.h"
 #include "input/activation_step.h"
 #include "input/current_cell.h"
@@ -153,6 +154,8 @@ QWidget* ScheduleDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     box->setProperty(ClickedProperty, openedByClick_);
     openedByClick_ = false;
     cellLists::passTabs(box);
+    // Dropped down, the list's entry is picked with the arrows and Enter: a digit looks none up.
+    pickFromDroppedListOnly(box);
     // A value picked from the dropped list is stored at once, the row with it.
     cellLists::storeEachPick(box, const_cast<ScheduleDelegate*>(this));
     return box;
