@@ -104,8 +104,13 @@ void Form2::addGymnast()
             const qint64 number = valWhole<qint64>(currentNumber());
             s.SeguentNum = number > 0 ? std::optional<int>(static_cast<int>(number)) : std::nullopt;
         }
+        // The dialog's closing ran the order's closing steps: the gymnast it placed is called, or
+        // else the next performance is found again (never the list's last gymnast, who may have
+        // none).
         if (r.callPlacedGymnast)
             Tag = TagWord::BTNUM;
+        else
+            activation_ = OrganizerActivation::Resynchronise;
         activateAfterDialog();
         return;
     }

@@ -1258,20 +1258,23 @@ TEST_F(OrganizerEntryTest, ANewGymnastPlacedWhileTheScoreBoxesAreHiddenIsCalled)
     EXPECT_EQ(panel->desk().performance().aparell, 3);
     EXPECT_EQ(w->Tag, Form2::TagWord::None);
 
-    // The entry layout, the score boxes shown: the dialog gives no word; the number box is
-    // emptied and the next performance is the gymnast stored last, called by the activation.
-    // The list/entry toggle is offered by the activation that finds the order of passage (the
-    // one after the activation that placed her made it): the organizer is activated again.
+    // The entry layout, the score boxes shown: the dialog gives no word; the order's closing
+    // steps, run as the dialog closes, find the next performance again, and the activation calls
+    // it: the beam of the gymnast placed first, not scored yet, before the floor of the one
+    // stored last. The list/entry toggle is offered by the activation that finds the order of
+    // passage (the one after the activation that placed her made it): the organizer is
+    // activated again.
     ASSERT_NO_FATAL_FAILURE(reactivateWindow(w));
     w->menuItem(QStringLiteral("MnuOpcionsLlistat"))->trigger();
     settle();
     ASSERT_TRUE(panel->FrNotes->isVisible());
     ASSERT_NO_FATAL_FAILURE(addGymnast(QStringLiteral("Vidal, Dana"), 4)); // floor
-    EXPECT_EQ(state().SeguentNum, std::optional<int>(13));
-    EXPECT_EQ(panel->TxNum->text(), QStringLiteral("13"));
+    ASSERT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Num = 13 AND Aparell = 4")).toInt(), 1);
+    EXPECT_EQ(state().SeguentNum, std::optional<int>(12));
+    EXPECT_EQ(panel->TxNum->text(), QStringLiteral("12"));
     ASSERT_TRUE(panel->desk().hasPerformance());
-    EXPECT_EQ(panel->desk().performance().num, 13);
-    EXPECT_EQ(panel->desk().performance().aparell, 4);
+    EXPECT_EQ(panel->desk().performance().num, 12);
+    EXPECT_EQ(panel->desk().performance().aparell, 3);
     EXPECT_EQ(QApplication::focusWidget(), panel->TxNum);
 }
 
@@ -1339,6 +1342,62 @@ TEST_F(OrganizerEntryTest, AGymnastMovedInTheGymnastDialogLeavesTheNextPerforman
     EXPECT_EQ(panel->TxNum->text(), QStringLiteral("11"));
     ASSERT_TRUE(panel->desk().hasPerformance());
     EXPECT_EQ(panel->desk().performance().num, 11);
+}
+
+// Edit > New gymnast (Ctrl+A) left with Exit, with nothing stored or with a gymnast stored and not
+// placed: the list stands on its last row, but the order's closing steps, run as the dialog
+// closes, find the next performance again, and the number box calls her, not the list's last
+// gymnast (who has no performance).
+TEST_F(OrganizerEntryTest, TheNewGymnastDialogLeftCallsTheNextPerformance)
+{
+    gymnast(20, QStringLiteral("Vila, Zoe"), {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("CG Vic")}});
+    organizerWindows().gymnastDialog = OrganizerWindows::direct().gymnastDialog;
+    setting("AltaFormulari", QStringLiteral("1"));
+    Form2* w = nullptr;
+    EntryPanel* panel = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+    ASSERT_TRUE(panel->FrNotes->isVisible());
+    struct Case {
+        const char* what;
+        const char* stored; // the name of a gymnast stored before Exit; null: nothing stored
+    };
+    const Case cases[] = {
+        {"nothing stored", nullptr},
+        {"a gymnast stored, not placed", "Xirau, Ona"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        callByNumber(panel, QStringLiteral("10"));
+        ASSERT_EQ(panel->desk().performance().num, 10);
+        bool driven = false;
+        QTimer::singleShot(0, [&driven, &c] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog || dialog->objectName() != QLatin1String("Dades")) {
+                if (dialog)
+                    dialog->close();
+                return;
+            }
+            if (c.stored) {
+                dialog->findChild<QLineEdit*>(QStringLiteral("TxDades0"))->setText(QString::fromLatin1(c.stored));
+                dialog->findChild<QLineEdit*>(QStringLiteral("TxDades1"))->setText(QStringLiteral("Aleví"));
+                dialog->findChild<QLineEdit*>(QStringLiteral("TxDades3"))->setText(QStringLiteral("CG Vic"));
+                QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BtSortir")), Qt::LeftButton);
+            }
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BtCancelar")), Qt::LeftButton);
+            driven = true;
+        });
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        ASSERT_TRUE(driven);
+        ASSERT_TRUE(QTest::qWaitFor([w] { return w->isActiveWindow(); }));
+        settle();
+        if (c.stored) {
+            ASSERT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim WHERE cognoms = ?"), {QString::fromLatin1(c.stored)}).toInt(), 1);
+        }
+        EXPECT_EQ(state().SeguentNum, std::optional<int>(10));
+        EXPECT_EQ(panel->TxNum->text(), QStringLiteral("10"));
+        ASSERT_TRUE(panel->desk().hasPerformance());
+        EXPECT_EQ(panel->desk().performance().num, 10);
+    }
 }
 
 // The size labels "-", "=" and "+" of the entry panel make the gymnast list's text smaller, put

@@ -2851,6 +2851,35 @@ TEST_F(PassageWindowsTest, TheDropKeysOpenTheListCellsOfTheJudgesPanelAndTheSche
     }
 }
 
+// The schedule's minutes and timing cells take their values from their lists: dropped down with
+// F4, a digit typed there looks no entry up (the highlight stays where it was, none), and Enter
+// then picks nothing; the cell keeps what it had.
+TEST_F(PassageWindowsTest, ADigitLooksNoEntryUpInTheSchedulesDroppedLists)
+{
+    withFederationAndOrder();
+    const char* const fields[] = {"Desfile", "HE", "Timing", "Premis"};
+    for (const char* field : fields) {
+        SCOPED_TRACE(field);
+        std::unique_ptr<QDialog> window;
+        const ListCellTyped typed = typeOnListCell(window, *db, false, 0, field, Qt::Key_F4);
+        ASSERT_TRUE(typed.grid);
+        QComboBox* box = typed.box;
+        ASSERT_TRUE(box && box->view()->isVisible()) << "its list dropped down";
+        const QString before = typed.grid->model()->data(typed.at, Qt::EditRole).toString();
+        ASSERT_TRUE(box->view()->selectionModel()->selectedIndexes().isEmpty()) << "dropped on no value";
+        test::TypedAhead keys;
+        keys.type(QStringLiteral("3"));
+        keys.arrive();
+        EXPECT_TRUE(box->view()->selectionModel()->selectedIndexes().isEmpty()) << "no entry looked up";
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        QApplication::processEvents();
+        EXPECT_EQ(typed.grid->model()->data(typed.at, Qt::EditRole).toString(), before);
+        prompter.script({Answer::Ok});
+        window->close();
+    }
+}
+
 // The apparatus and function letters are the grid's keys on those columns with their lists
 // dropped down too (F4, Alt+Down, Alt+Up): the dropped list shows "(d) - Dificultat", "(s) - Salt"
 // as the keys to type, and the letter takes the entry at once, closes the list and runs the rules
