@@ -782,6 +782,10 @@ std::map<int, Step> printFormatsLadder()
                 continue;
             c.db.exec(QStringLiteral("UPDATE \"CosLlistatJut\" SET \"NomCamp\" = ? WHERE \"IdAuto\" = ?"), {code, r[0]});
         }
+        // The shipped formats are the template's. An earlier step of this same run may have laid
+        // them from a template that already has today's codes, which the rewrite above would turn
+        // into difficulty seats a second time (no execution judge left in the listing).
+        FormatCopier(c, false).replace(QStringLiteral("CosLlistatJut"));
     };
     l[15] = [](Context& c, Defaults&) {
         FormatCopier copy(c, false);

@@ -1315,3 +1315,57 @@ TEST_F(ShellWindowTest, TheStartRemovesWhatALanguageChangeKilledWhileCopyingLeft
     EXPECT_TRUE(prompter.asked().isEmpty());
     EXPECT_EQ(state().IdiomaActual, 1);
 }
+
+// The judges-panel listing keeps its judges when an older print-format file is brought up to
+// date at start-up. Its seat codes changed once ("E" became "D", then "J" became "E"): the user's
+// own formats of an older file follow that change, and the shipped formats end exactly as the
+// language's template has them, whether the file's older codes were its own or an earlier step of
+// the same start laid the shipped formats with today's codes.
+TEST_F(ShellWindowTest, AnOlderPrintFormatFileKeepsTheJudgesOfThePanelListing)
+{
+    struct Case {
+        const char* name;
+        int version;
+        bool olderCodes; // the shipped formats of the file hold the codes of before the change
+    };
+    const Case cases[] = {{"shipped formats laid by this start", 9, false}, {"shipped formats of an older file", 13, true}};
+    // "Id code" of each element, in one line to read.
+    const auto codes = [](Database& db, const QString& where) {
+        QStringList out;
+        for (const Row& r : db.select("SELECT Id, NomCamp FROM CosLlistatJut WHERE " + where + " ORDER BY Id, NomCamp"))
+            out << r[0].toString() + ' ' + r[1].toString();
+        return out.join("; ").toStdString();
+    };
+    std::string shipped;
+    {
+        auto catalan = Database::open(programFolder() + "/NewFor1.mdb");
+        shipped = codes(*catalan, "Id < 10");
+    }
+    ASSERT_NE(shipped.find("2 $1E-1Nom"), std::string::npos) << "the template lists execution judges";
+    const QString formats = programFolder() + "/format.mdb";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetState();
+        QFile::remove(formats);
+        createOlderDatabase(DatabaseKind::PrintFormats, formats, c.version);
+        {
+            auto db = Database::open(formats);
+            if (c.olderCodes) {
+                db->exec("UPDATE CosLlistatJut SET NomCamp = substr(NomCamp, 1, 2) || 'J' || substr(NomCamp, 4) "
+                         "WHERE Id < 10 AND substr(NomCamp, 3, 1) = 'E'");
+                db->exec("UPDATE CosLlistatJut SET NomCamp = substr(NomCamp, 1, 2) || 'E' || substr(NomCamp, 4) "
+                         "WHERE Id < 10 AND substr(NomCamp, 3, 1) = 'D'");
+            }
+            db->exec("INSERT INTO CosLlistatJut (Id, Nom, NomCamp) VALUES (10, 'Mine', '$1E-1Nom'), "
+                     "(10, 'Mine', '$1J-2Nom'), (10, 'Mine', 'Nom')");
+        }
+        {
+            MDIForm1 w;
+            w.load();
+        }
+        auto db = Database::open(formats);
+        EXPECT_EQ(db->scalar("SELECT Versio FROM Versio").toInt(), currentVersion(DatabaseKind::PrintFormats));
+        EXPECT_EQ(codes(*db, "Id < 10"), shipped);
+        EXPECT_EQ(codes(*db, "Id >= 10"), "10 $1D-1Nom; 10 $1E-2Nom; 10 Nom");
+    }
+}
