@@ -574,6 +574,26 @@ bool Dades::place(const QString& number)
     if (!db_)
         return false;
     std::optional<BusyCursor> busy(std::in_place);
+    try {
+        return placeInOrder(number, busy);
+    } catch (const DbError& e) {
+        // The order could not be read or written: the hidden editor's grid, perhaps half done, is
+        // dropped unsaved (it is read again at the next placement) and the stored order stays.
+        editor_.reset();
+        PnCent->hide();
+        busy.reset();
+        placementFailed(e);
+        return false;
+    }
+}
+
+void Dades::placementFailed(const DbError& e)
+{
+    Prompter::current().error(t(ptx::WorkingOrder), t(ptx::OrderNotSaved) + QStringLiteral("\t\n\n") + e.message());
+}
+
+bool Dades::placeInOrder(const QString& number, std::optional<BusyCursor>& busy)
+{
     if (!editor_) {
         editor_ = std::make_unique<OrderEditor>();
         editor_->open(*db_);
@@ -649,25 +669,33 @@ void Dades::accept()
     Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("AltaFormulari"), ChAlta->isChecked() ? QStringLiteral("1")
                                                                                                       : QStringLiteral("0"));
     if (moved && CbSub->isEnabled()) {
-        const bool subdivided = db_->scalar(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Subdivisio > 0")).toInt() > 0;
-        if (subdivisionChosen() == 0 && subdivided) {
-            Prompter::current().warning(t(ptx::WorkingOrder), t(ptx::SelectWord) + QLatin1Char(' ') + t(ptx::Subdivision).toUpper()
-                                                                  + QLatin1Char('.'));
-            TbOpcions->setCurrentIndex(1);
-            takeBackFocus(CbSub);
-            return;
+        std::optional<bool> subdivided;
+        try {
+            subdivided = db_->scalar(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Subdivisio > 0")).toInt() > 0;
+        } catch (const DbError& e) {
+            // No placement without the order: her data stay stored, OK ends as after a placement.
+            placementFailed(e);
         }
-        if (subdivisionChosen() != 0 && listChosen() == 0) {
-            Prompter::current().warning(t(ptx::WorkingOrder), t(ptx::SelectWord) + QLatin1Char(' ')
-                                                                  + t(ptx::ApparatusWord).toUpper() + QLatin1Char('.'));
-            TbOpcions->setCurrentIndex(1);
-            takeBackFocus(CbApa);
-            return;
-        }
-        if (listChosen() != 0 && place(number_)) {
-            awaitingPlace_ = false;
-            if (!entryPanelShown_)
-                callPlaced_ = true;
+        if (subdivided) {
+            if (subdivisionChosen() == 0 && *subdivided) {
+                Prompter::current().warning(t(ptx::WorkingOrder), t(ptx::SelectWord) + QLatin1Char(' ')
+                                                                      + t(ptx::Subdivision).toUpper() + QLatin1Char('.'));
+                TbOpcions->setCurrentIndex(1);
+                takeBackFocus(CbSub);
+                return;
+            }
+            if (subdivisionChosen() != 0 && listChosen() == 0) {
+                Prompter::current().warning(t(ptx::WorkingOrder), t(ptx::SelectWord) + QLatin1Char(' ')
+                                                                      + t(ptx::ApparatusWord).toUpper() + QLatin1Char('.'));
+                TbOpcions->setCurrentIndex(1);
+                takeBackFocus(CbApa);
+                return;
+            }
+            if (listChosen() != 0 && place(number_)) {
+                awaitingPlace_ = false;
+                if (!entryPanelShown_)
+                    callPlaced_ = true;
+            }
         }
     }
     if (!newMode_) {

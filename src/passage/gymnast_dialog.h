@@ -19,7 +19,9 @@ class QTabWidget;
 
 namespace kta {
 
+class BusyCursor;
 class Database;
+class DbError;
 class DateChooser;
 class OrderEditor;
 
@@ -66,6 +68,8 @@ private:
     void rememberPlacement();
     bool placementChanged() const;
     bool place(const QString& number);
+    bool placeInOrder(const QString& number, std::optional<BusyCursor>& busy);
+    void placementFailed(const DbError& e);
     int subdivisionChosen() const;
     int listChosen() const;
 

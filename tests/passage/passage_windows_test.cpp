@@ -3484,6 +3484,50 @@ TEST_F(PassageWindowsTest, ASecondSaveOfTheSameNewGymnastPlacesNothing)
     dialog.reject();
 }
 
+// A placement asked by OK while the order cannot be read or written (her data, unchanged, are
+// stored without it): the order stays as it was, the user is told in the editor's own words that it was not saved, and OK
+// ends as after any placement (the dialog closes); nothing is left for the last-resort catch, and
+// the hidden editor's half-done grid is never offered for saving as the dialog closes.
+TEST_F(PassageWindowsTest, APlacementThatCannotReadTheOrderLeavesItAsItWasAndSaysSo)
+{
+    struct Case {
+        const char* what;
+        const char* gone; // the table that cannot be read when OK is pressed
+    };
+    const Case cases[] = {
+        {"the competition's data, read as the hidden editor opens", "Dades"},
+        {"the order", "Rot"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec("DELETE FROM Rot");
+        vaultThenBars();
+        const QStringList before = placed();
+        const qint64 key = db->scalar("SELECT rowid FROM gim WHERE Dorsal = 12").toLongLong();
+        test::ReturnClosedBoxes boxes;
+        PrompterScope scope(boxes);
+        Dades dialog(key, true);
+        ASSERT_NO_FATAL_FAILURE(showActive(&dialog));
+        auto* apparatus = dialog.findChild<QComboBox*>("CbApa");
+        auto* positions = dialog.findChild<QListWidget*>("LsPos");
+        auto* ok = dialog.findChild<QPushButton*>("BtSortir");
+        ASSERT_TRUE(apparatus && positions && ok);
+        ASSERT_EQ(apparatus->currentData().toInt(), 1);
+        ASSERT_EQ(positions->count(), 2);
+        positions->setCurrentRow(0); // before 11
+        db->exec(QStringLiteral("ALTER TABLE %1 RENAME TO gone_for_now").arg(QLatin1String(c.gone)));
+        test::TypedAhead keys;
+        keys.click([ok] { return ok; });
+        keys.arrive();
+        db->exec(QStringLiteral("ALTER TABLE gone_for_now RENAME TO %1").arg(QLatin1String(c.gone)));
+        ASSERT_EQ(boxes.told.size(), 1) << boxes.told.join(" | ").toStdString();
+        EXPECT_TRUE(boxes.told.first().startsWith(Texts::get(ptx::OrderNotSaved))) << boxes.told.first().toStdString();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(db->scalar("SELECT cognoms FROM gim WHERE rowid = ?", {key}).toString(), "G12");
+        EXPECT_EQ(placed(), before);
+    }
+}
+
 // A licence typed in the code box and left looks the gymnast up in the master list, unless it is
 // hers already: her own stored licence, or the one last accepted, refills nothing. A code of 0 is
 // no licence: not refused because other gymnasts have none either, and no master gymnast without
