@@ -10,6 +10,7 @@
 #include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/row_list_model.h"
+#include "common/score.h"
 #include "common/settings.h"
 #include "common/texts.h"
 #include "common/units.h"
@@ -328,6 +329,22 @@ namespace {
 // A ranking window told the operator that the stored ranks it shows are behind their scores,
 // and they have not been up to date since.
 bool behindToldByAWindow = false;
+
+// The rows of a sub-grid as they are shown: the file keeps its scores and deductions with a
+// point on every computer, the grids show them with the platform's separator.
+std::vector<Row> withShownSeparator(std::vector<Row> rows, const QStringList& numbers)
+{
+    if (numbers.isEmpty())
+        return rows;
+    for (Row& row : rows) {
+        QVariantList values = row.values();
+        for (int i = 0; i < values.size() && i < row.names().size(); ++i)
+            if (!values[i].isNull() && numbers.contains(row.names().at(i), Qt::CaseInsensitive))
+                values[i] = displayWithLocaleSeparator(values[i].toString());
+        row = Row(row.names(), values);
+    }
+    return rows;
+}
 
 } // namespace
 
@@ -662,12 +679,17 @@ void RankingWindow::history()
                                  : SqlCondition{QStringLiteral("cognoms = ? AND COALESCE(Exclou, 0) = 0"),
                                                 {list().text(row, 1).trimmed()}};
     QStringList fields;
-    for (const HistoryColumn& c : layout)
+    QStringList values;
+    for (const HistoryColumn& c : layout) {
         fields << c.field;
+        if (c.role == HistoryColumn::Role::Value)
+            values << c.field;
+    }
     showSubGrid(QStringLiteral("Notes"), fields, her, QStringLiteral("Competicio"), historyGridColumns(layout),
                 [this, layout](int r, int c) {
                     return r < subModel_->rowCount() ? historyCellStyle(layout, subModel_->row(r), c) : QString();
-                });
+                },
+                values);
 }
 
 void RankingWindow::clicked(int column)
@@ -701,7 +723,8 @@ void RankingWindow::print()
 }
 
 void RankingWindow::showSubGrid(const QString& table, const QStringList& fields, const SqlCondition& where,
-                                const QString& orderBy, const QList<GridColumn>& columns, GridStyles::Styler styler)
+                                const QString& orderBy, const QList<GridColumn>& columns, GridStyles::Styler styler,
+                                const QStringList& numbers)
 {
     if (!db_)
         return;
@@ -711,7 +734,7 @@ void RankingWindow::showSubGrid(const QString& table, const QStringList& fields,
     subModel_->styles().setStyler(std::move(styler));
     SgPen->setModel(subModel_);
     try {
-        subModel_->setRows(selectRows(*db_, table, fields, where, orderBy));
+        subModel_->setRows(withShownSeparator(selectRows(*db_, table, fields, where, orderBy), numbers));
     } catch (const DbError&) {
         // an unreadable history shows empty
         reportFailure(QStringLiteral("RankingWindow::showSubGrid"), FailureReport::LogOnly);
@@ -1229,7 +1252,8 @@ void Form16::penalties()
                 {QStringLiteral("Club = ? COLLATE UNOCASE"), {club}}, QStringLiteral("NumPen"), {amount, description},
                 [](int, int column) {
                     return column == 0 ? QStringLiteral("RanTercerF") : QStringLiteral("NoNagreta");
-                });
+                },
+                {QStringLiteral("VarPen")});
 }
 
 GridCommand Form16::commandAt(int column) const { return teamClick(kind(), list_.orderMode(), column); }

@@ -130,9 +130,11 @@ protected:
     FileKind kind() const { return kind_; }
     bool pointsOrder() const { return pointsOrder_; }
     void setPointsOrder(bool on) { pointsOrder_ = on; }
-    // Shows the sub-grid under the current row with the rows of a table that meet a condition.
+    // Shows the sub-grid under the current row with the rows of a table that meet a condition;
+    // the values of the fields named in `numbers` show with the platform's separator.
     void showSubGrid(const QString& table, const QStringList& fields, const SqlCondition& where,
-                     const QString& orderBy, const QList<GridColumn>& columns, GridStyles::Styler styler);
+                     const QString& orderBy, const QList<GridColumn>& columns, GridStyles::Styler styler,
+                     const QStringList& numbers);
     // The value mode of the list (0 scores or results, 1 ranks, 2 points); windows without
     // value modes keep 0.
     virtual int valueMode() const { return 0; }

@@ -1189,6 +1189,74 @@ TEST_F(RankingWindows, ATeamsPenaltiesOpenUnderItsRowAndOnlyWhereItHasSome)
     EXPECT_FALSE(window.SgPen->isVisible());
 }
 
+// The sub-grids under a ranking show their scores, totals and deductions with the platform's
+// separator, as the ranking above them does, though the file keeps them with a point.
+TEST_F(RankingWindows, SubGridsShowTheirValuesWithThePlatformsSeparator)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Catalan, QLocale::Spain));
+    struct Restore {
+        QLocale locale;
+        ~Restore() { QLocale::setDefault(locale); }
+    } restore{before};
+
+    insert(QStringLiteral("PenEquip"), {{"NumPen", "1"}, {"Club", "GAM"}, {"VarPen", "00.300"}, {"descripcio", "Mallot"}});
+    db->exec(QStringLiteral("UPDATE gim SET PenEquip = '00.300' WHERE Club = 'GAM'"));
+    {
+        Form16 window;
+        window.show();
+        int gam = -1;
+        const QList<QStringList> rows = window.rows();
+        for (int r = 0; r < rows.size(); ++r)
+            if (rows[r].at(1) == QStringLiteral("GAM"))
+                gam = r;
+        ASSERT_GE(gam, 0);
+        window.grid()->setCurrentIndex(window.model()->index(gam, 1));
+        window.penalties();
+        ASSERT_TRUE(window.SgPen->isVisible());
+        EXPECT_EQ(window.SgPen->model()->index(0, 0).data().toString(), QStringLiteral("00,300"));
+        EXPECT_EQ(window.SgPen->model()->index(0, 1).data().toString(), QStringLiteral("Mallot"));
+    }
+
+    open(DatabaseKind::Query);
+    insert(QStringLiteral("Gim"), {{"cognoms", "Mas Font, Elna"}, {"Licencia", 77}, {"Categoria", "Benjamí"},
+                                   {"Club", "G.A.M."}, {"NumCom", 1}, {"Terra", "11.300"}, {"Total", " 42.400"},
+                                   {"RanTot", "1"}});
+    insert(QStringLiteral("Notes"), {{"cognoms", "Mas Font, Elna"}, {"Licencia", 77}, {"Competicio", "Copa 2.0"},
+                                     {"Concurs", "C- I"}, {"Terra", "11.300"}, {"Total", " 42.400"}, {"RanTot", "3"},
+                                     {"SiNoNotaTer", 1}, {"SiNoNotaTotal", 1}});
+    ProgramState& s = state();
+    s.FitxerCompeticio = file;
+    s.EsFitxerConsulta = 1;
+    s.OpcioSiNoPunts = 0;
+    s.NombreRanquin = 10;
+    const struct {
+        const char* what;
+        std::function<RankingWindow*()> make;
+        QString field;
+        QString shown;
+    } cases[] = {
+        {"all-around floor", [] { return new Form4; }, QStringLiteral("Terra"), QStringLiteral("11,300")},
+        {"all-around total", [] { return new Form4; }, QStringLiteral("Total"), QStringLiteral("42,400")},
+        {"floor window", [] { return new Form3(1); }, QStringLiteral("Terra"), QStringLiteral("11,300")},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<RankingWindow> window(c.make());
+        window->show();
+        ASSERT_EQ(window->rows().size(), 1) << c.what;
+        window->grid()->setCurrentIndex(window->model()->index(0, 1));
+        window->history();
+        auto* history = qobject_cast<RowListModel*>(window->SgPen->model());
+        ASSERT_TRUE(history && window->SgPen->isVisible()) << c.what;
+        ASSERT_EQ(history->rowCount(), 1) << c.what;
+        const int column = history->columnOf(c.field);
+        ASSERT_GE(column, 0) << c.what;
+        EXPECT_EQ(history->index(0, column).data().toString().trimmed(), c.shown) << c.what;
+        // A competition's name and a rank are not numbers to localise.
+        EXPECT_EQ(history->value(0, QStringLiteral("Competicio")).toString(), QStringLiteral("Copa 2.0")) << c.what;
+    }
+}
+
 // A club none of whose gymnasts has a result has not competed, whatever its team penalty: the
 // team window neither lists, ranks nor qualifies it, nor do the team ranks of the whole
 // competition that a team final's copy takes.
