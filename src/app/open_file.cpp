@@ -395,6 +395,11 @@ bool readyShared(const QString& path, const ProgramState& st)
     try {
         shared = openSharedIfOn(path);
     } catch (const DbError& e) {
+        // Without the server's password the file is not opened: the others work on the server.
+        if (serverPasswordNotGiven(e)) {
+            errorMessage(appText::TitleOpenFile, e.message());
+            return false;
+        }
         qWarning() << "The server's competition not checked:" << e.message();
         return true;
     }

@@ -30,6 +30,7 @@ constexpr int GiveServer = 93518;          // "Give the server and the database.
 constexpr int WorksOnServer = 93519;       // "This computer works on the server"
 constexpr int NothingShared = 93520;       // "The server holds no shared competition."
 constexpr int PasswordRefused = 93902;     // "The server refused the password."
+constexpr int NoServerPassword = 88400;    // "Without the server's password it cannot be known whether the competition %1 is there, ..."
 constexpr int AlreadyShared = 94700;       // "The competition %1 is already shared on the server, since %2; ..."
 constexpr int AlreadySharedJoin = 94701;   // "Yes: work on it there (this file is not copied)."
 constexpr int AlreadySharedReplace = 94702; // "No: replace it with this file (what was done there is lost)."

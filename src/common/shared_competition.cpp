@@ -37,6 +37,9 @@ bool wantsPassword(const DbError& e)
 
 QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
 
+// The engine code that marks the server's password not given (no engine uses it).
+constexpr int NoPasswordCode = -88400;
+
 } // namespace
 
 SharedServerSettings SharedServerSettings::read()
@@ -358,6 +361,11 @@ bool endSharedCompetition(Database& file, const QString& filePath, const SharedS
     return true;
 }
 
+bool serverPasswordNotGiven(const DbError& e)
+{
+    return e.kind() == DbErrorKind::NotFound && e.engineCode() == NoPasswordCode;
+}
+
 std::unique_ptr<Database> openSharedIfOn(const QString& filePath)
 {
     const SharedServerSettings settings = SharedServerSettings::read();
@@ -365,7 +373,7 @@ std::unique_ptr<Database> openSharedIfOn(const QString& filePath)
         return nullptr;
     auto server = connectSharedServer(settings.address, filePath, false);
     if (!server)
-        return nullptr;
+        throw DbError(DbErrorKind::NotFound, t(ctext::NoServerPassword).arg(fileName(filePath)), NoPasswordCode);
     if (sharedOrigin(*server).file != fileName(filePath))
         return nullptr;
     return server;

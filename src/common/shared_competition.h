@@ -84,7 +84,11 @@ bool endSharedCompetition(Database& file, const QString& filePath, const SharedS
 
 // The competition to work on for a file: on the server when this computer works there and the
 // server holds a competition of the file's name; null otherwise (the file itself is opened).
-// Throws DbError when the server cannot be reached.
+// Throws DbError when the server cannot be reached, and when the user does not give the server's
+// password: whether the server holds the competition is then not known, and its file, left behind
+// while the others work on the server, is never opened in its place (the error's message tells
+// so in the user's language; serverPasswordNotGiven() knows it).
 std::unique_ptr<Database> openSharedIfOn(const QString& filePath);
+bool serverPasswordNotGiven(const DbError& e);
 
 } // namespace kta

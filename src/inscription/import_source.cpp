@@ -169,7 +169,9 @@ SourceStatus ImportSource::open(const QString& path, const QString& openCompetit
         close();
         // On a computer working on the server, a competition file is read there: a server that
         // cannot be reached is told as such, not as a file of another kind.
-        if (e.kind() == DbErrorKind::NotFound && SharedServerSettings::read().on)
+        if (serverPasswordNotGiven(e))
+            openFileError(e.message());
+        else if (e.kind() == DbErrorKind::NotFound && SharedServerSettings::read().on)
             openFileError(Texts::join({Texts::get(ctext::ServerUnreachable), e.message()}));
         else
             openFileError(Texts::get(ins::NotOurFile).toUpper());

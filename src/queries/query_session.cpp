@@ -134,7 +134,8 @@ QuerySession::AddOutcome QuerySession::addFile(const QString& path)
         try {
             server = openSharedIfOn(path);
         } catch (const DbError& e) {
-            refuse(Texts::join({Texts::get(ctext::ServerUnreachable), e.message()}));
+            refuse(serverPasswordNotGiven(e) ? e.message()
+                                             : Texts::join({Texts::get(ctext::ServerUnreachable), e.message()}));
             return AddOutcome::Refused;
         }
         try {

@@ -8,10 +8,12 @@
 #include "app/own_club.h"
 #include "app/recent_files.h"
 #include "app/shell_hooks.h"
+#include "common/common_texts.h"
 #include "common/database.h"
 #include "common/databases.h"
 #include "common/program_state.h"
 #include "common/settings.h"
+#include "common/shared_competition.h"
 #include "common/texts.h"
 #include "inscription/inscription_hooks.h"
 #include "inscription/inscription_window.h"
@@ -19,6 +21,7 @@
 #include "masterlists/masterlists_hooks.h"
 #include "message_boxes.h"
 #include "open_file_fixtures.h"
+#include "pg_cluster.h"
 #include "shell/main_window.h"
 #include "shell/opening_commands.h"
 #include "shell/shell_windows.h"
@@ -95,6 +98,15 @@ protected:
         ASSERT_FALSE(journalPages(p).contains(page)) << "undoing the write must not put the damaged page back";
         const int size = headerPageSize(p);
         ASSERT_TRUE(overwrite(p, qint64(page - 1) * size, QByteArray(size, char(0xff))));
+    }
+
+    // The File menu's entry of a recent file.
+    static QAction* recentEntry(MDIForm1& w, const QString& file)
+    {
+        for (int i = 0; i < w.recentFiles().entries().size(); ++i)
+            if (w.recentFiles().path(i) == file)
+                return w.findChild<QAction*>(QStringLiteral("MnuFitxerInsert%1").arg(i));
+        return nullptr;
     }
 
     QString templateCompetition(const QString& name, const QString& title)
@@ -431,12 +443,7 @@ TEST_F(OpeningMenuTest, ACompetitionThatCannotBeWrittenIsNotOpenedAndWhatCannotB
         MDIForm1 w;
         w.load();
         ASSERT_EQ(OBRIRCOMPETICIO(open, OpenMode::Normal, state(), mainWindowOpenHooks(w)).status, OpenStatus::Opened);
-        const auto entryOf = [&w](const QString& file) -> QAction* {
-            for (int i = 0; i < w.recentFiles().entries().size(); ++i)
-                if (w.recentFiles().path(i) == file)
-                    return w.findChild<QAction*>(QStringLiteral("MnuFitxerInsert%1").arg(i));
-            return nullptr;
-        };
+        const auto entryOf = [&w](const QString& file) { return recentEntry(w, file); };
         for (const int language : {1, 3}) {
             SCOPED_TRACE(language);
             Texts::setLanguage(language);
@@ -696,6 +703,70 @@ TEST_F(OpeningMenuTest, AKeyTypedAtOnceAfterTheOpenDialogsEnterReachesTheMainWin
     QAbstractEventDispatcher::instance()->filterNativeEvent(QByteArrayLiteral("xcb_generic_event_t"), &key, &result);
     EXPECT_EQ(key.event, static_cast<xcb_window_t>(w.winId()));
 #endif
+}
+
+// A competition this computer works on, shared on the server, opened from the File menu's list
+// while the server asks for its password: Cancel opened the competition's file without a word, a
+// copy left behind that the other computers never see, so what was scored in it was lost to them
+// (and the password was asked again at every step of the opening). The file is not opened: one
+// question, then the user is told why in the user's language; the open competition stays open.
+// Given the password, the competition opens.
+TEST_F(OpeningMenuTest, ASharedCompetitionWhoseServerPasswordIsNotGivenIsNotOpenedFromItsFile)
+{
+    test::PgCluster cluster;
+    if (!cluster.available())
+        GTEST_SKIP() << "no PostgreSQL for the test: " << cluster.why().toStdString();
+    ASSERT_TRUE(cluster.requirePassword(QStringLiteral("scorer"), QStringLiteral("s3cret")));
+    shellWindows().ownClubIncomplete = [] { return false; };
+    const QString open = templateCompetition(QStringLiteral("Oberta.mdb"), QStringLiteral("Oberta"));
+    const QString p = templateCompetition(QStringLiteral("Lliga.mdb"), QStringLiteral("Lliga"));
+    SharedServerSettings server;
+    server.address = cluster.address(serverApplicationName(QStringLiteral("CONTROL"), QStringLiteral("ANNA")));
+    server.address.user = QStringLiteral("scorer");
+    {
+        auto db = Database::open(p);
+        prompter.scriptSecrets({QStringLiteral("s3cret")});
+        prompter.script({Answer::Yes});
+        ASSERT_TRUE(startSharedCompetition(*db, p, server));
+    }
+    Settings::set(QStringLiteral("StartUp"), QStringLiteral("Fitxer0"), QStringLiteral("&1 ") + p);
+    MDIForm1 w;
+    w.load();
+    ASSERT_EQ(OBRIRCOMPETICIO(open, OpenMode::Normal, state(), mainWindowOpenHooks(w)).status, OpenStatus::Opened);
+    const auto entryOf = [&w](const QString& file) { return recentEntry(w, file); };
+    const auto secretsAsked = [this] {
+        int n = 0;
+        for (const ScriptedPrompter::Asked& a : prompter.asked())
+            n += a.kind == PromptKind::Secret ? 1 : 0;
+        return n;
+    };
+    for (const int language : {1, 3}) {
+        SCOPED_TRACE(language);
+        Texts::setLanguage(language);
+        state().setLanguage(language);
+        forgetServerPassword();
+        prompter.clear();
+        prompter.scriptSecrets({});
+        QAction* entry = entryOf(p);
+        ASSERT_NE(entry, nullptr);
+        entry->trigger();
+        EXPECT_EQ(secretsAsked(), 1);
+        ASSERT_FALSE(prompter.asked().isEmpty());
+        EXPECT_EQ(prompter.asked().last().kind, PromptKind::Error);
+        EXPECT_EQ(prompter.asked().last().title, Texts::get(appText::TitleOpenFile));
+        EXPECT_EQ(prompter.asked().last().text, Texts::get(ctext::NoServerPassword).arg(QStringLiteral("Lliga.mdb")));
+        EXPECT_EQ(state().FitxerCompeticio, open);
+        EXPECT_TRUE(w.windowTitle().contains(QStringLiteral("Oberta"), Qt::CaseInsensitive));
+    }
+
+    forgetServerPassword();
+    prompter.clear();
+    prompter.scriptSecrets({QStringLiteral("s3cret")});
+    QAction* entry = entryOf(p);
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    EXPECT_EQ(state().FitxerCompeticio, p);
+    EXPECT_EQ(secretsAsked(), 1);
 }
 
 } // namespace
