@@ -61,8 +61,12 @@ ShellWindows ShellWindows::direct()
         if (!organizer || !main || organizer->property("followedByMainWindow").toBool())
             return;
         organizer->setProperty("followedByMainWindow", true);
-        QObject::connect(organizer, &QObject::destroyed, main, [main = QPointer<MDIForm1>(main)] {
-            QTimer::singleShot(0, main, [main] {
+        // The organizer also goes with the main window at the program's end: the main window is
+        // then half destroyed, so it is held as a plain widget and taken as the main window only
+        // once the turn comes, when it is still there.
+        QObject::connect(organizer, &QObject::destroyed, main, [shell = QPointer<QWidget>(main)] {
+            QTimer::singleShot(0, shell.data(), [shell] {
+                auto* main = qobject_cast<MDIForm1*>(shell.data());
                 if (!main)
                     return;
                 // The desktop need not make the main window active again when the organizer

@@ -254,8 +254,9 @@ TEST_F(DisplayMonitorsTest, OnTheHallsMonitorALetterTypedOnTheDisplayShowsItsRes
         const DisplayView& v = display->controller().view();
         EXPECT_EQ(v.screen, c.screen);
         EXPECT_EQ(v.picture, c.picture);
-        if (!c.picture.isEmpty())
+        if (!c.picture.isEmpty()) {
             EXPECT_EQ(v.pictureFull, c.full);
+        }
     }
     // Keys it does not take there stay without effect: Esc twice leaves it open.
     DesktopKeys keys(display->windowHandle());

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <memory>
 #include <QTimer>
 
 using namespace kta;
@@ -189,6 +190,26 @@ TEST_F(NewCompetitionMenuTest, TheWindowChosenOnTheLastPageOpensAsTheWizardClose
         ASSERT_TRUE(QTest::qWaitFor([&main] { return main.isActiveWindow(); }));
         QTest::qWait(10);
     }
+}
+
+// The main window going while the organizer is still open (the program ending) takes the organizer
+// with it; what the main window does once the organizer has gone is not done on the main window
+// being destroyed (under the sanitizers, that use of a half-destroyed window is a failure).
+TEST_F(NewCompetitionMenuTest, TheMainWindowGoingWithTheOrganizerOpenTakesItAlong)
+{
+    realOrganizer();
+    test::makeCompetition(path(QStringLiteral("copa.mdb"))).reset();
+    auto main = std::make_unique<MDIForm1>();
+    ASSERT_NO_FATAL_FAILURE(showAndSettle(*main));
+    state().FitxerCompeticio = path(QStringLiteral("copa.mdb"));
+    state().TitolCompeticio = QStringLiteral("COPA");
+    main->ControlRegistresBtnMnuInsert();
+    main->menuItem(QStringLiteral("MnuEditarDades"))->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Form2::instance() && Form2::instance()->isActiveWindow(); }));
+    main.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Form2::instance(), nullptr);
 }
 
 // The main window's activation closes the organizer once the operator has left it for the main
