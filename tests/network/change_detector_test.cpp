@@ -189,14 +189,38 @@ TEST_F(DetectorTest, AReplayThatFailsKeepsItsRowAndIsRetried)
 {
     detector->CREARMATRIUACTUALITZAR(state());
     const size_t before = detector->GdRed().size();
-    // Bars are hidden on this computer: the call of gymnast 11's bars is refused.
-    useStation(hiding({2}));
     validatedElsewhere(2);
+    // The gymnasts' results cannot be written for a while: the replay fails and is left for later.
+    db->exec(QStringLiteral("ALTER TABLE gim RENAME TO gim_away"));
+    prompter.clear();
+    prompter.script({Answer::Ignore, Answer::Ignore, Answer::Ignore, Answer::Ignore});
     EXPECT_EQ(pass().kind, ChangeDetector::Pass::Kind::Failed);
     EXPECT_EQ(detector->GdRed().size(), before);
+    db->exec(QStringLiteral("ALTER TABLE gim_away RENAME TO gim"));
     EXPECT_EQ(gimText(11, "Parale"), QStringLiteral("<null>"));
-    useStation({});
+    // The table shows the performance it could not store; once it holds the stored values again
+    // (nothing typed pending), the next pass replays it.
+    desk->restoreStored();
+    prompter.clear();
     EXPECT_EQ(pass().kind, ChangeDetector::Pass::Kind::Validated);
+    EXPECT_EQ(detector->GdRed().size(), before - 1);
+    EXPECT_EQ(gimText(11, "Parale"), QStringLiteral("14.000"));
+}
+
+// An apparatus this computer hides is not called into its entry panel: the validation made
+// elsewhere is replayed on a scoring table of its own, and the panel stays as it was.
+TEST_F(DetectorTest, AReplayOnAnApparatusHiddenHereIsValidatedApart)
+{
+    detector->CREARMATRIUACTUALITZAR(state());
+    const size_t before = detector->GdRed().size();
+    useStation(hiding({2}));
+    validatedElsewhere(2);
+    const ChangeDetector::Pass p = pass();
+    EXPECT_EQ(p.kind, ChangeDetector::Pass::Kind::ValidatedApart);
+    EXPECT_EQ(p.num, 11);
+    EXPECT_EQ(p.aparell, 2);
+    EXPECT_FALSE(p.call.has_value()) << "the panel was called";
+    EXPECT_FALSE(desk->hasPerformance() && desk->performance().aparell == 2) << "a hidden apparatus in the panel";
     EXPECT_EQ(detector->GdRed().size(), before - 1);
     EXPECT_EQ(gimText(11, "Parale"), QStringLiteral("14.000"));
 }
