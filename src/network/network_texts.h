@@ -126,5 +126,6 @@ constexpr int AboveMaximumPenalty = 97704; // The penalty is above %1.
 constexpr int RefusedValuesTitle = 97705; // Tablet values
 constexpr int RefusedValues = 97706;      // These values from the tablets were not stored; type them in the score entry:
 constexpr int ShortReply = 97707;         // The reply was cut short (%1 of %2 bytes).
+constexpr int NoSuchEJudge = 89100;       // The apparatus has no E%1 judge.
 
 } // namespace kta::netText

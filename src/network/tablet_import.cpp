@@ -311,6 +311,17 @@ void TabletImport::handle(const ScoreRecord& record, TabletImportReport& report,
         if (!(count > 0 && count < 7))
             return;
     }
+    // A value for an E judge the apparatus's panel has not would sit in a box the entry panel does
+    // not show and still count in the E mean. Where no judge is entered the panel is not known.
+    if (record.function == ScoreRecord::Function::E && record.aparell >= 1 && record.aparell <= 4) {
+        const auto& census = state_.CensJutges[static_cast<size_t>(record.aparell)];
+        const bool panelKnown = census[0] > 0 || census[1] > 0 || census[2] > 0;
+        if (panelKnown && record.judge > census[2]) {
+            skip(report, record.text, Texts::get(netText::NoSuchEJudge).arg(record.judge));
+            report.refused << report.skipped.back();
+            return;
+        }
+    }
     // The checks of a typed value: a refused value is told and nothing is stored for it.
     const TabletValueCheck checked = checkTabletValue(record, scoring_);
     if (checked.refused()) {

@@ -1222,6 +1222,49 @@ TEST_F(OrganizerTabletsTest, RefusedTabletValuesAreToldToTheOperator)
     EXPECT_EQ(text(QStringLiteral("SELECT EXPEXE FROM Rot WHERE Num = 10 AND Aparell = 4")), QStringLiteral("05.200"));
 }
 
+// Every apparatus of the competition has the D-1 judge and two E judges, but beam has no judge
+// entered at all. A value from a tablet for an E judge the apparatus does not have would sit in
+// a box the entry panel does not show and still count in the E mean: it is refused and told.
+// Where no judge is entered the panel is unknown and every value is taken.
+TEST_F(OrganizerTabletsTest, AValueForAnEJudgeTheApparatusHasNotIsRefusedAndTold)
+{
+    db->exec(QStringLiteral("DELETE FROM Jutges WHERE NumAparell = 3"));
+    ASSERT_NO_FATAL_FAILURE(openWithTablets());
+    struct Case {
+        const char* record;
+        const char* field;    // of Rot, gymnast 10
+        int aparell;
+        const char* expected; // "" when nothing is stored
+        bool refused;
+    };
+    const Case cases[] = {
+        {"1\t10\t4\tE3\t1.0\t0", "J3EXE", 4, "", true},
+        {"2\t10\t4\tE6\t0.5\t0", "J6EXE", 4, "", true},
+        {"3\t10\t4\tE2\t1.0\t0", "J2EXE", 4, "09.000", false},
+        {"4\t10\t4\tD1\t5.2\t0", "EXPEXE", 4, "05.200", false},
+        {"5\t10\t3\tE5\t2.0\t0", "J5EXE", 3, "08.000", false},
+    };
+    for (const Case& c : cases)
+        peer.addValue(QStringLiteral("C-9"), QString::fromLatin1(c.record));
+    prompter.clear();
+    link->importAll();
+    settle();
+    for (const Case& c : cases) {
+        const QString stored = text(QStringLiteral("SELECT %1 FROM Rot WHERE Num = 10 AND Aparell = %2")
+                                        .arg(QLatin1String(c.field))
+                                        .arg(c.aparell));
+        EXPECT_EQ(stored, QString::fromLatin1(c.expected)) << c.record;
+    }
+    ASSERT_EQ(prompter.asked().size(), 1);
+    const auto& told = prompter.asked().front();
+    EXPECT_EQ(told.kind, PromptKind::Warning);
+    for (const Case& c : cases) {
+        const QString shown = QString::fromLatin1(c.record).replace(QLatin1Char('\t'), QLatin1Char(' '));
+        EXPECT_EQ(told.text.contains(shown), c.refused) << told.text.toStdString();
+    }
+    EXPECT_TRUE(told.text.contains(Texts::get(netText::NoSuchEJudge).arg(3))) << told.text.toStdString();
+}
+
 TEST_F(OrganizerTabletsTest, SwitchingTheTabletsOffStoresTheValuesOnTheirWay)
 {
     ASSERT_NO_FATAL_FAILURE(openWithTablets());
