@@ -8,6 +8,7 @@
 #include "input/every_press.h"
 #include "input/grid_cursor.h"
 #include "input/list_choice.h"
+#include "input/list_only.h"
 #include "common/units.h"
 
 #include <QApplication>
@@ -46,6 +47,9 @@ public:
             });
             // Tab goes on to the grid before the list's own rule sees it.
             cellLists::passTabs(box);
+            // A font is picked from the list with the arrows and Enter: no typed letter looks a
+            // font up, in the closed box nor in its dropped list.
+            pickFromListOnly(box);
             return box;
         }
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);

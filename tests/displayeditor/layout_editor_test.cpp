@@ -925,6 +925,54 @@ TEST_F(LayoutEditorTest, AFontThePrinterLacksStaysInItsCellsList)
     }
 }
 
+// A font is chosen from the list only: a letter typed while a font cell's list is dropped down
+// (by F4 or Alt+Down) looks no font up, and Enter then keeps the font the list stood on, in the
+// scoreboard's, the clock's and the lists' grids.
+TEST_F(LayoutEditorTest, ALetterLooksNoFontUpInTheDroppedList)
+{
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } drops[] = {{"F4", Qt::Key_F4, {}}, {"Alt+Down", Qt::Key_Down, Qt::AltModifier}};
+    for (const auto& drop : drops) {
+        for (const FontCell& c : FontCells) {
+            SCOPED_TRACE(testing::Message() << drop.name << " on screen " << static_cast<int>(c.screen));
+            display.screen = c.screen;
+            auto w = shownEditor();
+            LayoutGridView* v = (*w).*c.grid;
+            const int column = fontColumn(v);
+            ASSERT_GE(column, 0);
+            const QStringList& fonts = v->fonts();
+            ASSERT_GE(fonts.size(), 2);
+            const QString kept = fonts.front();
+            // A letter that begins a font further down the list, and not the font the cell holds.
+            QString letter;
+            for (const QString& f : fonts)
+                if (!f.isEmpty() && f.at(0).isLetter() && f.at(0).toLower() != kept.at(0).toLower())
+                    letter = f.left(1).toLower();
+            ASSERT_FALSE(letter.isEmpty());
+            const QModelIndex cell = v->model()->index(c.row, column);
+            v->model()->setData(cell, kept, Qt::EditRole);
+            v->setFocus();
+            v->setCurrentIndex(cell);
+            TypedAhead typed;
+            typed.key(drop.key, drop.modifiers);
+            typed.arrive();
+            auto* list = qobject_cast<QComboBox*>(v->indexWidget(cell));
+            ASSERT_NE(list, nullptr) << "the list did not drop";
+            ASSERT_TRUE(list->view()->isVisible());
+            const QModelIndex standing = list->view()->currentIndex();
+            typed.type(letter);
+            typed.arrive();
+            EXPECT_EQ(list->view()->currentIndex(), standing) << "the letter moved the highlight";
+            typed.key(Qt::Key_Return);
+            typed.arrive();
+            EXPECT_EQ(cell.data().toString(), kept);
+        }
+    }
+}
+
 namespace {
 
 // The first cell from `fromRow` on that takes typed digits and shows a number.
