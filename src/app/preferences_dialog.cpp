@@ -455,6 +455,10 @@ void Preferencies::setFirstRunMode()
         if (option->isChecked())
             ticked = option;
     ticked->setFocus();
+    // The language is the window's only field and OK its only button: Enter on the language
+    // takes it at once, rather than walking onto OK first.
+    for (QRadioButton* option : OpIdioma_)
+        enterPresses(option, BtAcord_);
 }
 
 } // namespace kta

@@ -53,6 +53,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QFile>
 #include <QComboBox>
 #include <QLineEdit>
@@ -308,6 +309,55 @@ TEST_F(DialogKeysTest, AHiddenPageAnswersNoAccessKey)
             }
             EXPECT_GT(hiddenKeys, 0);
             window->hide();
+        }
+    }
+}
+
+// The language window of the first start has one field, the language, and one button: Enter on
+// the language takes it at once. The preferences opened from the File menu keep the rule of
+// their fields: Enter on the language goes on to the next field and closes nothing.
+TEST_F(DialogKeysTest, EnterOnTheLanguageOfTheFirstStartTakesIt)
+{
+    struct Case {
+        const char* name;
+        bool firstRun;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"first start", true, true},
+        {"from the File menu", false, false},
+    };
+    for (int language : {1, 3}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(language));
+            state().setLanguage(language);
+            Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Idioma"), QString());
+            Preferencies window;
+            if (c.firstRun)
+                window.setFirstRunMode();
+            ASSERT_TRUE(test::shownActive(&window));
+            if (!c.firstRun) { // the organiser turns to the language page and onto the language
+                window.TbOpcions()->setCurrentIndex(1);
+                for (QRadioButton* option : window.findChildren<QRadioButton*>())
+                    if (option->isChecked())
+                        option->setFocus(Qt::TabFocusReason);
+            }
+            QWidget* ticked = QApplication::focusWidget();
+            ASSERT_TRUE(qobject_cast<QRadioButton*>(ticked));
+            ASSERT_TRUE(qobject_cast<QRadioButton*>(ticked)->isChecked());
+            test::TypedAhead typed;
+            typed.key(Qt::Key_Return);
+            typed.arrive();
+            EXPECT_EQ(window.isVisible(), !c.closes);
+            if (c.closes) {
+                EXPECT_EQ(window.result(), QDialog::Accepted);
+                EXPECT_EQ(Settings::get(QStringLiteral("Preferencies"), QStringLiteral("Idioma")),
+                          QString::number(language));
+            } else {
+                EXPECT_NE(QApplication::focusWidget(), ticked) << "Enter did not move on";
+            }
+            EXPECT_EQ(state().IdiomaActual, language);
+            window.hide();
         }
     }
 }
