@@ -179,12 +179,12 @@ protected:
              },
              [](QTableView* g) {
                  for (int c = 0; c < g->model()->columnCount(); ++c)
-                     if (g->model()->headerData(c, Qt::Horizontal, FieldRole).toString() == QLatin1String("HE"))
+                     if (g->model()->headerData(c, Qt::Horizontal, FieldRole).toString() == QLatin1String("HC"))
                          return g->model()->index(1, c);
                  return QModelIndex();
              },
-             [this] { return rows(*db, QStringLiteral("Subdivisio || '/' || coalesce(HE, '')"), QStringLiteral("Horari")); },
-             "15", Stores::AsTheRowIsLeft, Qt::Key_Up},
+             [this] { return rows(*db, QStringLiteral("Subdivisio || '/' || coalesce(HC, '')"), QStringLiteral("Horari")); },
+             "9:45", Stores::AsTheRowIsLeft, Qt::Key_Up},
             {"team penalties",
              [] {
                  auto* w = new Form31;

@@ -13,6 +13,8 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTableView>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QTest>
 #include <cmath>
 #include <map>
@@ -693,7 +695,37 @@ TEST_F(PassagePrintouts, TheTimesTypedInTheTimetablePrintOnTheOrderAndTheScoreSh
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             QApplication::processEvents();
         };
-        typeInto("HE", "20");
+        // The warm-up is picked from its cell's list (it takes no typing): dropped by F4, walked
+        // down to its entry, taken by Enter.
+        auto pickFrom = [&](const char* field, const char* entry) {
+            int column = -1;
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->headerData(c, Qt::Horizontal, FieldRole).toString() == QLatin1String(field))
+                    column = c;
+            ASSERT_GE(column, 0) << field;
+            grid->setFocus();
+            grid->setCurrentIndex(m->index(0, column));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+            QApplication::processEvents();
+            auto* box = grid->findChild<QComboBox*>();
+            ASSERT_TRUE(box);
+            const int wanted = box->findText(QString::fromLatin1(entry), Qt::MatchStartsWith);
+            ASSERT_GE(wanted, 0) << entry;
+            QWidget* popup = QApplication::activePopupWidget();
+            ASSERT_TRUE(popup);
+            QWidget* list = popup->focusWidget() ? popup->focusWidget() : popup;
+            auto* view = qobject_cast<QAbstractItemView*>(list);
+            ASSERT_TRUE(view);
+            QTest::keyClick(list, Qt::Key_Home);
+            for (int i = 0; i <= box->count() && view->currentIndex().row() != wanted; ++i)
+                QTest::keyClick(list, Qt::Key_Down);
+            ASSERT_EQ(view->currentIndex().row(), wanted);
+            QTest::keyClick(list, Qt::Key_Return);
+            QApplication::processEvents();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+        };
+        pickFrom("HE", "20 ");
         typeInto("HC", "9:30");
         QTest::mouseClick(timetable.findChild<QPushButton*>(), Qt::LeftButton);
     }
