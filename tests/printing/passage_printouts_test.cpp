@@ -682,7 +682,8 @@ TEST_F(PassagePrintouts, TheTimesTypedInTheTimetablePrintOnTheOrderAndTheScoreSh
         auto* grid = timetable.findChild<QTableView*>(QStringLiteral("SgAuto"));
         ASSERT_TRUE(grid);
         QAbstractItemModel* m = grid->model();
-        auto typeInto = [&](const char* field, const char* typed) {
+        // The grid's current cell put on the field's column of the first row.
+        auto goTo = [&](const char* field) {
             int column = -1;
             for (int c = 0; c < m->columnCount(); ++c)
                 if (m->headerData(c, Qt::Horizontal, FieldRole).toString() == QLatin1String(field))
@@ -690,6 +691,9 @@ TEST_F(PassagePrintouts, TheTimesTypedInTheTimetablePrintOnTheOrderAndTheScoreSh
             ASSERT_GE(column, 0) << field;
             grid->setFocus();
             grid->setCurrentIndex(m->index(0, column));
+        };
+        auto typeInto = [&](const char* field, const char* typed) {
+            ASSERT_NO_FATAL_FAILURE(goTo(field));
             for (const char k : std::string(typed))
                 QTest::keyClick(QApplication::focusWidget(), k);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -698,13 +702,7 @@ TEST_F(PassagePrintouts, TheTimesTypedInTheTimetablePrintOnTheOrderAndTheScoreSh
         // The warm-up is picked from its cell's list (it takes no typing): dropped by F4, walked
         // down to its entry, taken by Enter.
         auto pickFrom = [&](const char* field, const char* entry) {
-            int column = -1;
-            for (int c = 0; c < m->columnCount(); ++c)
-                if (m->headerData(c, Qt::Horizontal, FieldRole).toString() == QLatin1String(field))
-                    column = c;
-            ASSERT_GE(column, 0) << field;
-            grid->setFocus();
-            grid->setCurrentIndex(m->index(0, column));
+            ASSERT_NO_FATAL_FAILURE(goTo(field));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
             QApplication::processEvents();
             auto* box = grid->findChild<QComboBox*>();
