@@ -50,9 +50,17 @@ QString declaration(F type)
 
 QString q(const QString& identifier) { return Database::quoted(identifier); }
 
-DbError missing(const QString& what, const QString& path)
+// What stops an upgrade is told in the user's language: it ends the message that the structure
+// could not be brought up to date.
+DbError missingTable(const QString& table, const QString& path)
 {
-    return DbError(DbErrorKind::NotFound, QStringLiteral("%1 is missing [%2]").arg(what, path));
+    return DbError(DbErrorKind::NotFound,
+                   Texts::get(appText::UpgradeTableMissing).arg(table, QDir::toNativeSeparators(path)));
+}
+
+DbError missingFile(const QString& path)
+{
+    return DbError(DbErrorKind::NotFound, Texts::get(appText::UpgradeFileMissing).arg(QDir::toNativeSeparators(path)));
 }
 
 // Appends a field to a table. A field already in place (a step attempted again over an older
@@ -60,7 +68,7 @@ DbError missing(const QString& what, const QString& path)
 void addField(Database& db, const QString& table, const QString& field, F type)
 {
     if (!db.hasTable(table))
-        throw missing(QStringLiteral("Table %1").arg(table), db.path());
+        throw missingTable(table, db.path());
     if (db.hasColumn(table, field))
         return;
     db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(q(table), q(field), declaration(type)));
@@ -95,7 +103,7 @@ void createTableLike(Database& db, const QString& table, const QString& model)
         const QString sql = db.tableDefinition(model);
         const int open = sql.indexOf(QLatin1Char('('));
         if (sql.isEmpty() || open < 0)
-            throw missing(QStringLiteral("Table %1").arg(model), db.path());
+            throw missingTable(model, db.path());
         db.exec(QStringLiteral("CREATE TABLE %1 %2").arg(q(table), sql.mid(open)));
     }
     db.exec(QStringLiteral("DELETE FROM %1").arg(q(table)));
@@ -346,7 +354,7 @@ std::unique_ptr<Database> openTemplate(const Context& c, const QString& name)
 {
     const QString path = QDir(c.options.programFolder).filePath(name);
     if (!QFileInfo(path).isFile())
-        throw missing(QStringLiteral("The template %1").arg(name), path);
+        throw missingFile(path);
     return Database::open(path, c.options.password, Database::Mode::ReadOnly);
 }
 
@@ -833,7 +841,7 @@ int ensureVersionHolder(Database& db, DatabaseKind kind)
     const VersionHolder h = holderOf(kind);
     if (!db.hasTable(h.table)) {
         if (kind != DatabaseKind::PrintFormats)
-            throw missing(QStringLiteral("Table %1").arg(h.table), db.path());
+            throw missingTable(h.table, db.path());
         Transaction t(db);
         db.exec(QStringLiteral("CREATE TABLE \"Versio\" (\"Versio\" INTEGER)"));
         db.exec(QStringLiteral("INSERT INTO \"Versio\" (\"Versio\") VALUES (1)"));
@@ -843,7 +851,8 @@ int ensureVersionHolder(Database& db, DatabaseKind kind)
     if (kind == DatabaseKind::MasterLists)
         mendMasterListsVersionRow(db);
     if (db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(q(h.table))).toInt() == 0)
-        throw DbError(DbErrorKind::Other, QStringLiteral("Table %1 has no row [%2]").arg(h.table, db.path()));
+        throw DbError(DbErrorKind::Other,
+                      Texts::get(appText::UpgradeTableEmpty).arg(h.table, QDir::toNativeSeparators(db.path())));
     if (db.hasColumn(h.table, h.field))
         return 0;
     // Never the oldest version by default: its steps would be replayed over data that already
@@ -852,7 +861,7 @@ int ensureVersionHolder(Database& db, DatabaseKind kind)
     const int version = byStructure ? inferredVersion(db, kind) : 1;
     if (version == 0)
         throw DbError(DbErrorKind::Other,
-                      QStringLiteral("The file has no structure version and lacks the oldest structure [%1]").arg(db.path()));
+                      Texts::get(appText::UpgradeNoVersion).arg(QDir::toNativeSeparators(db.path())));
     Transaction t(db);
     db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 INTEGER").arg(q(h.table), q(h.field)));
     db.updateFirstRow(h.table, {h.field}, {version});

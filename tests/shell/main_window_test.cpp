@@ -1369,3 +1369,52 @@ TEST_F(ShellWindowTest, AnOlderPrintFormatFileKeepsTheJudgesOfThePanelListing)
         EXPECT_EQ(codes(*db, "Id >= 10"), "10 $1D-1Nom; 10 $1E-2Nom; 10 Nom");
     }
 }
+
+// A start whose master lists cannot be brought up to date says why in the user's language: the
+// template the upgrade reads, or the table that keeps the version, is named in a sentence of the
+// language, not in the program's own words.
+TEST_F(ShellWindowTest, AStartThatCannotUpgradeTheMasterListsSaysWhyInTheLanguage)
+{
+    struct Case {
+        const char* name;
+        int language;
+        bool withoutTemplate; // else the own-club table, which keeps the version, is gone
+    };
+    const Case cases[] = {{"Catalan, no federations template", 1, true},
+                          {"Spanish, no own-club table", 2, false},
+                          {"Portuguese, no federations template", 4, true},
+                          {"English, no own-club table", 3, false}};
+    const QString general = programFolder() + "/General.mdb";
+    const QString reference = programFolder() + "/NewGener.mdb";
+    const QString keptReference = path("NewGener.kept");
+    ASSERT_TRUE(QFile::copy(reference, keptReference));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetState();
+        prompter.clear();
+        Settings::set("Preferencies", "Idioma", QString::number(c.language));
+        QFile::remove(general);
+        QFile::remove(reference);
+        QString detail;
+        if (c.withoutTemplate) {
+            createOlderDatabase(DatabaseKind::MasterLists, general, 9);
+            detail = Texts::get(40001, c.language).arg(QDir::toNativeSeparators(reference));
+        } else {
+            ASSERT_TRUE(QFile::copy(keptReference, reference));
+            createDatabase(DatabaseKind::MasterLists, general);
+            Database::open(general)->exec("DROP TABLE \"El Meu Equip\"");
+            detail = Texts::get(40000, c.language).arg("El Meu Equip", QDir::toNativeSeparators(general));
+        }
+        {
+            MDIForm1 w;
+            w.load();
+        }
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Warning);
+        const QString told = prompter.asked()[0].text;
+        EXPECT_TRUE(told.startsWith(Texts::get(9301, c.language).arg("General.mdb").left(20))) << told.toStdString();
+        EXPECT_TRUE(told.endsWith(detail)) << told.toStdString();
+    }
+    QFile::remove(reference);
+    ASSERT_TRUE(QFile::copy(keptReference, reference));
+}
