@@ -216,9 +216,22 @@ void OrganizerEntry::findNextPerformance()
 
 void OrganizerEntry::gymnastsLeft(const QList<qint64>& numbers)
 {
-    if (!panel_->desk().hasPerformance() || !numbers.contains(panel_->desk().performance().num))
+    const auto namesOneOfThem = [&numbers](const QString& text) {
+        bool isNumber = false;
+        const qint64 n = text.trimmed().section(QLatin1Char(' '), 0, 0).toLongLong(&isNumber);
+        return isNumber && numbers.contains(n);
+    };
+    // A gymnast who left may be the one loaded, or only the one the number box and its band name
+    // (scored in the list, without a performance loaded): either way the entry gives her up.
+    const bool loaded = panel_->desk().hasPerformance() && numbers.contains(panel_->desk().performance().num);
+    if (!loaded && !namesOneOfThem(panel_->TxNum->text()) && !namesOneOfThem(panel_->LbNom->text()))
         return;
     panel_->callNextPerformance();
+    // No performance left to go on to: her number and name are not left behind all the same.
+    if (namesOneOfThem(panel_->TxNum->text()))
+        panel_->TxNum->clear();
+    if (namesOneOfThem(panel_->LbNom->text()))
+        panel_->showGymnastStrip(QString(), {});
 }
 
 void OrganizerEntry::gymnastsRenumbered(const QHash<qint64, int>& numbers) { panel_->followRenumbering(numbers); }

@@ -95,6 +95,18 @@ protected:
         QTest::keyClick(w, Qt::Key_M, Qt::ControlModifier);
         ASSERT_TRUE(driven);
     }
+    // The list stands on the first of these numbers, and exactly their rows are selected.
+    static void selectGymnasts(Form2* w, const QList<int>& numbers)
+    {
+        QTableView* list = w->SgGim();
+        RowTableModel& m = w->gymnasts();
+        ASSERT_TRUE(w->selectNumber(QString::number(numbers.first())));
+        settle();
+        list->clearSelection();
+        for (int n : numbers)
+            list->selectionModel()->select(m.index(m.findRow(ColNumber, n), ColName),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
     // Calls her number on that apparatus and types a D and a first E, not validated.
     static void typeScoreBeingTyped(EntryPanel* panel, const char* number, int aparell)
     {
@@ -453,6 +465,53 @@ TEST_F(OrganizerEntryTest, AWithdrawnGymnastLeavesTheEntryToTheNextPerformance)
     EXPECT_TRUE(prompter.asked().size() == 1) << "only the withdrawal's question";
 }
 
+// A gymnast with no row in the order of passage (put back after a withdrawal, scored in the list)
+// is shown in the number box and its band without a performance loaded. Withdrawn again (F8),
+// alone or with another, she does not stay there: the entry goes on to the next performance.
+TEST_F(OrganizerEntryTest, AWithdrawnGymnastShownWithoutAPerformanceLeavesTheNumberBox)
+{
+    const struct {
+        const char* what;
+        QList<int> selected; // by number; the list stands on the first
+    } cases[] = {
+        {"she alone, from the middle of the list", {12}},
+        {"she and the gymnast above her", {12, 10}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(QStringLiteral("DELETE FROM gim WHERE Dorsal IN (10, 12)"));
+        db->exec(QStringLiteral("DELETE FROM Rot WHERE Num = 10"));
+        db->exec(QStringLiteral("DELETE FROM Baixes"));
+        gymnast(10, QStringLiteral("Puig, Anna"), {{"Categoria", QStringLiteral("Aleví")}, {"Club", QStringLiteral("CG Vic")}});
+        rot(10, QStringLiteral("Puig, Anna"), 3, 1, {{"Control", 0}});
+        rot(10, QStringLiteral("Puig, Anna"), 4, 3, {{"Control", 0}});
+        // Between Puig and Roca in the list's order by name.
+        gymnast(12, QStringLiteral("Quintana, Alba"), {{"Categoria", QStringLiteral("Aleví")}});
+        Form2* w = nullptr;
+        EntryPanel* panel = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
+        callByNumber(panel, QStringLiteral("12"));
+        settle();
+        ASSERT_EQ(panel->TxNum->text(), QStringLiteral("12"));
+        ASSERT_TRUE(panel->LbNom->text().startsWith(QStringLiteral("12 ")));
+
+        ASSERT_NO_FATAL_FAILURE(selectGymnasts(w, c.selected));
+        prompter.clear();
+        prompter.script({Answer::Yes});
+        TypedAhead keys;
+        keys.key(Qt::Key_F8);
+        keys.arrive();
+        settle();
+        ASSERT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM gim WHERE Dorsal = 12")).toInt(), 0);
+        EXPECT_NE(panel->TxNum->text(), QStringLiteral("12"));
+        EXPECT_FALSE(panel->LbNom->text().startsWith(QStringLiteral("12 "))) << panel->LbNom->text().toStdString();
+        ASSERT_TRUE(panel->desk().hasPerformance());
+        EXPECT_EQ(panel->TxNum->text(), QString::number(panel->desk().performance().num));
+        w->close();
+        settle();
+    }
+}
+
 // A withdrawal typed (F8) among four gymnasts, with Ctrl+E typed right after it: a gymnast refused
 // for her results leaves the selection, so that the deletion asks about the row the list stands on
 // alone; a gymnast withdrawn from the middle of the list leaves it on the row that took her place.
@@ -483,15 +542,9 @@ TEST_F(OrganizerEntryTest, AWithdrawalLeavesTheRefusedOutOfTheSelectionAndTheLis
         Form2* w = nullptr;
         EntryPanel* panel = nullptr;
         ASSERT_NO_FATAL_FAILURE(openOrganizer(w, panel));
-        QTableView* list = w->SgGim();
         RowTableModel& m = w->gymnasts();
-        list->setFocus();
-        ASSERT_TRUE(w->selectNumber(QString::number(c.selected.first())));
-        settle();
-        list->clearSelection();
-        for (int n : c.selected)
-            list->selectionModel()->select(m.index(m.findRow(ColNumber, n), ColName),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        w->SgGim()->setFocus();
+        ASSERT_NO_FATAL_FAILURE(selectGymnasts(w, c.selected));
         prompter.clear();
         prompter.script(c.answers);
         TypedAhead keys;
