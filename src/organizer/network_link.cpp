@@ -528,13 +528,7 @@ void OrganizerNetworkLink::networkButton(const QString& key, bool checked)
             bar.panelClosed(*mode);
     }
     bar.click(key, checked);
-    const NetworkToolbarState& st = bar.state();
-    // Only the buttons that connect or drop the web service settle it for the password and the
-    // network type as they stand. The options ("Op") may choose another type: the organizer's
-    // next activation tries that one, as it does after the options opened with F12.
-    if (key == QLatin1String("SW") || key == QLatin1String("PC") || key == QLatin1String("Kil"))
-        organizer_.setWebServiceOn(st.at("SW").checked);
-    showButtons(st);
+    showButtons(bar.state());
 }
 
 void OrganizerNetworkLink::showButtons(const NetworkToolbarState& st)

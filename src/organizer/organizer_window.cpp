@@ -1145,16 +1145,11 @@ void Form2::applyNetworkPlan()
     }
     bool webOn = false;
     if (plan.startWebService) {
-        // The service is asked once for a password and network type; a refusal is shown by
-        // that first request and not again at every activation.
-        const QString attempt = s.ContrasenyaServeiWeb + QLatin1Char('\t') + QString::number(s.OpcioXarxaMobil);
-        if (!s.ContrasenyaServeiWeb.isEmpty()) {
-            if (attempt != webServiceTried_) {
-                webServiceTried_ = attempt;
-                webServiceOn_ = network_->openWebService();
-            }
-            webOn = webServiceOn_;
-        }
+        // Each activation opens the competition on the service again: a service that went away
+        // or refuses it now is told (by that request) and leaves the buttons off, one that
+        // answers again switches them on. With no password nothing is sent.
+        if (!s.ContrasenyaServeiWeb.isEmpty())
+            webOn = network_->openWebService();
         TmMobil->setInterval(webOn ? settings_.intervalMs() : 0);
     }
     xarxa_->setVisible(false);
@@ -1191,13 +1186,6 @@ void Form2::setNetworkRole(int role)
     // window was last activated.
     if (entry_)
         entry_->stationChanged();
-}
-
-void Form2::setWebServiceOn(bool on)
-{
-    const ProgramState& s = state();
-    webServiceTried_ = s.ContrasenyaServeiWeb + QLatin1Char('\t') + QString::number(s.OpcioXarxaMobil);
-    webServiceOn_ = on;
 }
 
 void Form2::MnuFitxerVeri_Click()

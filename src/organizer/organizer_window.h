@@ -108,13 +108,12 @@ public:
     void EditarOcultar();
     void EditarMostrar();
     // What the network toolbar changes in the window: the role (RolTerminal), the detector,
-    // tablets and jury timers, the web service's state kept by the activation, and the list
-    // after the local network was switched (its pick lists, the focus).
+    // tablets and jury timers, and the list after the local network was switched (its pick
+    // lists, the focus).
     void setNetworkRole(int role);
     QTimer* detectorTimer() const { return Timer3; }
     QTimer* tabletsTimer() const { return TmMobil; }
     QTimer* juryTimer() const { return TmFun; }
-    void setWebServiceOn(bool on);
     void localNetworkSwitched();
     // Sets which commands are available (commands whose window is not installed stay off).
     void OCULTARLLISTAT();
@@ -345,8 +344,6 @@ private:
     bool keptOpen_ = false;
     bool askingToLeave_ = false;  // the score being typed is asked about before the window closes
     bool closing_ = false;
-    QString webServiceTried_;     // the password and network type the web service was last tried with
-    bool webServiceOn_ = false;   // the answer of that last try (or of the toolbar's)
     int previousRow_ = -1;        // PosicioAnterior
     // What the next activation does (ActivacioOrganitzador): left by the loading, the options
     // and the windows opened from here.

@@ -1042,6 +1042,57 @@ TEST_F(OrganizerTabletsTest, ATabletsNetworkChosenInTheOptionsOpensTheCompetitio
     }
 }
 
+// Each time the operator comes back to the organizer from another window, a competition-control
+// computer with tablets opens the competition on the web service again: a refusal is told every
+// time and leaves the web-service buttons off, and a service answering again switches them on.
+TEST_F(OrganizerTabletsTest, EveryActivationOpensTheCompetitionOnTheWebServiceAgain)
+{
+    setting("Actualitzar", QStringLiteral("1"));
+    setting("Terminal", QStringLiteral("1"));
+    ASSERT_NO_FATAL_FAILURE(openWithTablets());
+    QAction* sw = w->networkButton(QStringLiteral("SW"));
+    ASSERT_NE(sw, nullptr);
+    ASSERT_TRUE(sw->isChecked());
+    QWidget elsewhere;
+    elsewhere.resize(200, 100);
+
+    const struct {
+        const char* what;
+        FakeTabletService::Mode answer;
+        bool on;
+    } returns[] = {{"refused", FakeTabletService::Mode::One, false},
+                   {"refused again", FakeTabletService::Mode::One, false},
+                   {"answering again", FakeTabletService::Mode::Normal, true}};
+    for (const auto& r : returns) {
+        SCOPED_TRACE(r.what);
+        peer.setMode(r.answer);
+        prompter.clear();
+        const int opened = requestsOf(QStringLiteral("SetCompeticion"));
+        // Another window of the program taken, then the organizer again.
+        elsewhere.show();
+        QApplication::setActiveWindow(&elsewhere);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(QStringLiteral("SetCompeticion")) == opened + 1; }, 5000));
+        settle();
+        EXPECT_EQ(requestsOf(QStringLiteral("SetCompeticion")), opened + 1);
+        EXPECT_EQ(sw->isChecked(), r.on);
+        EXPECT_EQ(sw->text().trimmed(), Texts::get(netText::WebService) + (r.on ? QStringLiteral(" : On") : QStringLiteral(" : Off")));
+        EXPECT_EQ(w->tabletsTimer()->interval() > 0, r.on);
+        for (const char* key : {"Exp", "Imp", "Kil", "Des"})
+            EXPECT_EQ(w->networkButton(QString::fromLatin1(key))->isEnabled(), r.on) << key;
+        if (r.on) {
+            EXPECT_TRUE(prompter.asked().isEmpty());
+        } else {
+            ASSERT_EQ(prompter.asked().size(), 1);
+            EXPECT_TRUE(prompter.asked().front().text.startsWith(Texts::get(netText::CannotOpenCompetition)))
+                << prompter.asked().front().text.toStdString();
+        }
+        elsewhere.hide();
+    }
+}
+
 // The import of every value, asked for by the operator: a service that gives no result is said
 // (a SOAP fault gives no result element, a cut connection the client's failure); one that
 // answers has its values stored without a word.
