@@ -445,8 +445,15 @@ void Dades::licenceLeft()
     }
     if (!db_)
         return;
-    if (db_->scalar(QStringLiteral("SELECT COUNT(*) FROM gim WHERE Licencia = ? AND (Dorsal IS NULL OR Dorsal <> ?)"),
-                    {licence, number_.isEmpty() ? QVariant(-1) : QVariant(number_)}).toInt() > 0) {
+    // A file that cannot be read just now passes the check over; saving checks the licence again.
+    bool inUse = false;
+    try {
+        inUse = db_->scalar(QStringLiteral("SELECT COUNT(*) FROM gim WHERE Licencia = ? AND (Dorsal IS NULL OR Dorsal <> ?)"),
+                            {licence, number_.isEmpty() ? QVariant(-1) : QVariant(number_)}).toInt() > 0;
+    } catch (const DbError& e) {
+        qWarning() << "gymnast dialog, licence check:" << e.message();
+    }
+    if (inUse) {
         Prompter::current().error(t(ptx::CodesControlTitle), t(ptx::LicenceInUse));
         TxLicence->setText(acceptedLicence_);
         takeBackFocus(TxLicence);
@@ -470,7 +477,13 @@ void Dades::nameLeft()
 {
     if (!db_)
         return;
-    const std::optional<QString> refusal = refusedName(*db_, key_, TxName->text(), acceptedName_);
+    std::optional<QString> refusal;
+    try {
+        refusal = refusedName(*db_, key_, TxName->text(), acceptedName_);
+    } catch (const DbError& e) {
+        // Not checked now; the name is checked again as she is saved.
+        qWarning() << "gymnast dialog, name check:" << e.message();
+    }
     if (!refusal) {
         acceptedName_ = TxName->text();
         return;
@@ -506,8 +519,18 @@ void Dades::OmplirAparells()
 {
     filling_ = true;
     SubdivisioActual = subdivisionChosen();
-    std::optional<SubdivisionShape> shape = db_ ? storedShape(*db_, SubdivisioActual) : std::nullopt;
-    if (shape) {
+    std::optional<SubdivisionShape> shape;
+    bool read = db_ != nullptr;
+    try {
+        if (db_)
+            shape = storedShape(*db_, SubdivisioActual);
+    } catch (const DbError& e) {
+        // The stored lists unknown just now: the boxes stay as they are and the apparatus box is
+        // built from them.
+        qWarning() << "gymnast dialog, subdivision's lists:" << e.message();
+        read = false;
+    }
+    if (read && shape) {
         ChPara->setEnabled(false);
         CbDes->setEnabled(false);
         ChPara->setChecked(shape->noBars);
@@ -516,7 +539,7 @@ void Dades::OmplirAparells()
             ChDes->setChecked(*shape->interleaved);
             ChDes->setEnabled(false);
         }
-    } else {
+    } else if (read) {
         ChPara->setEnabled(true);
         CbDes->setEnabled(true);
         ChDes->setEnabled(true);
@@ -540,11 +563,17 @@ void Dades::BuscarRotacio()
         return;
     SubdivisioActual = subdivisionChosen();
     AparellActual = code;
-    const Positions p = positionsOf(*db_, SubdivisioActual, code, number_);
-    const bool herList = db_->scalar(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Subdivisio = ? AND Rotacio = '1' AND Aparell = ?"),
-                                     {SubdivisioActual, code}).toInt() > 0;
-    if (!herList)
+    Positions p;
+    try {
+        p = positionsOf(*db_, SubdivisioActual, code, number_);
+        if (db_->scalar(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Subdivisio = ? AND Rotacio = '1' AND Aparell = ?"),
+                        {SubdivisioActual, code}).toInt() == 0)
+            return;
+    } catch (const DbError& e) {
+        // The list cannot be read just now: it stays empty, as for a list not used yet.
+        qWarning() << "gymnast dialog, positions:" << e.message();
         return;
+    }
     const QFontMetrics names(LsPos->font());
     for (const PositionEntry& e : p.entries) {
         auto* item = new QListWidgetItem(e.number + QLatin1Char('\t') + fittedName(e.name, names) + QLatin1Char('\t') + e.club, LsPos);

@@ -3528,6 +3528,111 @@ TEST_F(PassageWindowsTest, APlacementThatCannotReadTheOrderLeavesItAsItWasAndSay
     }
 }
 
+// The competition file that cannot be read for a moment (another computer holding it, a table
+// missing) while the new-gymnast dialog is worked in: each look-up of the box left or the list
+// chosen is passed over without a word, the keys go on where they were going, and the dialog
+// works again as soon as the file can be read: a subdivision chosen then shows its stored lists.
+TEST_F(PassageWindowsTest, TheGymnastDialogGoesOnPastALookUpThatCannotReadTheFile)
+{
+    twoRotationsOfFive({11, 12, 13, 14, 15}, {15, 11, 12, 13, 14});
+    enum class Step { Licence, Name, Subdivision, Apparatus };
+    struct Case {
+        const char* what;
+        Step step;
+        const char* gone; // the table that cannot be read while the step is done
+        const char* next; // the box the keys go on to
+    };
+    const Case cases[] = {
+        {"the licence left", Step::Licence, "gim", "TxDades0"},
+        {"the name left", Step::Name, "gim", "ScDataNeix"},
+        {"a subdivision chosen", Step::Subdivision, "Rot", "CbApa"},
+        {"an apparatus chosen", Step::Apparatus, "Rot", "CbApa"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ReturnClosedBoxes boxes;
+        PrompterScope scope(boxes);
+        Dades dialog(std::nullopt, true);
+        ASSERT_NO_FATAL_FAILURE(showActive(&dialog));
+        auto* licence = dialog.findChild<QLineEdit*>("TxDades4");
+        auto* name = dialog.findChild<QLineEdit*>("TxDades0");
+        auto* subdivision = dialog.findChild<QComboBox*>("CbSub");
+        auto* apparatus = dialog.findChild<QComboBox*>("CbApa");
+        auto* rests = dialog.findChild<QComboBox*>("CbDes");
+        auto* positions = dialog.findChild<QListWidget*>("LsPos");
+        auto* tabs = dialog.findChild<QTabWidget*>();
+        ASSERT_TRUE(licence && name && subdivision && apparatus && rests && positions && tabs);
+        test::TypedAhead keys;
+        QWidget* start = licence;
+        if (c.step == Step::Name)
+            start = name;
+        if (c.step == Step::Subdivision || c.step == Step::Apparatus) {
+            tabs->setCurrentIndex(1);
+            start = subdivision;
+        }
+        start->setFocus();
+        QApplication::processEvents();
+        if (c.step == Step::Apparatus) {
+            keys.key(Qt::Key_Down); // subdivision 1, read while the file can be read
+            keys.arrive();
+            ASSERT_EQ(subdivision->currentIndex(), 1);
+            ASSERT_EQ(QApplication::focusWidget(), apparatus);
+        }
+        db->exec(QStringLiteral("ALTER TABLE %1 RENAME TO gone_for_now").arg(QLatin1String(c.gone)));
+        switch (c.step) {
+        case Step::Licence:
+            keys.type("555");
+            keys.key(Qt::Key_Return);
+            break;
+        case Step::Name:
+            keys.type("Nova");
+            keys.key(Qt::Key_Return);
+            break;
+        case Step::Subdivision:
+        case Step::Apparatus: keys.key(Qt::Key_Down); break;
+        }
+        keys.arrive();
+        db->exec(QStringLiteral("ALTER TABLE gone_for_now RENAME TO %1").arg(QLatin1String(c.gone)));
+        EXPECT_TRUE(boxes.told.isEmpty()) << boxes.told.join(" | ").toStdString();
+        QWidget* focus = QApplication::focusWidget();
+        while (focus && focus->objectName() != QLatin1String(c.next))
+            focus = focus->parentWidget();
+        EXPECT_TRUE(focus) << "the keys went on to " << c.next;
+        if (c.step == Step::Licence) {
+            EXPECT_EQ(licence->text(), "555");
+        }
+        if (c.step == Step::Name) {
+            EXPECT_EQ(name->text(), "Nova");
+        }
+        if (c.step == Step::Apparatus) {
+            EXPECT_EQ(positions->count(), 0) << "no list could be read";
+        }
+        // The file readable again: subdivision 1 chosen anew shows its stored lists, and the
+        // vault list its gymnasts.
+        tabs->setCurrentIndex(1);
+        subdivision->setFocus();
+        QApplication::processEvents();
+        keys.key(Qt::Key_Home);
+        keys.arrive();
+        subdivision->setFocus(); // a subdivision chosen sends the focus on to the apparatus box
+        QApplication::processEvents();
+        keys.key(Qt::Key_Down);
+        keys.arrive();
+        ASSERT_EQ(subdivision->currentIndex(), 1);
+        EXPECT_FALSE(rests->isEnabled()) << "subdivision 1 is stored";
+        EXPECT_EQ(rests->currentIndex(), 1);
+        EXPECT_EQ(apparatus->count(), 6);
+        apparatus->setFocus();
+        keys.key(Qt::Key_Home);
+        keys.key(Qt::Key_Down);
+        keys.arrive();
+        EXPECT_EQ(apparatus->currentData().toInt(), 1);
+        EXPECT_EQ(positions->count(), 2) << "gymnast 11 and the place after her";
+        EXPECT_TRUE(boxes.told.isEmpty()) << boxes.told.join(" | ").toStdString();
+        dialog.reject();
+    }
+}
+
 // A licence typed in the code box and left looks the gymnast up in the master list, unless it is
 // hers already: her own stored licence, or the one last accepted, refills nothing. A code of 0 is
 // no licence: not refused because other gymnasts have none either, and no master gymnast without
