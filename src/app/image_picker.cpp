@@ -27,6 +27,19 @@
 
 namespace kta {
 
+namespace {
+
+// The preview box: the picture is stretched into it, and the box asks the layout for its own
+// size, never the picture's, so that a large photo does not push the lists aside.
+class PreviewBox : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSizeHint() const override { return minimumSize(); }
+};
+
+} // namespace
+
 QByteArray pictureBytes(const QImage& picture)
 {
     if (picture.isNull())
@@ -154,7 +167,7 @@ Form23::Form23(PickerCaller caller, bool isQuery, QWidget* parent) : QDialog(par
     File1 = new QListWidget(this);
     Dir1 = new QListWidget(this);
     Drive1 = new QComboBox(this);
-    Image1 = new QLabel(this);
+    Image1 = new PreviewBox(this);
     ChGrafic = new QCheckBox(this);
     BtAcord = new QPushButton(this);
     BtAnular = new QPushButton(this);

@@ -1005,3 +1005,57 @@ TEST_F(ImagePickerTest, TheKeysWalkTheListsAsTheyStand)
 }
 
 } // namespace
+
+namespace {
+
+// The preview shows each picture stretched into a box of its own: a picture of any size, chosen
+// with the keys, leaves the box, the lists and the window as they stood, so that a large photo
+// never squeezes the file list into a sliver.
+TEST_F(ImagePickerTest, APictureOfAnySizeStaysInsideItsBox)
+{
+    const struct {
+        const char* file;
+        QSize size;
+    } cases[] = {
+        {"d1.bmp", QSize(3000, 2000)}, // a photo straight from a camera
+        {"d2.bmp", QSize(300, 2400)},  // very tall
+        {"d3.bmp", QSize(2400, 60)},   // very wide
+        {"d4.bmp", QSize(2, 2)},       // tiny
+    };
+    for (const auto& c : cases) {
+        QImage picture(c.size, QImage::Format_RGB32);
+        picture.fill(Qt::yellow);
+        ASSERT_TRUE(picture.save(pictures + QLatin1Char('/') + QLatin1String(c.file), "BMP"));
+    }
+    Settings::set(QStringLiteral("Preferencies"), QStringLiteral("Imatges"), pictures);
+    Form23 picker(PickerCaller::OwnClub, false);
+    ASSERT_TRUE(test::shownActive(&picker));
+    // The list stands A.jpg, b.bmp, broken.gif, d1..d4: the window as it opens on A.jpg.
+    ASSERT_EQ(picker.File1->count(), 7);
+    // Room for every list at its ease, as on a desktop screen (the test screen is small).
+    picker.resize(1000, 450);
+    QApplication::processEvents();
+    const QSize window = picker.size();
+    const QRect files = picker.File1->geometry();
+    const QRect folders = picker.Dir1->geometry();
+    const QRect preview = picker.Image1->geometry();
+    test::DesktopKeys keys(picker.windowHandle());
+    picker.File1->setFocus();
+    keys.key(Qt::Key_Down);
+    keys.key(Qt::Key_Down);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        keys.key(Qt::Key_Down);
+        test::DesktopKeys::arrive(10000);
+        QApplication::processEvents();
+        ASSERT_EQ(picker.File1->currentItem()->text(), QLatin1String(c.file));
+        ASSERT_FALSE(picker.Image1->pixmap().isNull());
+        EXPECT_EQ(picker.size(), window);
+        EXPECT_EQ(picker.File1->geometry(), files);
+        EXPECT_EQ(picker.Dir1->geometry(), folders);
+        EXPECT_EQ(picker.Image1->geometry(), preview);
+    }
+    picker.reject();
+}
+
+} // namespace
