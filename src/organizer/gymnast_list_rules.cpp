@@ -176,8 +176,10 @@ void GymnastListRules::checkCell(CellEdit& e)
         default:
             break;
         }
-    } catch (const DbError& err) {
-        ask().error(t(Control), err.message());
+    } catch (const DbError&) {
+        // The file failed (or could not give her vault contest): the change is not made, the
+        // cell keeps what was typed, and the failure is logged and told like any other.
+        reportFailure(QStringLiteral("SgGim"), FailureReport::TellUser, model_.value(row, ColNumber).toString());
         e.cancel = true;
     }
 }
@@ -240,6 +242,9 @@ void GymnastListRules::recomputeRowResults(int row, int column, const QString& n
     auto cell = [&](int c) { return c == column ? newValue : model_.value(row, c).toString(); };
     if (column == ColVault1 || column == ColVault2) {
         const ContestChoice contest = vaultContest(model_.database(), s.ModeSalt, model_.value(row, ColCategory).toString());
+        // A contest the file holds but that is no contest: no vault result is made up without it.
+        if (contest.unreadable)
+            throw DbError(DbErrorKind::Other, *contest.unreadable);
         // A category without a contest is told, as the entry panel tells it at a validation.
         if (contest.warning && s.OpcioGlobalConcurs == 0) {
             if (warn)

@@ -2,9 +2,11 @@
 // each column takes, the pick lists, and a licence typed in the name cell.
 #include "app/message_box_prompter.h"
 #include "input/cell_refusal.h"
+#include "common/common_texts.h"
 #include "common/paths.h"
 #include "common/row_table_model.h"
 #include "common/settings.h"
+#include "common/texts.h"
 #include "organizer/gymnast_editing.h"
 #include "organizer/gymnast_list.h"
 #include "organizer/list_cells.h"
@@ -20,6 +22,8 @@
 #include <QApplication>
 #include <functional>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStyle>
@@ -1162,6 +1166,71 @@ TEST_F(ListCellsTest, AVaultTypedForACategoryWithoutAContestIsWarnedAbout)
         } else {
             EXPECT_TRUE(prompter.asked().isEmpty());
         }
+    }
+}
+
+// A vault typed in the list under contests per category while her category's contest cannot be
+// read (the stored contest is no number, or the table is gone): nothing is stored with a vault
+// result made up without the contest; the failure is written in the error log and told in the
+// user's language, once, and the cell keeps what was typed.
+TEST_F(ListCellsTest, AVaultContestThatCannotBeReadIsLoggedAndToldAndNothingIsStored)
+{
+    ASSERT_TRUE(QDir().mkpath(programFolder()));
+    state().ModeSalt = 4;
+    gymnast(10, QStringLiteral("PUIG, Anna"), {{"Categoria", QStringLiteral("Aleví")}, {"Salt2", QStringLiteral("09.000")}});
+    gymnast(11, QStringLiteral("ROCA, Berta"), {{"Categoria", QStringLiteral("Aleví")}});
+    const struct {
+        const char* what;
+        const char* breakIt; // run once the organizer is shown
+        const char* mendIt;
+    } cases[] = {{"the contest table gone", "ALTER TABLE Concurs RENAME TO ConcursAway",
+                  "ALTER TABLE ConcursAway RENAME TO Concurs"},
+                 {"a contest that is no number", "UPDATE Concurs SET Opti = 'x'", "UPDATE Concurs SET Opti = 2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        insert(QStringLiteral("Concurs"), {{"Categoria", QStringLiteral("Aleví")}, {"NomConcurs", QStringLiteral("Millor")}, {"Opti", 2}});
+        Form2* w = shownOrganizer();
+        ASSERT_NE(w, nullptr);
+        // The log takes one file a second: what the opening logged is left to the second before.
+        QTest::qWait(1100);
+        for (const QFileInfo& f : QDir(programFolder()).entryInfoList({QStringLiteral("*.log")}, QDir::Files))
+            QFile::remove(f.filePath());
+        db->exec(QString::fromLatin1(c.breakIt));
+        prompter.clear();
+        QTableView* list = w->SgGim();
+        const int row = w->gymnasts().findRow(ColName, QStringLiteral("PUIG, Anna"));
+        ASSERT_GE(row, 0);
+        const QModelIndex at = w->gymnasts().index(row, ColVault1);
+        list->setFocus();
+        list->setCurrentIndex(at);
+        TypedAhead keys;
+        keys.type(QStringLiteral("9.5"));
+        keys.key(Qt::Key_Return);
+        keys.arrive();
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+        EXPECT_TRUE(prompter.asked()[0].text.startsWith(Texts::get(ctext::OperationStopped))) << prompter.asked()[0].text.toStdString();
+        if (auto* open = qobject_cast<QLineEdit*>(list->indexWidget(at))) {
+            EXPECT_EQ(open->text(), QStringLiteral("9.5"));
+        }
+        list->setCurrentIndex(w->gymnasts().index(1 - row, ColName));
+        QApplication::processEvents();
+        EXPECT_EQ(text(QStringLiteral("SELECT COALESCE(Salt1, '-') || ' ' || COALESCE(TotalSalt, '-') FROM gim WHERE Dorsal = 10")),
+                  QStringLiteral("- -"));
+        QString logged;
+        for (const QFileInfo& f : QDir(programFolder()).entryInfoList({QStringLiteral("*.log")}, QDir::Files)) {
+            QFile file(f.filePath());
+            if (file.open(QIODevice::ReadOnly))
+                logged += QString::fromUtf8(file.readAll());
+        }
+        EXPECT_TRUE(logged.contains(QStringLiteral("Gimnasta : 10 "))) << logged.toStdString();
+        db->exec(QString::fromLatin1(c.mendIt));
+        db->exec(QStringLiteral("DELETE FROM Concurs"));
+        w->close();
+        QApplication::processEvents();
+        if (Form2::instance() == w)
+            delete w;
+        QApplication::processEvents();
     }
 }
 
