@@ -332,6 +332,10 @@ void OrganizerSide::buildClassifications(QWidget* tab)
     SgClas->horizontalHeader()->hide();
     SgClas->verticalHeader()->setDefaultSectionSize(twips(255));
     SgClas->installEventFilter(this);
+    // A ranking without rows hides the grid; its place stays, so the panel does not move.
+    QSizePolicy keepPlace = SgClas->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    SgClas->setSizePolicy(keepPlace);
     v->addWidget(SgClas, 1);
 }
 
@@ -376,6 +380,8 @@ void OrganizerSide::fillCategories()
 
 void OrganizerSide::ACTUALITZARLLISTATSCOMPETICIONS()
 {
+    // Hidden while it is rebuilt, and left hidden when the ranking has no rows.
+    SgClas->hide();
     SgClas->setRowCount(0);
     if (CbCateg->currentIndex() < 0)
         return;
@@ -416,6 +422,7 @@ void OrganizerSide::ACTUALITZARLLISTATSCOMPETICIONS()
         }
     }
     styleClassificationRows();
+    SgClas->setVisible(SgClas->rowCount() > 0);
 }
 
 void OrganizerSide::styleClassificationRows()

@@ -124,6 +124,33 @@ protected:
 
 } // namespace
 
+// A ranking without any scored row leaves no empty grid on show: the grid is hidden until a
+// ranking with rows comes back, each time a kind is clicked on the panel's toolbar.
+TEST_F(SidePanelWindowTest, AnEmptyRankingHidesTheClassificationsGrid)
+{
+    db->exec(QStringLiteral("UPDATE gim SET Total = ' 50.000' WHERE Dorsal = 10"));
+    db->exec(QStringLiteral("UPDATE gim SET Total = ' 48.000' WHERE Dorsal = 11"));
+    Settings::set(QStringLiteral("LlistatCompe"), QStringLiteral("Classificacions"), QStringLiteral("True"));
+    Form2* w = openOrganizer();
+    ASSERT_NE(w, nullptr);
+    auto* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    const struct {
+        int kind; // the toolbar button clicked
+        int rows;
+        bool shown;
+    } cases[] = {{1, 2, true}, {6, 0, false}, {1, 2, true}, {4, 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        QWidget* button = side->TbClas->widgetForAction(side->kindButton(c.kind));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(side->SgClas->rowCount(), c.rows);
+        EXPECT_EQ(side->SgClas->isVisible(), c.shown);
+    }
+}
+
 // The classifications show the gymnast of the list's current row on her own background, and
 // that background follows the list as a call by number moves it (the list ranks both here).
 TEST_F(SidePanelWindowTest, TheClassificationsShowTheListsCurrentGymnastAsTheListMoves)
@@ -395,10 +422,11 @@ TEST_F(SidePanelWindowTest, ScoresTypedInTheWindowReachTheClassificationsAndTheL
     auto* side = w->findChild<QTableWidget*>(QStringLiteral("SgClas"));
     auto* log = w->findChild<QTableView*>(QStringLiteral("SgRot"));
     ASSERT_TRUE(panel && side && log);
-    ASSERT_TRUE(side->isVisible()) << "the classifications tab is shown by its setting";
-    ASSERT_TRUE(log->isVisible()) << "the score log is shown by its setting";
     auto* categories = w->findChild<QComboBox*>(QStringLiteral("CbCateg"));
     ASSERT_NE(categories, nullptr);
+    ASSERT_TRUE(categories->isVisible()) << "the classifications tab is shown by its setting";
+    EXPECT_FALSE(side->isVisible()) << "nothing is ranked before the first score";
+    ASSERT_TRUE(log->isVisible()) << "the score log is shown by its setting";
     EXPECT_EQ(categories->count(), 2) << "(All) and the competition's one category";
 
     // Her beam score: 4.5 + (10 - 1.1 mean deduction) = 13.400; then the other gymnast's 14.000.
@@ -406,6 +434,7 @@ TEST_F(SidePanelWindowTest, ScoresTypedInTheWindowReachTheClassificationsAndTheL
     ASSERT_EQ(value(QStringLiteral("SELECT Control FROM Rot WHERE OrdrePas = 2")).toInt(), 1);
     // The all-around list of "(All)" shows her first with her score.
     ASSERT_EQ(side->rowCount(), 1);
+    EXPECT_TRUE(side->isVisible());
     EXPECT_EQ(side->item(0, 0)->text(), QStringLiteral(" 1.-"));
     EXPECT_EQ(side->item(0, 1)->text(), QStringLiteral("11"));
     EXPECT_EQ(side->item(0, 5)->text().trimmed(), QStringLiteral("13.400"));
