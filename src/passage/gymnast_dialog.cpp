@@ -10,6 +10,7 @@
 #include "app/window_place.h"
 #include "common/busy_cursor.h"
 #include "common/database.h"
+#include "common/failure_guard.h"
 #include "common/program_files.h"
 #include "common/program_state.h"
 #include "common/prompter.h"
@@ -35,6 +36,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -296,12 +298,14 @@ Dades::Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* paren
     // Her place in the stored order.
     filling_ = true;
     if (db_ && !number_.isEmpty()) {
-        const std::vector<Row> first = db_->select(
-            QStringLiteral("SELECT Subdivisio, Aparell FROM Rot WHERE Num = ? ORDER BY OrdrePas LIMIT 1"), {number_});
-        if (!first.empty()) {
-            SubdivisioActual = first.front()[0].toInt();
-            AparellActual = first.front()[1].toInt();
-        }
+        lookUp("Dades::placement", [this] {
+            const std::vector<Row> first = db_->select(
+                QStringLiteral("SELECT Subdivisio, Aparell FROM Rot WHERE Num = ? ORDER BY OrdrePas LIMIT 1"), {number_});
+            if (!first.empty()) {
+                SubdivisioActual = first.front()[0].toInt();
+                AparellActual = first.front()[1].toInt();
+            }
+        });
     }
     CbSub->setCurrentIndex(SubdivisioActual >= 0 && SubdivisioActual <= 20 ? SubdivisioActual : 0);
     filling_ = false;
@@ -337,6 +341,7 @@ Dades::Dades(std::optional<qint64> gymnast, bool entryPanelShown, QWidget* paren
     // Whatever the filling of the choosers asked for on the hidden tab, the dialog opens on its
     // code box: a code typed at once goes there.
     TxLicence->setFocus();
+    opening_ = false;
 }
 
 Dades::~Dades()
@@ -445,14 +450,15 @@ void Dades::licenceLeft()
     }
     if (!db_)
         return;
-    // A file that cannot be read just now passes the check over; saving checks the licence again.
+    // A check that cannot read the competition is told; the code stays as typed, not accepted, and
+    // is checked again when the box is next left.
     bool inUse = false;
-    try {
-        inUse = db_->scalar(QStringLiteral("SELECT COUNT(*) FROM gim WHERE Licencia = ? AND (Dorsal IS NULL OR Dorsal <> ?)"),
-                            {licence, number_.isEmpty() ? QVariant(-1) : QVariant(number_)}).toInt() > 0;
-    } catch (const DbError& e) {
-        qWarning() << "gymnast dialog, licence check:" << e.message();
-    }
+    if (!lookUp("Dades::licenceLeft", [&] {
+            inUse = db_->scalar(QStringLiteral("SELECT COUNT(*) FROM gim WHERE Licencia = ? AND (Dorsal IS NULL OR Dorsal <> ?)"),
+                                {licence, number_.isEmpty() ? QVariant(-1) : QVariant(number_)})
+                        .toInt() > 0;
+        }))
+        return;
     if (inUse) {
         Prompter::current().error(t(ptx::CodesControlTitle), t(ptx::LicenceInUse));
         TxLicence->setText(acceptedLicence_);
@@ -478,12 +484,9 @@ void Dades::nameLeft()
     if (!db_)
         return;
     std::optional<QString> refusal;
-    try {
-        refusal = refusedName(*db_, key_, TxName->text(), acceptedName_);
-    } catch (const DbError& e) {
-        // Not checked now; the name is checked again as she is saved.
-        qWarning() << "gymnast dialog, name check:" << e.message();
-    }
+    // A check that cannot read the competition is told; the name stays as typed, not accepted.
+    if (!lookUp("Dades::nameLeft", [&] { refusal = refusedName(*db_, key_, TxName->text(), acceptedName_); }))
+        return;
     if (!refusal) {
         acceptedName_ = TxName->text();
         return;
@@ -520,17 +523,12 @@ void Dades::OmplirAparells()
     filling_ = true;
     SubdivisioActual = subdivisionChosen();
     std::optional<SubdivisionShape> shape;
-    bool read = db_ != nullptr;
-    try {
-        if (db_)
-            shape = storedShape(*db_, SubdivisioActual);
-    } catch (const DbError& e) {
-        // The stored lists unknown just now: the boxes stay as they are and the apparatus box is
-        // built from them.
-        qWarning() << "gymnast dialog, subdivision's lists:" << e.message();
-        read = false;
-    }
-    if (read && shape) {
+    // Without the shape of the subdivision no list is offered: one chosen would be placed blind.
+    const bool known = !db_ || lookUp("Dades::OmplirAparells", [&] { shape = storedShape(*db_, SubdivisioActual); });
+    if (!known) {
+        for (QWidget* w : std::initializer_list<QWidget*>{ChPara, CbDes, ChDes})
+            w->setEnabled(false);
+    } else if (shape) {
         ChPara->setEnabled(false);
         CbDes->setEnabled(false);
         ChPara->setChecked(shape->noBars);
@@ -539,15 +537,16 @@ void Dades::OmplirAparells()
             ChDes->setChecked(*shape->interleaved);
             ChDes->setEnabled(false);
         }
-    } else if (read) {
+    } else {
         ChPara->setEnabled(true);
         CbDes->setEnabled(true);
         ChDes->setEnabled(true);
     }
     CbApa->clear();
     CbApa->addItem(QString(), 0);
-    for (int code : listSequence(ChPara->isChecked(), CbDes->currentIndex(), ChDes->isChecked()))
-        CbApa->addItem(order_titles::listTitle(code), code);
+    if (known)
+        for (int code : listSequence(ChPara->isChecked(), CbDes->currentIndex(), ChDes->isChecked()))
+            CbApa->addItem(order_titles::listTitle(code), code);
     const int at = shape ? CbApa->findData(AparellActual) : -1;
     CbApa->setCurrentIndex(at > 0 ? at : 0);
     filling_ = false;
@@ -564,16 +563,22 @@ void Dades::BuscarRotacio()
     SubdivisioActual = subdivisionChosen();
     AparellActual = code;
     Positions p;
-    try {
-        p = positionsOf(*db_, SubdivisioActual, code, number_);
-        if (db_->scalar(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Subdivisio = ? AND Rotacio = '1' AND Aparell = ?"),
-                        {SubdivisioActual, code}).toInt() == 0)
-            return;
-    } catch (const DbError& e) {
-        // The list cannot be read just now: it stays empty, as for a list not used yet.
-        qWarning() << "gymnast dialog, positions:" << e.message();
+    bool herList = false;
+    if (!lookUp("Dades::BuscarRotacio", [&] {
+            p = positionsOf(*db_, SubdivisioActual, code, number_);
+            herList = db_->scalar(QStringLiteral("SELECT COUNT(*) FROM Rot WHERE Subdivisio = ? AND Rotacio = '1' AND Aparell = ?"),
+                                  {SubdivisioActual, code})
+                          .toInt() > 0;
+        })) {
+        // The gymnasts of the list are unknown: no list stands chosen, so that OK never places her
+        // in one it did not show (an empty position list would start a new one).
+        const QScopedValueRollback<bool> filling(filling_, true);
+        CbApa->setCurrentIndex(0);
+        AparellActual = 0;
         return;
     }
+    if (!herList)
+        return;
     const QFontMetrics names(LsPos->font());
     for (const PositionEntry& e : p.entries) {
         auto* item = new QListWidgetItem(e.number + QLatin1Char('\t') + fittedName(e.name, names) + QLatin1Char('\t') + e.club, LsPos);
@@ -614,6 +619,15 @@ bool Dades::place(const QString& number)
         placementFailed(e);
         return false;
     }
+}
+
+bool Dades::lookUp(const char* step, const std::function<void()>& work)
+{
+    const bool tell = !opening_ || !failedWhileOpening_;
+    const bool ran = guarded(QString::fromLatin1(step), tell ? FailureReport::TellUser : FailureReport::LogOnly, work);
+    if (!ran && opening_)
+        failedWhileOpening_ = true;
+    return ran;
 }
 
 void Dades::placementFailed(const DbError& e)

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <memory>
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -70,6 +71,10 @@ private:
     bool place(const QString& number);
     bool placeInOrder(const QString& number, std::optional<BusyCursor>& busy);
     void placementFailed(const DbError& e);
+    // A look-up of the competition file for one step of the dialog: true when it ran. One that
+    // fails is written to the error log and told (while the dialog opens, only the first), and
+    // its step is skipped.
+    bool lookUp(const char* step, const std::function<void()>& work);
     int subdivisionChosen() const;
     int listChosen() const;
 
@@ -86,6 +91,8 @@ private:
     bool callPlaced_ = false;
     std::optional<int> lastAdded_;
     bool filling_ = false;
+    bool opening_ = true;
+    bool failedWhileOpening_ = false;
     int SubdivisioActual = 0;
     int AparellActual = 0;
     int SubdivisioInicial = 0, AparellInicial = 0, PosicioInicial = 0;

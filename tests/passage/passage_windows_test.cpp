@@ -741,6 +741,85 @@ TEST_F(PassageWindowsTest, TheGymnastDialogStoresAndPlaces)
     EXPECT_EQ(placed(), (QStringList{"1/1/11", "1/1/12", "1/1/10", "2/2/12", "2/2/10", "2/2/11"}));
 }
 
+// The order of passage cannot be read for a moment (another program holds the file, a table is
+// gone) while the order tab's choosers look it up: the failure is told once, no list is taken as
+// chosen without its gymnasts, and once the file can be read again the next choice fills the
+// choosers as ever. OK then asks for the list rather than placing her in one never shown.
+TEST_F(PassageWindowsTest, AnOrderThatCannotBeReadForAChoiceLeavesTheChoosersLive)
+{
+    enum class Failing { SubdivisionChosen, ListChosen };
+    const struct {
+        const char* what;
+        Failing failing;
+    } cases[] = {
+        {"choosing her subdivision", Failing::SubdivisionChosen},
+        {"choosing her starting list", Failing::ListChosen},
+    };
+    test::addRotRow(*db, 1, 1, 1, 1, 11);
+    test::addRotRow(*db, 2, 1, 1, 1, 12);
+    test::addRotRow(*db, 3, 1, 2, 2, 11);
+    test::addRotRow(*db, 4, 1, 2, 2, 12);
+    const QStringList stored = placed();
+    const qint64 her = db->scalar("SELECT rowid FROM gim WHERE Dorsal = 13").toLongLong();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompter.clear();
+        Dades dialog(her, true);
+        auto* tabs = dialog.findChild<QTabWidget*>();
+        auto* subdivision = dialog.findChild<QComboBox*>("CbSub");
+        auto* list = dialog.findChild<QComboBox*>("CbApa");
+        auto* positions = dialog.findChild<QListWidget*>("LsPos");
+        ASSERT_TRUE(tabs && subdivision && list && positions);
+        ASSERT_TRUE(test::shownActive(&dialog));
+        tabs->setCurrentIndex(1);
+        subdivision->setFocus();
+        test::TypedAhead keys;
+        if (c.failing == Failing::ListChosen) {
+            keys.key(Qt::Key_Down); // subdivision 1, read as ever
+            keys.arrive();
+            ASSERT_EQ(subdivision->currentIndex(), 1);
+            ASSERT_GT(list->count(), 1);
+            list->setFocus();
+        }
+        db->exec("ALTER TABLE Rot RENAME TO Rot_gone");
+        keys.key(Qt::Key_Down);
+        keys.arrive();
+        db->exec("ALTER TABLE Rot_gone RENAME TO Rot");
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_TRUE(prompter.asked()[0].text.startsWith(Texts::get(ctext::OperationStopped)))
+            << prompter.asked()[0].text.toStdString();
+        EXPECT_EQ(list->currentIndex(), 0) << "no list taken as chosen";
+        EXPECT_EQ(positions->count(), 0);
+
+        // The file is read again: the choosers answer the next choice.
+        if (c.failing == Failing::SubdivisionChosen) {
+            // Each subdivision chosen hands the keys on to the list chooser.
+            subdivision->setFocus();
+            keys.key(Qt::Key_Up);
+            keys.arrive();
+            subdivision->setFocus();
+            keys.key(Qt::Key_Down);
+            keys.arrive();
+            EXPECT_EQ(subdivision->currentIndex(), 1);
+            EXPECT_GT(list->count(), 1) << "the lists of subdivision 1 are offered again";
+            EXPECT_EQ(QApplication::focusWidget(), list);
+        }
+        keys.key(Qt::Key_Down); // vault
+        keys.arrive();
+        EXPECT_EQ(list->currentIndex(), 1);
+        EXPECT_EQ(positions->count(), 3) << "gymnasts 11 and 12 and the end of the list";
+
+        // Back on no list, OK asks for one and leaves the order as it was.
+        list->setCurrentIndex(0);
+        prompter.clear();
+        dialog.accept();
+        ASSERT_EQ(prompter.asked().size(), 1);
+        EXPECT_TRUE(prompter.asked()[0].text.contains(Texts::get(ptx::ApparatusWord).toUpper()));
+        EXPECT_EQ(placed(), stored);
+        dialog.hide();
+    }
+}
+
 // A gymnast of the competition stored without a number takes the next free one when the dialog
 // stores her, and is then placed by it like any other.
 TEST_F(PassageWindowsTest, TheGymnastDialogNumbersAGymnastStoredWithoutOne)
