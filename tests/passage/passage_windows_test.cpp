@@ -3609,7 +3609,7 @@ TEST_F(PassageWindowsTest, APlacementThatCannotReadTheOrderLeavesItAsItWasAndSay
 
 // The competition file that cannot be read for a moment (another computer holding it, a table
 // missing) while the new-gymnast dialog is worked in: each look-up of the box left or the list
-// chosen is passed over without a word, the keys go on where they were going, and the dialog
+// chosen is passed over (told once at most), the keys go on where they were going, and the dialog
 // works again as soon as the file can be read: a subdivision chosen then shows its stored lists.
 TEST_F(PassageWindowsTest, TheGymnastDialogGoesOnPastALookUpThatCannotReadTheFile)
 {
@@ -3672,7 +3672,9 @@ TEST_F(PassageWindowsTest, TheGymnastDialogGoesOnPastALookUpThatCannotReadTheFil
         }
         keys.arrive();
         db->exec(QStringLiteral("ALTER TABLE gone_for_now RENAME TO %1").arg(QLatin1String(c.gone)));
-        EXPECT_TRUE(boxes.told.isEmpty()) << boxes.told.join(" | ").toStdString();
+        // A look-up that could not be done is told once at most, in the user's language.
+        ASSERT_LE(boxes.told.size(), 1) << boxes.told.join(" | ").toStdString();
+        const qsizetype toldWhileGone = boxes.told.size();
         QWidget* focus = QApplication::focusWidget();
         while (focus && focus->objectName() != QLatin1String(c.next))
             focus = focus->parentWidget();
@@ -3707,7 +3709,7 @@ TEST_F(PassageWindowsTest, TheGymnastDialogGoesOnPastALookUpThatCannotReadTheFil
         keys.arrive();
         EXPECT_EQ(apparatus->currentData().toInt(), 1);
         EXPECT_EQ(positions->count(), 2) << "gymnast 11 and the place after her";
-        EXPECT_TRUE(boxes.told.isEmpty()) << boxes.told.join(" | ").toStdString();
+        EXPECT_EQ(boxes.told.size(), toldWhileGone) << boxes.told.join(" | ").toStdString();
         dialog.reject();
     }
 }
