@@ -30,7 +30,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace kta {
 
@@ -197,7 +199,14 @@ Importar::Importar(QWidget* parent) : QDialog(parent)
     layout->addWidget(Label1);
 
     connect(BtExaminar, &QPushButton::clicked, this, &Importar::browse);
-    connect(BtImportar, &QPushButton::clicked, this, [this] { importNow(); });
+    // The press that maps a table (the focus leaving the list for "Importar", by its access key or
+    // a click) only shows the new mapping: the import runs on the next press, with the mapping seen.
+    connect(BtImportar, &QPushButton::pressed, this, [this] { pressShowsMapping_ = std::exchange(mappedByPress_, false); });
+    connect(BtImportar, &QPushButton::clicked, this, [this] {
+        if (std::exchange(pressShowsMapping_, false))
+            return;
+        importNow();
+    });
     connect(BtOpcions, &QPushButton::clicked, this, [this] {
         InscriureOpcions options(this);
         options.exec();
@@ -206,7 +215,17 @@ Importar::Importar(QWidget* parent) : QDialog(parent)
     connect(BtSortir, &QPushButton::clicked, this, &QDialog::accept);
     // The keys step through the tables; the one reached is mapped once chosen (Enter, Tab, a click
     // or the focus leaving the list), not at each step.
-    onListChoice(CbTaula, [this](int index) { chooseTable(index); }, {}, OnLeaving::Choose);
+    onListChoice(
+        CbTaula,
+        [this](int index) {
+            chooseTable(index);
+            // The press that took the focus follows at once, in the same turn of the event loop.
+            if (QApplication::focusWidget() == BtImportar) {
+                mappedByPress_ = true;
+                QTimer::singleShot(0, this, [this] { mappedByPress_ = false; });
+            }
+        },
+        {}, OnLeaving::Choose);
 
     TancarBaseDades();
     startFolder_ = importStartFolder();

@@ -71,6 +71,10 @@ private:
     bool added_ = false;
     bool rowsRead_ = false;
     QString orderKey_;
+    // A press of "Importar" that took the focus from the table list mapped the table reached
+    // there; that press shows the mapping and imports nothing.
+    bool mappedByPress_ = false;
+    bool pressShowsMapping_ = false;
 };
 
 // The label of a mapping row: its caption in upper case between square brackets, with its

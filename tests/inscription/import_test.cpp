@@ -1082,6 +1082,71 @@ TEST_F(ImportTest, TheArrowsStepThroughTheTablesAndTheOneReachedIsMappedWhenChos
     }
 }
 
+// A table reached by the keys in the table list and left by a press of "Importar" (its access key
+// or a click) is mapped by that press, and the press imports nothing: the organiser sees the
+// mapping of the new table before anything is written, and the next press imports with it. An
+// import at once took the new table with a mapping never shown (every text row on its first text
+// field: the first name as category, team and federation).
+TEST_F(ImportTest, APressOfImportThatMapsTheTableReachedByTheKeysImportsNothingYet)
+{
+    source->execScript(QStringLiteral("CREATE TABLE Buida (A TEXT);"
+                                      "CREATE TABLE Socis (Nom TEXT, Cognoms TEXT, Equip TEXT, Cat TEXT)"));
+    source->exec(QStringLiteral("INSERT INTO Socis VALUES ('Maria', 'Vidal Roig', 'Club Beta', 'Junior')"));
+    state().FitxerCompeticio = competitionFile;
+    enum class Press { AccessKey, Click };
+    for (Press press : {Press::AccessKey, Press::Click}) {
+        SCOPED_TRACE(press == Press::AccessKey ? "access key" : "click");
+        prompter.clear();
+        Importar window;
+        ASSERT_TRUE(shownActive(&window));
+        window.openSource(sourceFile);
+        QComboBox* tables = window.CbTaula;
+        const int empty = static_cast<int>(tables->findText(QStringLiteral("Buida")));
+        ASSERT_GE(empty, 0);
+        tables->setCurrentIndex(empty);
+        emit tables->activated(empty);
+        ASSERT_EQ(window.source().table(), QStringLiteral("Buida"));
+        tables->setFocus();
+        TypedAhead typed;
+        typed.type(QStringLiteral("S"));
+        if (press == Press::AccessKey)
+            typed.key(Qt::Key_I, Qt::AltModifier);
+        else
+            typed.click([&window] { return window.BtImportar; });
+        typed.arrive();
+        ASSERT_EQ(tables->currentText(), QStringLiteral("Socis"));
+        EXPECT_EQ(window.source().table(), QStringLiteral("Socis"));
+        EXPECT_TRUE(window.CbCamp[FieldName]->isEnabled());
+        EXPECT_EQ(window.CbCamp[FieldName]->currentText(), QStringLiteral("Nom"));
+        EXPECT_EQ(QApplication::focusWidget(), window.BtImportar);
+        EXPECT_TRUE(gim(QStringLiteral("cognoms")).isEmpty()) << "imported with a mapping not yet shown";
+
+        // The organiser sets the surnames row and imports with what she sees.
+        QComboBox* surnames = window.CbCamp[FieldSurnames];
+        surnames->setCurrentIndex(static_cast<int>(surnames->findText(QStringLiteral("Cognoms"))));
+        emit surnames->activated(surnames->currentIndex());
+        for (int f : {FieldTeam, FieldInstitution, FieldFederation, FieldCategory}) {
+            QComboBox* row = window.CbCamp[static_cast<size_t>(f)];
+            row->setCurrentIndex(0); // "(Cap)"
+            emit row->activated(0);
+        }
+        prompter.script({Answer::No}); // not added to the master list
+        window.BtImportar->setFocus();
+        TypedAhead again;
+        again.key(Qt::Key_Return); // "I" is shared with the institution row, which the mapping enabled
+        again.arrive();
+        competition.reset();
+        competition = Database::open(competitionFile);
+        const QStringList names = gim(QStringLiteral("cognoms"));
+        ASSERT_EQ(names.size(), 1);
+        EXPECT_TRUE(names[0].contains(QStringLiteral("Maria")) && names[0].contains(QStringLiteral("Vidal")))
+            << names[0].toStdString();
+        EXPECT_EQ(gim(QStringLiteral("coalesce(categoria, '')")), QStringList{QString()});
+        competition->exec(QStringLiteral("DELETE FROM gim"));
+        window.reject();
+    }
+}
+
 // The import window builds the names by the recipe "name, blank, second surname in capitals",
 // imported by Enter on "Importar" typed at once: a one-word surname is the second surname too
 // ("Marta SOLER"), a two-word one gives its second word.
