@@ -662,6 +662,13 @@ void RecordCardWindow::listPicked(QComboBox* box)
         return;
     card_->pick(field, CardChoice{box->itemText(at), box->itemData(at).toString()});
     showValues();
+    // The card holds nothing for the no-value entry, but the box shows it while it is in it, so
+    // that the arrows go on from there to the next entries; leaving the box empties it.
+    if (box->hasFocus() && isNoValueName(box->itemText(at))) {
+        ++loading_;
+        box->setCurrentIndex(at);
+        --loading_;
+    }
 }
 
 // --- Keys and focus ---

@@ -52,6 +52,14 @@ protected:
         });
     }
     QString text(const QString& sql) { return scalar(sql).toString(); }
+    // The card on a new row, shown and active; the box of the abbreviation beside its list.
+    static QLineEdit* newRowShown(RecordCardWindow& card, const char* abbreviationField)
+    {
+        card.openOver(CardOpening{}, 1);
+        if (!shownActive(&card))
+            return nullptr;
+        return qobject_cast<QLineEdit*>(card.fieldWidget(QString::fromLatin1(abbreviationField)));
+    }
     static void type(QWidget* w, const QString& text)
     {
         w->setFocus();
@@ -1338,9 +1346,7 @@ TEST_F(RecordCardWindowTest, TheAbbreviationFollowsANameAsItIsTypedIntoItsList)
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
         RecordCardWindow card(*db, c.kind);
-        card.openOver(CardOpening{}, 1);
-        ASSERT_TRUE(shownActive(&card));
-        auto* abbreviation = qobject_cast<QLineEdit*>(card.fieldWidget(QString::fromLatin1(c.abbreviationField)));
+        auto* abbreviation = newRowShown(card, c.abbreviationField);
         ASSERT_NE(abbreviation, nullptr);
         ASSERT_NE(abbreviation->text(), QStringLiteral("FCG"));
         type(card.CbClub, QString::fromLatin1(c.typed));
@@ -1398,5 +1404,55 @@ TEST_F(RecordCardWindowTest, TheClubAndFederationListsShowTheAbbreviationBesideE
             EXPECT_FALSE(secondColumnOf(categories, 0, 800).grey);
             categories->hidePopup();
         }
+    }
+}
+
+// The down arrow steps through a list that is still empty: onto its "(Cap)" entry first, which
+// the box shows while it is in it, then onto the first real entry with its abbreviation. Leaving
+// the box on "(Cap)" empties it.
+TEST_F(RecordCardWindowTest, TheDownArrowStepsPastTheNoValueEntryOfAnEmptyList)
+{
+    addClub(5, QStringLiteral("Egara"));
+    addClub(4, QStringLiteral("Abrera"));
+    db->exec(QStringLiteral("UPDATE Club SET selec = 1"));
+    db->exec(QStringLiteral("UPDATE Club SET Fed = 'FBA' WHERE licencia = 4"));
+    addFederation(QStringLiteral("Catalana"), QStringLiteral("FCG"), {}, true);
+    const struct {
+        CardKind kind;
+        const char* first;
+        const char* abbreviation;
+        const char* abbreviationField;
+    } cases[] = {
+        {CardKind::Gymnast, "Abrera", "FBA", "fed"},
+        {CardKind::Coach, "Abrera", "FBA", "fed"},
+        {CardKind::Judge, "Catalana", "FCG", "fed"},
+        {CardKind::Club, "Catalana", "FCG", "Fed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        RecordCardWindow card(*db, c.kind);
+        auto* abbreviation = newRowShown(card, c.abbreviationField);
+        ASSERT_NE(abbreviation, nullptr);
+        card.CbClub->setFocus();
+        ASSERT_TRUE(card.CbClub->currentText().isEmpty());
+
+        TypedAhead keys;
+        keys.key(Qt::Key_Down);
+        keys.arrive();
+        EXPECT_EQ(card.CbClub->currentText(), Texts::get(8));
+        EXPECT_TRUE(abbreviation->text().isEmpty());
+
+        keys.key(Qt::Key_Down);
+        keys.arrive();
+        EXPECT_EQ(card.CbClub->currentText(), QString::fromLatin1(c.first));
+        EXPECT_EQ(abbreviation->text(), QString::fromLatin1(c.abbreviation));
+
+        // Back up onto "(Cap)" and out of the box: it is left empty.
+        keys.key(Qt::Key_Up);
+        keys.key(Qt::Key_Tab);
+        keys.arrive();
+        EXPECT_FALSE(card.CbClub->hasFocus());
+        EXPECT_TRUE(card.CbClub->currentText().isEmpty());
+        EXPECT_TRUE(abbreviation->text().isEmpty());
     }
 }
