@@ -84,8 +84,16 @@ void RankingOptionsForm::loadSelection(ProgramState& s)
     selectionEnabled_ = true;
     countSelection(true, false);
     if (count_ == 0) {
-        selectionEnabled_ = false;
         s.NombreRanquin = 0;
+        // A stored choice that no longer selects anybody stays open to another choice while the
+        // competition has gymnasts; only a competition without gymnasts has nothing to choose.
+        const QString all = Texts::get(rankText::AllCategories);
+        const QString allClubs = Texts::get(rankText::AllClubs);
+        try {
+            selectionEnabled_ = selectGymnasts(*db, general.get(), all, allClubs, language_).count > 0;
+        } catch (const DbError&) {
+            selectionEnabled_ = false;
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include "rankviews/grid_view.h"
 #include "rankviews/options_form.h"
 #include "rankviews/options_window.h"
+#include "rankviews/rankviews_texts.h"
 #include "rankviews/selection_page.h"
 #include "app/open_file.h"
 #include "shell/main_window.h"
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QFile>
 #include <QComboBox>
+#include <QLabel>
 #include <QAbstractItemView>
 #include <QPointer>
 #include <QPushButton>
@@ -752,6 +754,59 @@ TEST_F(OptionsForm, RanksPerCategoryAreChosenBeforeTheFirstInscription)
     EXPECT_EQ(db->scalar(QStringLiteral("SELECT RanquinCat FROM Dades")).toInt(), 0);
     EXPECT_FALSE(state().OpcioRanquinCat);
     window.close();
+}
+
+// A stored choice that no longer selects anybody (the club's gymnast of the category moved to
+// another club, a category whose gymnasts left) opens with a count of 0 and no message; while the
+// competition still has gymnasts both lists stay open so that another choice can be made here.
+// Only a competition without gymnasts leaves nothing to choose.
+TEST_F(OptionsForm, AStoredChoiceWithoutGymnastsCanBeChangedInTheWindow)
+{
+    const struct {
+        const char* name;
+        bool withGymnasts;
+        const char* category;
+        const char* club;
+        bool listsOpen;
+    } cases[] = {
+        {"club without gymnasts in the category", true, "Benjamí", "GAM", true},
+        {"group without gymnasts of the club", true, "BASE", "Cap Club", true},
+        {"competition without gymnasts", false, "(Totes)", "(Tots)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db->exec(QStringLiteral("DELETE FROM gim"));
+        if (c.withGymnasts) {
+            gymnasts();
+            gim(4, {{"Categoria", "Infantil"}, {"Club", "Cap Club"}});
+        }
+        state().CategoriaSeleccionada = QString::fromUtf8(c.category);
+        state().ClubSeleccionat = QString::fromUtf8(c.club);
+        const qsizetype askedBefore = prompter.asked().size();
+        Form10 window;
+        ASSERT_TRUE(test::shownActive(&window));
+        OptionsPages* p = window.pages();
+        EXPECT_EQ(p->LbGim->text(), Texts::get(rankText::TotalGymnasts) + QStringLiteral("0"));
+        EXPECT_EQ(prompter.asked().size(), askedBefore) << "no message while loading";
+        EXPECT_EQ(p->CbCateg->isEnabled(), c.listsOpen);
+        EXPECT_EQ(p->CbClub->isEnabled(), c.listsOpen);
+        if (c.listsOpen) {
+            // Another category chosen by the keys selects its gymnasts of the stored club.
+            p->TbOpcions->setCurrentIndex(0);
+            p->CbCateg->setFocus();
+            test::TypedAhead typed;
+            typed.key(Qt::Key_Home);
+            typed.key(Qt::Key_Tab);
+            typed.arrive();
+            EXPECT_EQ(p->CbCateg->currentText(), QStringLiteral("(Totes)"));
+            EXPECT_NE(p->LbGim->text(), Texts::get(rankText::TotalGymnasts) + QStringLiteral("0"));
+            EXPECT_EQ(prompter.asked().size(), askedBefore);
+            EXPECT_TRUE(p->BtAplica->isEnabled());
+        }
+        window.close();
+    }
+    state().CategoriaSeleccionada = QStringLiteral("(Totes)");
+    state().ClubSeleccionat = QStringLiteral("(Tots)");
 }
 
 // Ticking the added apparatus by the mouse or by the keys puts the focus in its name box, which
