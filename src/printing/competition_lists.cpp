@@ -302,11 +302,15 @@ int IMPRIMIRCOMPEJUTGESSES(PrintJob& job, int sort)
 
 int IMPRIMIRCOMPEGRUPS(PrintJob& job, const QString& noneName)
 {
-    const std::vector<Row> rows = readRows(job.sources.data,
-                                           QStringLiteral("SELECT * FROM \"Grups\" WHERE \"Grup\" IS NOT NULL AND \"Grup\" <> '' "
-                                                          "AND \"Grup\" <> ? COLLATE UNOCASE ORDER BY ") +
-                                               byText("Grup"),
-                                           {noneName});
+    // The no-group row carries the language of the computer that opened the file last: a shared
+    // file printed here in another language still leaves it out.
+    QVariantList none{noneName};
+    for (int language = 1; language <= Texts::Languages; ++language)
+        none << Texts::get(NoGroupText, language);
+    QString sql = QStringLiteral("SELECT * FROM \"Grups\" WHERE \"Grup\" IS NOT NULL AND \"Grup\" <> ''");
+    for (qsizetype i = 0; i < none.size(); ++i)
+        sql += QStringLiteral(" AND \"Grup\" <> ? COLLATE UNOCASE");
+    const std::vector<Row> rows = readRows(job.sources.data, sql + QStringLiteral(" ORDER BY ") + byText("Grup"), none);
     if (rows.empty())
         return 0;
     return drawList(job, rows, {}, {});

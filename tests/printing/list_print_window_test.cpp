@@ -5,6 +5,7 @@
 #include "input/beep.h"
 #include "common/paths.h"
 #include "common/program_state.h"
+#include "common/texts.h"
 #include "passage/timetable_windows.h"
 #include "printing/check_list.h"
 #include "printing/competition_lists.h"
@@ -42,6 +43,8 @@
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QTimer>
+#include <QProcess>
+#include <QStandardPaths>
 
 using namespace kta;
 using namespace kta::print;
@@ -1056,5 +1059,40 @@ TEST_F(ListPrintWindow, TheKeysGoFromAFormatListToTheEditButtonBesideIt)
             }
         }
         c.window.hide();
+    }
+}
+
+// A shared competition file takes the no-group row of the language of the computer that opened it
+// last; printed on a computer in another language, the groups list still leaves that row out.
+TEST_F(ListPrintWindow, TheGroupsListLeavesOutTheNoGroupRowOfEveryLanguage)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    settings(QStringLiteral("FormatLlistatGrup"), 1, {{"TotalLinies", 40}, {"LiniaInicial", 30}, {"Predeterminat", 1}});
+    element(QStringLiteral("CosLlistatGrup"), 1,
+            {{"NomCamp", QStringLiteral("Grup")}, {"LiniaFinal", 80}, {"TipusLletre", QStringLiteral("Arial")}});
+    for (const char* file : {"format.mdb", "General.mdb"})
+        ASSERT_TRUE(QFile::copy(path(QString::fromLatin1(file)), Paths::inProgram(QString::fromLatin1(file))));
+    state().FitxerCompeticio = path(QStringLiteral("compe.mdb"));
+    state().TextCap = Texts::get(8, 1);
+    for (int language = 1; language <= Texts::Languages; ++language) {
+        SCOPED_TRACE(language);
+        compe->exec(QStringLiteral("DELETE FROM Grups"));
+        for (const QString& g : {Texts::get(8, language), QStringLiteral("Promeses")})
+            insert(*compe, QStringLiteral("Grups"), {{"Grup", g}});
+        Form19 w(fromOrganizer({}, 0));
+        w.OpCom[ListGroups]->click();
+        ASSERT_EQ(w.model().listKind(), ListGroups);
+        const QString pdf = path(QStringLiteral("grups%1.pdf").arg(language));
+        w.setPdfChooser([&] { return pdf; });
+        w.BtImprimir->click();
+        ASSERT_TRUE(QFileInfo::exists(pdf));
+        QProcess text;
+        text.start(pdftotext, {pdf, QStringLiteral("-")});
+        ASSERT_TRUE(text.waitForFinished());
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        EXPECT_TRUE(printed.contains(QStringLiteral("Promeses"))) << printed.toStdString();
+        EXPECT_FALSE(printed.contains(Texts::get(8, language))) << printed.toStdString();
     }
 }
