@@ -151,6 +151,14 @@ QString Texts::get(int number, int language)
     return (*it)[language - 1];
 }
 
+QStringList Texts::inEveryLanguage(int number)
+{
+    QStringList all;
+    for (int language = 1; language <= Languages; ++language)
+        all << get(number, language);
+    return all;
+}
+
 QString Texts::join(const QStringList& parts, const QString& joint) { return parts.join(joint); }
 
 QString Texts::joined(const QList<int>& numbers)

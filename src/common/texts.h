@@ -14,6 +14,9 @@ public:
     // The text numbered `number` in the current language; "" when it is missing.
     static QString get(int number);
     static QString get(int number, int language);
+    // The text numbered `number` in each of the four languages, in language order (a name that
+    // a shared file may hold in the language of whichever computer wrote it last).
+    static QStringList inEveryLanguage(int number);
     // Several texts joined as one message: a tab and two line breaks between them.
     static QString joined(const QList<int>& numbers);
     static QString join(const QStringList& parts, const QString& joint = QStringLiteral("\t\n\n"));

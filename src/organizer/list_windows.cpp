@@ -527,7 +527,15 @@ Form12::Form12(Database& db, const QString& caption, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form12"));
     model_ = new RowTableModel(db, QStringLiteral("Grups"), {column("Grup", GroupsWord, 3000)}, this);
-    model_->setFilter({QStringLiteral("\"Grup\" IS NULL OR \"Grup\" <> ?"), {state().TextCap}});
+    // The none row is hidden in whichever language it was written: a shared file holds it in the
+    // language of the computer that opened it last.
+    QVariantList none{state().TextCap};
+    for (const QString& name : Texts::inEveryLanguage(otext::None))
+        none << name;
+    QStringList marks;
+    for (qsizetype i = 0; i < none.size(); ++i)
+        marks << QStringLiteral("?");
+    model_->setFilter({QStringLiteral("\"Grup\" IS NULL OR \"Grup\" NOT IN (%1)").arg(marks.join(QLatin1Char(','))), none});
     model_->setOrder(QStringLiteral("\"Grup\" COLLATE UNOCASE"));
     finish(0, QStringLiteral("SgGrup"), QStringLiteral("TbGrup"));
 }
@@ -556,8 +564,8 @@ void Form12::checkCell(CellEdit& e)
     // The "none" name of every language is refused: opening the competition turns any language's
     // none row into the current one, so a group named so would become a second, hidden none row.
     const QString upper = e.value.toString().toUpper();
-    for (int language = 1; language <= Texts::Languages; ++language)
-        if (upper == Texts::get(otext::None, language).toUpper())
+    for (const QString& name : Texts::inEveryLanguage(otext::None))
+        if (upper == name.toUpper())
             e.cancel = true;
 }
 

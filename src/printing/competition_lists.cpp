@@ -305,8 +305,8 @@ int IMPRIMIRCOMPEGRUPS(PrintJob& job, const QString& noneName)
     // The no-group row carries the language of the computer that opened the file last: a shared
     // file printed here in another language still leaves it out.
     QVariantList none{noneName};
-    for (int language = 1; language <= Texts::Languages; ++language)
-        none << Texts::get(NoGroupText, language);
+    for (const QString& name : Texts::inEveryLanguage(NoGroupText))
+        none << name;
     QString sql = QStringLiteral("SELECT * FROM \"Grups\" WHERE \"Grup\" IS NOT NULL AND \"Grup\" <> ''");
     for (qsizetype i = 0; i < none.size(); ++i)
         sql += QStringLiteral(" AND \"Grup\" <> ? COLLATE UNOCASE");

@@ -687,6 +687,31 @@ TEST_F(GymnastEditingTest, GroupsWindowHidesTheReservedRowAndRefusesItsNames)
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM Grups")).toInt(), 2);
 }
 
+// A file shared between computers in different languages holds the none row in the language of
+// the computer that opened it last: the groups window hides it in whichever language it is.
+TEST_F(GymnastEditingTest, GroupsWindowHidesTheNoneRowWrittenInAnotherLanguage)
+{
+    const struct {
+        int language;      // the language of this computer
+        const char* held;  // the none row as the file holds it
+    } cases[] = {{1, "(None)"}, {3, "(Cap)"}, {2, "(Nenhum)"}, {4, "(Ninguno)"}, {1, "(Cap)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 held, language %2").arg(QString::fromUtf8(c.held)).arg(c.language).toStdString());
+        Texts::setLanguage(c.language);
+        state().TextCap = Texts::get(8);
+        db->exec(QStringLiteral("DELETE FROM Grups"));
+        insert(QStringLiteral("Grups"), {{"Grup", QString::fromUtf8(c.held)}});
+        insert(QStringLiteral("Grups"), {{"Grup", QStringLiteral("G1")}});
+        std::unique_ptr<Form12> w(new Form12(*db, QStringLiteral("&Grups"), nullptr));
+        ASSERT_TRUE(shownActive(w.get()));
+        ASSERT_EQ(w->grid()->model()->rowCount(), 1);
+        EXPECT_EQ(w->grid()->model()->index(0, 0).data().toString(), QStringLiteral("G1"));
+        w->close();
+    }
+    Texts::setLanguage(1);
+    state().TextCap = Texts::get(8);
+}
+
 // A group named as the "none" row of any language is refused, whatever the language shown: opening
 // the competition turns every language's none row into the current one, so such a group would
 // become a second hidden none row (and, in its own language, vanish from the grid at once).
