@@ -10,9 +10,12 @@
 #include "display/performance_source.h"
 
 #include <QAudioOutput>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QTimer>
 #include <QVideoWidget>
+#include <QWindow>
 #include <algorithm>
 #include <exception>
 #include <vector>
@@ -227,8 +230,10 @@ void Panel::ensurePlayer()
     AmVideo = new QMediaPlayer(this);
     AmVideo->setObjectName(QStringLiteral("AmVideo"));
     audio_ = new QAudioOutput(this);
-    AmVideo->setAudioOutput(audio_);
     AmVideo->setVideoOutput(videoWidget_);
+    // The player draws in a window of its own inside the display, which can take the keyboard:
+    // the keys typed over the film are the display's all the same.
+    qApp->installEventFilter(this);
     // The player's events are handled after it has finished its own work (stopping it from
     // inside its error report is not safe).
     connect(AmVideo, &QMediaPlayer::playbackStateChanged, this, [this] { playerStateChanged(); }, Qt::QueuedConnection);
@@ -286,12 +291,36 @@ void Panel::playVideo(const QString& file)
 {
     ensurePlayer();
     stopVideo();
+    // The film's sound goes to the computer's loudspeakers; a computer without any plays it
+    // silent (a sound output with no device under it holds the film on a black screen and
+    // brings the program down when the film is stopped).
+    AmVideo->setAudioOutput(QMediaDevices::audioOutputs().isEmpty() ? nullptr : audio_);
     PcVideo->setGeometry(PnVideo->rect());
     videoWidget_->setGeometry(PcVideo->rect());
     PcVideo->show();
     PcVideo->raise();
     AmVideo->setSource(QUrl::fromLocalFile(file));
     AmVideo->play();
+}
+
+bool Panel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    auto* inner = qobject_cast<QWindow*>(watched);
+    QWindow* own = windowHandle();
+    bool ours = false;
+    for (QWindow* w = inner ? inner->parent() : nullptr; w && own && !ours; w = w->parent())
+        ours = w == own;
+    if (ours) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyPress)
+            keyPressEvent(key);
+        else
+            keyReleaseEvent(key);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Panel::stopVideo()

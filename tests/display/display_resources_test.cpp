@@ -8,11 +8,13 @@
 #include "display/panel.h"
 #include "display/resources.h"
 #include "display_fixture.h"
+#include "typed_ahead.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMediaPlayer>
 #include <QTest>
 #include <cctype>
 #include <gtest/gtest.h>
@@ -22,10 +24,12 @@ using namespace kta::test;
 
 namespace {
 
-// A short uncompressed video (AVI, 24-bit frames) of `frames` frames at 10 a second.
-QByteArray smallVideo(int frames)
+// A short uncompressed video (AVI, 24-bit frames) of `frames` frames at 10 a second; with
+// `sound`, a track of 8-bit mono sound (8000 a second) beside the pictures, as a filmed clip has.
+QByteArray smallVideo(int frames, bool sound = false)
 {
     const int w = 16, h = 16, frameSize = w * h * 3;
+    const int soundRate = 8000, soundPerFrame = soundRate / 10;
     QByteArray out;
     auto u32 = [&](quint32 v) {
         for (int i = 0; i < 4; ++i)
@@ -50,8 +54,8 @@ QByteArray smallVideo(int frames)
     tag("hdrl");
     tag("avih");
     u32(56);
-    for (quint32 v : {100000u, quint32(frameSize * 10), 0u, 0x10u, quint32(frames), 0u, 1u, quint32(frameSize), quint32(w),
-                      quint32(h), 0u, 0u, 0u, 0u})
+    for (quint32 v : {100000u, quint32((frameSize + soundPerFrame) * 10), 0u, 0x10u, quint32(frames), 0u,
+                      sound ? 2u : 1u, quint32(frameSize), quint32(w), quint32(h), 0u, 0u, 0u, 0u})
         u32(v);
     tag("LIST");
     const qsizetype strlSize = out.size();
@@ -79,27 +83,66 @@ QByteArray smallVideo(int frames)
     for (quint32 v : {0u, quint32(frameSize), 0u, 0u, 0u, 0u})
         u32(v);
     patch(strlSize, quint32(out.size() - strlSize - 4));
+    if (sound) {
+        tag("LIST");
+        const qsizetype soundList = out.size();
+        u32(0);
+        tag("strl");
+        tag("strh");
+        u32(56);
+        tag("auds");
+        u32(0);
+        u32(0);
+        u16(0);
+        u16(0);
+        for (quint32 v : {0u, 1u, quint32(soundRate), 0u, quint32(frames * soundPerFrame), quint32(soundPerFrame),
+                          0xffffffffu, 1u})
+            u32(v);
+        for (int i = 0; i < 4; ++i)
+            u16(0);
+        tag("strf");
+        u32(18);
+        u16(1); // plain samples
+        u16(1); // one channel
+        u32(soundRate);
+        u32(soundRate);
+        u16(1);
+        u16(8);
+        u16(0);
+        patch(soundList, quint32(out.size() - soundList - 4));
+    }
     patch(hdrlSize, quint32(out.size() - hdrlSize - 4));
     tag("LIST");
     const qsizetype moviSize = out.size();
     u32(0);
     const qsizetype movi = out.size();
     tag("movi");
-    std::vector<quint32> offsets;
+    struct Chunk {
+        const char* id;
+        quint32 at, size;
+    };
+    std::vector<Chunk> chunks;
     for (int f = 0; f < frames; ++f) {
-        offsets.push_back(quint32(out.size() - movi));
+        chunks.push_back({"00db", quint32(out.size() - movi), quint32(frameSize)});
         tag("00db");
         u32(frameSize);
         out.append(QByteArray(frameSize, static_cast<char>(f * 40)));
+        if (sound) {
+            chunks.push_back({"01wb", quint32(out.size() - movi), quint32(soundPerFrame)});
+            tag("01wb");
+            u32(soundPerFrame);
+            for (int i = 0; i < soundPerFrame; ++i)
+                out.append(static_cast<char>(i % 16 < 8 ? 0x60 : 0xa0)); // a low hum
+        }
     }
     patch(moviSize, quint32(out.size() - moviSize - 4));
     tag("idx1");
-    u32(quint32(16 * frames));
-    for (quint32 at : offsets) {
-        tag("00db");
+    u32(quint32(16 * chunks.size()));
+    for (const Chunk& c : chunks) {
+        tag(c.id);
         u32(0x10);
-        u32(at);
-        u32(frameSize);
+        u32(c.at);
+        u32(c.size);
     }
     patch(riffSize, quint32(out.size() - 8));
     return out;
@@ -364,6 +407,46 @@ TEST_F(DisplayResourcesTest, PlayedVideoLeadsOnToItsLinkWhenItEnds)
     EXPECT_EQ(panel.controller().view().screen, Screen::Lists);
     EXPECT_EQ(panel.controller().view().listKind, 3) << "the vault ranking follows the video";
     EXPECT_FALSE(panel.PcVideo->isVisibleTo(&panel));
+}
+
+// A clip filmed with its sound plays on a display computer whatever its sound equipment: it plays
+// to its end and its link follows, or the operator leaves it with Esc, and the display goes on.
+TEST_F(DisplayResourcesTest, VideoWithSoundPlaysOrIsLeftWithEsc)
+{
+    struct Case {
+        const char* name;
+        int frames;   // its length, at 10 frames a second
+        bool esc;     // Esc pressed and released over the playing video
+        Screen after; // the screen it leaves on show
+    };
+    const Case cases[] = {
+        {"played to its end", 5, false, Screen::Lists},
+        {"left with Esc", 600, true, Screen::Pictures},
+    };
+    const QString film = media("sound.avi");
+    resource(QStringLiteral("Sound"), "Video", film, "V", QStringLiteral("{quorix} 03"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeFile(film, smallVideo(c.frames, true)));
+        Panel panel(remote, nullptr);
+        panel.setGeometry(0, 0, 640, 480);
+        panel.relayout();
+        ASSERT_TRUE(kta::test::shownActive(&panel));
+        kta::test::TypedAhead keys;
+        keys.key(Qt::Key_V);
+        keys.arrive();
+        ASSERT_TRUE(panel.controller().videoPlaying());
+        if (c.esc) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return panel.AmVideo->playbackState() == QMediaPlayer::PlayingState && panel.AmVideo->position() > 0; },
+                15000));
+            keys.key(Qt::Key_Escape);
+            keys.arrive();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !panel.controller().videoPlaying(); }, 15000));
+        EXPECT_EQ(panel.controller().view().screen, c.after);
+        EXPECT_FALSE(panel.PcVideo->isVisibleTo(&panel));
+    }
 }
 
 // --- Automatic paging ---
