@@ -19,13 +19,6 @@ namespace {
 QString t(int n) { return Texts::get(n); }
 QString title() { return t(formatText::Control) + QLatin1Char(' ') + t(formatText::Format); }
 
-// The label of the whole timetable column: "HORARI COMPLERT COMPETICIÓ".
-QString fullTimetableLabel(int l)
-{
-    return Texts::get(formatText::Schedule, l).toUpper() + QLatin1Char(' ') + Texts::get(formatText::Complete, l).toUpper() +
-           QLatin1Char(' ') + Texts::get(formatText::Contest, l).toUpper();
-}
-
 qint64 colourOr(const QVariant& v, qint64 empty)
 {
     if (v.isNull() || v.toString().isEmpty())
@@ -46,6 +39,13 @@ std::optional<double> sizeRead(const QString& text)
 }
 
 } // namespace
+
+QString fullTimetableLabel(int language)
+{
+    return Texts::get(formatText::Schedule, language).toUpper() + QLatin1Char(' ') +
+           Texts::get(formatText::Complete, language).toUpper() + QLatin1Char(' ') +
+           Texts::get(formatText::Contest, language).toUpper();
+}
 
 std::optional<double> millimetreRead(const QString& text)
 {

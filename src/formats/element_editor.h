@@ -106,6 +106,9 @@ private:
     ElementValues initial_;
 };
 
+// The label of the whole timetable column in a language: "HORARI COMPLERT COMPETICIÓ" in Catalan.
+QString fullTimetableLabel(int language);
+
 // The file a picture element's stored path names (a path that is not absolute counts from the
 // program folder, as the picture picker stores it); empty when there is no such file.
 QString pictureFile(const QString& stored, const QString& programFolder);

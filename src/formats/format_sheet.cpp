@@ -5,6 +5,7 @@
 #include "common/score.h"
 #include "common/texts.h"
 #include "common/units.h"
+#include "formats/element_editor.h"
 #include "formats/formats_texts.h"
 
 #include <QPalette>
@@ -172,9 +173,13 @@ bool FormatSheet::isProtected(SheetTab tab, int index) const
     const auto& list = elements(tab);
     if (index < 0 || index >= static_cast<int>(list.size()))
         return false;
-    const QString full = t(formatText::Schedule).toUpper() + QLatin1Char(' ') + t(formatText::Complete).toUpper() +
-                         QLatin1Char(' ') + t(formatText::Contest).toUpper();
-    return list[static_cast<size_t>(index)].Titol == full;
+    // The column keeps the title of the language it was saved in: it is the whole timetable
+    // whichever language the program runs in now.
+    const QString& title = list[static_cast<size_t>(index)].Titol;
+    for (int language = 1; language <= 4; ++language)
+        if (title == fullTimetableLabel(language))
+            return true;
+    return false;
 }
 
 int FormatSheet::deleteElement(SheetTab tab, int index)

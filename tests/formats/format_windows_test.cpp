@@ -1628,6 +1628,53 @@ TEST_F(FormatWindows, ThePreviewButtonHandsTheSheetsFormatToThePrintWindow)
     EXPECT_EQ(printed, std::vector<int>{10});
 }
 
+// The whole-timetable column of a timetable body is laid out by the printout itself: the sheet's
+// new, modify and align buttons do nothing while it is selected. Its title stays in the language
+// it was saved in, so the sheet keeps it out of those buttons whatever language the program runs
+// in now; another element of the same body still opens the element window.
+TEST_F(FormatWindows, TheWholeTimetableStaysOutOfTheToolbarInEveryLanguage)
+{
+    struct Case {
+        int savedIn;  // the language of the element's title
+        int shownIn;  // the language of the sheet
+    };
+    const auto label = [](int l) {
+        return Texts::get(310, l).toUpper() + QLatin1Char(' ') + Texts::get(764, l).toUpper() + QLatin1Char(' ') +
+               Texts::get(63, l).toUpper();
+    };
+    for (const Case& c : {Case{1, 1}, Case{1, 3}, Case{3, 1}, Case{2, 4}, Case{4, 2}}) {
+        SCOPED_TRACE(std::to_string(c.savedIn) + " shown in " + std::to_string(c.shownIn));
+        db->exec(QStringLiteral("DELETE FROM \"FormatLlistatTiming\""));
+        db->exec(QStringLiteral("DELETE FROM \"CosLlistatTiming\""));
+        Texts::setLanguage(1);
+        format(QStringLiteral("FormatLlistatTiming"), 10, QStringLiteral("T"));
+        row(QStringLiteral("CosLlistatTiming"), {{"Id", 10}, {"Titol", label(c.savedIn)}, {"Tipus", label(c.savedIn)},
+                                                 {"NomCamp", QStringLiteral("HORARI")}, {"LiniaInicial", 1.0}});
+        row(QStringLiteral("CosLlistatTiming"), {{"Id", 10}, {"Titol", QStringLiteral("Rotacio")},
+                                                 {"NomCamp", QStringLiteral("Rotacio")}, {"LiniaInicial", 2.0}});
+        Texts::setLanguage(c.shownIn);
+        FormatStore store(*db);
+        FormatAcces sheet(store, FormatContext(editing(FormatPart::Body, PrintTab::CompetitionLists, 22)), 10,
+                          QStringLiteral("T"));
+        ASSERT_TRUE(test::shownActive(&sheet));
+        sheet.TbFormat->setCurrentIndex(1);
+        ASSERT_EQ(sheet.SgCos->topLevelItemCount(), 2);
+        test::UnexpectedWindows unexpected({&sheet});
+        sheet.SgCos->setCurrentItem(sheet.SgCos->topLevelItem(0));
+        for (const int button : {1, 2, 5}) {
+            sheet.buttons.at(button)->trigger();
+            QTest::qWait(60);
+        }
+        EXPECT_EQ(unexpected.opened(), QStringList());
+        sheet.SgCos->setCurrentItem(sheet.SgCos->topLevelItem(1));
+        sheet.buttons.at(2)->trigger();
+        QTest::qWait(60);
+        EXPECT_EQ(unexpected.opened(), QStringList{QStringLiteral("FormatPartida")});
+        EXPECT_DOUBLE_EQ(db->scalar(QStringLiteral("SELECT \"LiniaInicial\" FROM \"CosLlistatTiming\" WHERE \"NomCamp\" = 'HORARI'")).toDouble(), 1.0);
+        sheet.hide();
+    }
+}
+
 // A value typed in a body box and not yet left counts before the toolbar's commands: the test
 // print reads it from the format, and the close button keeps it.
 TEST_F(FormatWindows, TheToolbarTakesTheBoxBeingTypedInFirst)
