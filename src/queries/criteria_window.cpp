@@ -42,7 +42,16 @@ namespace kta {
 QWidget* CriterionPointsDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                                const QModelIndex& index) const
 {
+    // Points are whole numbers typed as digits, so the cell is a line whatever it holds: a number
+    // box (a cell holding points would get one) steps its value by the arrow key that ends it and
+    // shows decimals.
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (editor && !qobject_cast<QLineEdit*>(editor)) {
+        delete editor;
+        auto* line = new QLineEdit(parent);
+        line->setFrame(false);
+        editor = line;
+    }
     if (editor)
         editor->installEventFilter(const_cast<CriterionPointsDelegate*>(this));
     // A paste, a drop or a cut is judged as the cell's keys are: letters beep and change nothing.

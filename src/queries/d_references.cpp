@@ -24,12 +24,17 @@ DReferenceGrid::DReferenceGrid(const QString& password, const QString& noneText)
     GridColumn category{QStringLiteral("Categoria"), Texts::get(queryText::Categories), 152};
     category.readOnly = true;
     columns << category;
-    columns << GridColumn{QStringLiteral("DSalt"), QStringLiteral("D - ") + Texts::get(queryText::Vault), 67, true, centre};
+    // A reference left empty is no reference (Null), as a category that never had one: a cell
+    // opened and left with nothing in it, or a key it refused, changes nothing.
+    const bool emptyIsNone = true;
+    columns << GridColumn{QStringLiteral("DSalt"), QStringLiteral("D - ") + Texts::get(queryText::Vault), 67, true, centre,
+                          false, emptyIsNone};
     columns << GridColumn{QStringLiteral("DParale"), QStringLiteral("D - ") + Texts::get(queryText::Bars).left(5), 67,
-                          true, centre};
-    columns << GridColumn{QStringLiteral("DBarra"), QStringLiteral("D - ") + Texts::get(queryText::Beam), 67, true, centre};
+                          true, centre, false, emptyIsNone};
+    columns << GridColumn{QStringLiteral("DBarra"), QStringLiteral("D - ") + Texts::get(queryText::Beam), 67, true, centre,
+                          false, emptyIsNone};
     columns << GridColumn{QStringLiteral("DTerra"), QStringLiteral("D - ") + Texts::get(queryText::Floor), 67, true,
-                          centre};
+                          centre, false, emptyIsNone};
     model_ = std::make_unique<RowTableModel>(*db_, QStringLiteral("Categoria"), columns);
     // Category names are compared and ordered as the master lists show them, without regard to case.
     model_->setFilter(
@@ -38,7 +43,8 @@ DReferenceGrid::DReferenceGrid(const QString& password, const QString& noneText)
     model_->setCellCheck([](CellEdit& edit) {
         QString value = edit.value.toString();
         value.replace(QLatin1Char(','), QLatin1Char('.'));
-        edit.value = checkedReference(value);
+        const QString checked = checkedReference(value);
+        edit.value = checked.isEmpty() ? QVariant() : QVariant(checked);
     });
     CellStyle row1;
     row1.foreground = QColor(0, 0, 255);

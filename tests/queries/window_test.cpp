@@ -155,6 +155,41 @@ TEST_F(QueryWindowTest, DReferenceValuesAreTypedAndCheckedAsStored)
     EXPECT_EQ(editor->text(), QStringLiteral("5.4"));
 }
 
+// A key a reference cell refuses (it beeps) changes nothing: a category with no reference keeps
+// none, however the cell is left.
+TEST_F(QueryWindowTest, ARefusedKeyLeavesAReferenceWithoutValueAsItWas)
+{
+    {
+        auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
+        general->exec(QStringLiteral("DELETE FROM Categoria"));
+        for (const char* name : {"Cadet", "Infantil"})
+            test::insertRow(*general, QStringLiteral("Categoria"),
+                            {{"Categoria", QString::fromLatin1(name)}, {"Grup", 0}, {"Fem", 1}});
+    }
+    state().TextCap = QStringLiteral("(Cap)");
+    struct Case {
+        const char* keys;
+        Qt::Key leave;
+    };
+    for (const Case& c : {Case{"a", Qt::Key_Down}, Case{"%", Qt::Key_Down}, Case{"x", Qt::Key_Tab}}) {
+        SCOPED_TRACE(c.keys);
+        OpConCate dialog(QStringLiteral("Notes D"));
+        ASSERT_TRUE(test::shownActive(&dialog));
+        RowTableModel* m = dialog.model();
+        ASSERT_EQ(m->rowCount(), 2);
+        QTableView* view = dialog.SgAuto();
+        view->setFocus();
+        view->setCurrentIndex(m->index(0, 4));
+        test::TypedAhead keys;
+        keys.type(QString::fromLatin1(c.keys));
+        keys.key(c.leave);
+        keys.arrive();
+        dialog.close();
+        auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
+        EXPECT_TRUE(general->scalar(QStringLiteral("SELECT DTerra FROM Categoria WHERE Categoria = 'Cadet'")).isNull());
+    }
+}
+
 // The categories come in the order of their names whatever their letter case, as the master
 // lists show them, and the placeholder row stays out however it is written.
 TEST_F(QueryWindowTest, DReferenceCategoriesInNameOrderWhateverTheirCase)
@@ -518,6 +553,55 @@ TEST_F(QueryWindowTest, ANewCriterionTypedByKeysKeepsEveryPoint)
                                             {QString::fromLatin1(c.name)}))
             points << (r[0].isNull() ? QStringLiteral("-") : QString::number(r[0].toInt()));
         EXPECT_EQ(points, (QStringList{QStringLiteral("10"), QStringLiteral("6"), QStringLiteral("3")}));
+        window.hide();
+    }
+}
+
+// Points typed over positions that hold points already, each ended with an arrow key and the keys
+// of a fast typist waiting together: every value is stored as typed in its own position, and the
+// arrow only moves on (it never steps the value it ends).
+TEST_F(QueryWindowTest, PointsTypedOverStoredPointsAndEndedByAnArrowAreKeptAsTyped)
+{
+    struct Case {
+        const char* name;
+        Qt::Key move;
+        int first; // the position typed first (from 0); the arrow goes on to the next one
+        QStringList stored;
+    };
+    const QList<Case> cases{
+        {"Baixant", Qt::Key_Down, 0, {"20", "9", "16"}},
+        {"Pujant", Qt::Key_Up, 2, {"30", "9", "20"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
+            int position = 1;
+            for (const double points : {30.0, 25.0, 16.0})
+                test::insertRow(*general, QStringLiteral("Puntuacio"),
+                                {{"Nom", QString::fromLatin1(c.name)}, {"NumPunt", position++}, {"NumVal", points}});
+        }
+        QString nomCriteri = QString::fromLatin1(c.name);
+        Criteri window(nomCriteri);
+        ASSERT_TRUE(window.isOpen());
+        ASSERT_TRUE(test::shownActive(&window));
+        ASSERT_EQ(window.CbCriteri()->currentText(), QString::fromLatin1(c.name));
+        QTableView* grid = window.SgCriteri();
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(c.first, 1));
+        test::TypedAhead keys;
+        for (const char* points : {"20", "9"}) {
+            keys.type(QString::fromLatin1(points));
+            keys.key(c.move);
+        }
+        keys.arrive();
+        window.reject();
+        auto general = Database::open(programFolder() + QStringLiteral("/General.mdb"));
+        QStringList points;
+        for (const Row& r : general->select(QStringLiteral("SELECT NumVal FROM Puntuacio WHERE Nom = ? ORDER BY NumPunt"),
+                                            {QString::fromLatin1(c.name)}))
+            points << (r[0].isNull() ? QStringLiteral("-") : QString::number(r[0].toDouble()));
+        EXPECT_EQ(points, c.stored);
         window.hide();
     }
 }
