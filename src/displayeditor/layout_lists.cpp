@@ -201,11 +201,13 @@ void ListSizeModel::commit()
         return;
     rows_.setField(ListingRow, QStringLiteral("Visible"), 1);
     rows_.setField(ListSizeRow, QStringLiteral("Visible"), 1);
-    // The team view has no federation row: "Fed" stays as stored, and the flags keep their tick.
-    if (!team_) {
+    // Flags are stored only together with the federation initials: the display counts on it.
+    if (team_) {
+        // The team view has no federation row: the initials take the flags' tick.
+        rows_.setField(FederationRow, QStringLiteral("Visible"), yes(rows_.field(FlagsRow, QStringLiteral("Visible"))) ? 1 : 0);
+    } else {
         const bool federations = yes(rows_.field(FederationRow, QStringLiteral("Visible")));
         const bool flags = yes(rows_.field(FlagsRow, QStringLiteral("Visible")));
-        // Flags are shown only together with the federation initials in the individual lists.
         if (!federations && flags)
             rows_.setField(FlagsRow, QStringLiteral("Visible"), 0);
     }

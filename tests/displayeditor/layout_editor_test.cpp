@@ -1577,7 +1577,7 @@ TEST_F(LayoutEditorTest, TheTeamViewEditsItsRowsAndLeavesTheIndividualOnes)
     EXPECT_FALSE(w->TxPercent[3]->isVisibleTo(w.get()));
     EXPECT_EQ(w->TxPercent[1]->text(), QStringLiteral("65"));
     EXPECT_EQ(w->LbAmpla[1]->text(), Texts::get(detext::TeamWord));
-    // The flags ticked in the team view: "Fed" stays as stored.
+    // The flags ticked in the team view: the initials take their tick.
     ASSERT_TRUE(m.setData(m.index(m.rowOf(ListSizeModel::Flags), ListSizeModel::Visible), Qt::Checked, Qt::CheckStateRole));
     w->TxPercent[0]->setText(QStringLiteral("20"));
     w->TxPercent[1]->setText(QStringLiteral("60"));
@@ -1586,8 +1586,40 @@ TEST_F(LayoutEditorTest, TheTeamViewEditsItsRowsAndLeavesTheIndividualOnes)
     EXPECT_EQ(stored("Llistats", listRowOf("%NomE"), "Left").toInt(), 60);
     EXPECT_EQ(stored("Llistats", listRowOf("%RanI"), "Left").toInt(), 13);
     EXPECT_EQ(stored("Llistats", listRowOf("%TotI"), "Left").toInt(), 19);
-    EXPECT_EQ(stored("Llistats", listRowOf("Fed"), "Visible").toInt(), 0);
+    EXPECT_EQ(stored("Llistats", listRowOf("Fed"), "Visible").toInt(), 1);
     EXPECT_EQ(stored("Llistats", listRowOf("Flags"), "Visible").toInt(), 1);
+}
+
+// The team view's list grid has no row for the federation initials: its save gives the initials
+// the tick of the flags row, so that the stored layout never has flags without the initials (the
+// display counts on it). A press on the flags' tick box, then the tab's save.
+TEST_F(LayoutEditorTest, TheTeamViewStoresTheFlagsTickForTheInitialsToo)
+{
+    const struct {
+        const char* what;
+        int fed, flags; // stored before
+        int after;      // both, after the press and the save
+    } cases[] = {{"flags ticked, initials off", 0, 0, 1},
+                 {"flags ticked, initials on", 1, 0, 1},
+                 {"flags unticked, initials on", 1, 1, 0},
+                 {"flags unticked, initials off", 0, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store("Llistats", listRowOf("Fed"), "Visible", c.fed);
+        store("Llistats", listRowOf("Flags"), "Visible", c.flags);
+        display.screen = Screen::Lists;
+        display.team = true;
+        auto w = shownEditor();
+        LayoutGridView* v = w->SgLlistat2;
+        ListSizeModel& m = w->lists().sizes();
+        ASSERT_EQ(m.rowCount(), 2);
+        const QModelIndex flags = v->model()->index(m.rowOf(ListSizeModel::Flags), ListSizeModel::Visible);
+        test::quickPresses(v->viewport(), 1, 0, Qt::LeftButton, tickBoxAt(v, flags));
+        ASSERT_EQ(v->model()->data(flags, Qt::CheckStateRole).toInt(), c.after ? Qt::Checked : Qt::Unchecked);
+        QTest::mouseClick(w->BtAplicarLlist, Qt::LeftButton);
+        EXPECT_EQ(stored("Llistats", listRowOf("Fed"), "Visible").toInt(), c.after);
+        EXPECT_EQ(stored("Llistats", listRowOf("Flags"), "Visible").toInt(), c.after);
+    }
 }
 
 TEST_F(LayoutEditorTest, TheIndividualViewStoresFlagsOnlyWithTheInitials)
