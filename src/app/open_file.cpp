@@ -549,7 +549,7 @@ bool upgradeOpenFile(const QString& path, const DadesOptions& before, ProgramSta
     } catch (const DbError& e) {
         r.ok = false;
         r.version = before.versio;
-        qWarning() << "Upgrade failed:" << e.message();
+        r.error = e.message();
     }
     if (r.ok) {
         if (r.inferredVersion > 0)
@@ -579,10 +579,9 @@ bool upgradeOpenFile(const QString& path, const DadesOptions& before, ProgramSta
         }
         return true;
     }
-    QString message = Texts::get(appText::FileStructureNotUpgraded).arg(r.version);
-    if (!r.error.isEmpty())
-        message = Texts::join({message, r.error});
-    errorMessage(appText::TitleOpenFile, message);
+    // The user is told in their own words; what the engine said goes to the error log.
+    logEngineError(path, EngineError, r.error);
+    errorMessage(appText::TitleOpenFile, Texts::get(appText::FileStructureNotUpgraded).arg(r.version));
     st.FitxerCompeticio.clear();
     st.TitolCompeticio.clear();
     st.EsFitxerConsulta = 0;

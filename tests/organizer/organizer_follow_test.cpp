@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <QBuffer>
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -710,6 +711,64 @@ TEST_F(OrganizerFollowTest, TheClassificationsRankTheCategoryTheirListNames)
     settle();
     ASSERT_EQ(box->currentText(), QStringLiteral("Infantil"));
     agree("the display tab shown again");
+}
+
+// The classifications tab on a category group, and a score validated: a gymnast of one of the
+// group's categories keeps the group in the list; a gymnast of another category takes the list to
+// her own category; when the master lists cannot be read, her own category is taken too.
+TEST_F(OrganizerFollowTest, TheClassificationsGroupStaysForAScoreOfItsCategoriesAndGoesForAnOther)
+{
+    db->exec(QStringLiteral("UPDATE gim SET Categoria = 'Infantil' WHERE Dorsal = 11"));
+    db->exec(QStringLiteral("UPDATE Rot SET Categoria = 'Infantil' WHERE Num = 11"));
+    gymnast(12, QStringLiteral("Sala, Carla"), {{"Categoria", QStringLiteral("Benjamí")}});
+    rot(12, QStringLiteral("Sala, Carla"), 3, 5, {{"Control", 0}, {"Categoria", QStringLiteral("Benjamí")}});
+    const QString general = Paths::inProgram(QStringLiteral("General.mdb"));
+    createDatabase(DatabaseKind::MasterLists, general);
+    Database::open(general)->exec(QStringLiteral(
+        "INSERT INTO CategoriaGrup (Grup, categoria, Fem) VALUES ('Base', 'Aleví', 1), ('Base', 'Infantil', 1)"));
+    setting("Classificacions", QStringLiteral("True"));
+    ASSERT_NO_FATAL_FAILURE(openOrganizer());
+    auto* side = w->findChild<OrganizerSide*>();
+    ASSERT_NE(side, nullptr);
+    QComboBox* list = side->CbCateg;
+    ASSERT_GE(list->findText(QStringLiteral("BASE")), 0);
+
+    struct Case {
+        const char* number;
+        const char* d;
+        const char* column; // where her score goes: her next performance's apparatus
+        bool masterListsReadable;
+        const char* shown; // the classifications' category afterwards
+    };
+    const Case cases[] = {
+        {"11", "4", "Barra", true, "BASE"},      // Infantil, one of the group's categories
+        {"10", "4", "Barra", true, "BASE"},      // Aleví, the other one
+        {"12", "4", "Barra", true, "Benjamí"},   // outside the group: her own category
+        {"11", "5", "Terra", false, "Infantil"}, // the check cannot be made: her own category
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.number) + (c.masterListsReadable ? "" : " (master lists away)"));
+        list->setFocus();
+        list->setCurrentIndex(list->findText(QStringLiteral("BASE")));
+        QTest::keyClick(list, Qt::Key_Return);
+        settle();
+        ASSERT_EQ(list->currentText(), QStringLiteral("BASE"));
+        const QString away = general + QStringLiteral(".away");
+        if (!c.masterListsReadable) {
+            ASSERT_TRUE(QFile::rename(general, away));
+        }
+        ASSERT_NO_FATAL_FAILURE(score(panel, QString::fromLatin1(c.number), QString::fromLatin1(c.d),
+                                      QStringLiteral("1"), QStringLiteral("1")));
+        if (!c.masterListsReadable) {
+            ASSERT_TRUE(QFile::rename(away, general));
+        }
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT %1 FROM gim WHERE Dorsal = ?").arg(QLatin1String(c.column)),
+                             {QString::fromLatin1(c.number).toInt()})
+                      .toString(),
+                  QStringLiteral("%1.000").arg(QString::fromLatin1(c.d).toInt() + 9, 2, 10, QLatin1Char('0')))
+            << "the score is stored";
+        EXPECT_EQ(list->currentText(), QString::fromUtf8(c.shown));
+    }
 }
 
 TEST(AddedApparatusCaption, TheNameIsFittedToItsButton)

@@ -149,12 +149,15 @@ TEST_F(OpeningMenuTest, OldFilesOpenUpgradedOrAreRefusedInTheUsersLanguage)
         int versio;
         const char* change; // made to the file written at that version (the oldest below it)
         bool opens;
+        int stoppedAt = 0; // the version a step that failed left it at (0: refused before any step)
     };
     const Case cases[] = {
         {12, "ALTER TABLE Baixes DROP COLUMN NoEquip", true},
         {6, "ALTER TABLE Baixes DROP COLUMN NoEquip", true},
         {0, "UPDATE Dades SET Versio = 0", false},
         {-3, "UPDATE Dades SET Versio = -3", false},
+        // The judges' seats cannot be rewritten (the file refuses it): the step stops there.
+        {27, "CREATE TRIGGER seats BEFORE UPDATE ON Jutges BEGIN SELECT RAISE(ABORT, 'seats refused'); END", false, 28},
     };
     shellWindows().ownClubIncomplete = [] { return false; };
     for (const int language : {1, 3}) {
@@ -172,6 +175,8 @@ TEST_F(OpeningMenuTest, OldFilesOpenUpgradedOrAreRefusedInTheUsersLanguage)
             {
                 auto db = Database::open(p);
                 db->exec(QString::fromLatin1(c.change));
+                if (c.stoppedAt)
+                    db->exec(QStringLiteral("INSERT INTO Jutges (NumJut, NumAparell) VALUES ('E-1', 1)"));
                 if (db->hasTable(QStringLiteral("Baixes")))
                     db->exec(QStringLiteral("INSERT INTO Baixes (cognoms, dorsal) VALUES ('Roca, Bea', 9)"));
             }
@@ -192,12 +197,19 @@ TEST_F(OpeningMenuTest, OldFilesOpenUpgradedOrAreRefusedInTheUsersLanguage)
                 EXPECT_EQ(db->scalar(QStringLiteral("SELECT count(*) FROM Baixes WHERE cognoms = 'Roca, Bea' AND dorsal = 9")).toInt(), 1);
                 continue;
             }
-            EXPECT_EQ(out.status, OpenStatus::Refused);
             ASSERT_EQ(prompter.asked().size(), 1);
             EXPECT_EQ(prompter.asked()[0].kind, PromptKind::Error);
+            EXPECT_FALSE(state().hasOpenFile());
+            if (c.stoppedAt) {
+                // Told in the user's words only; the engine's go to the error log.
+                EXPECT_EQ(out.status, OpenStatus::Failed);
+                EXPECT_EQ(prompter.asked()[0].text, Texts::get(appText::FileStructureNotUpgraded, language).arg(c.stoppedAt));
+                EXPECT_EQ(Database::open(p)->scalar(QStringLiteral("SELECT Versio FROM Dades")).toInt(), c.stoppedAt);
+                continue;
+            }
+            EXPECT_EQ(out.status, OpenStatus::Refused);
             EXPECT_EQ(prompter.asked()[0].text, Texts::get(appText::UnknownVersion, language).arg(name).arg(c.versio));
             EXPECT_EQ(contents(p), before);
-            EXPECT_FALSE(state().hasOpenFile());
         }
     }
 }
